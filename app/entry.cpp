@@ -1,0 +1,83 @@
+#include "app/entry.h"
+
+#include <array>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "app/load_pipeline.h"
+#include "app/playback.h"
+#include "console/console.h"
+#include "errors/error_table.h"
+#include "errors/report_line.h"
+#include "mode/mode.h"
+#include "script/script.h"
+
+namespace {
+
+// Ends the console's session on every way out of the run, an exception's
+// included: the terminal gets its settings back.
+class jtqConsoleSession {
+ public:
+  jtqConsoleSession() : device(consoleDevice()) {}
+  ~jtqConsoleSession() { device.endSession(); }
+  jtqConsoleSession(const jtqConsoleSession&) = delete;
+  jtqConsoleSession& operator=(const jtqConsoleSession&) = delete;
+
+ private:
+  jtqConsoleDevice& device;
+};
+
+using NameBuffer = std::array<char, kMaxScriptNameLength + 1>;
+
+// Reads one word into `buffer`: leading whitespace is skipped, the word ends
+// at the next whitespace or the end of input, and the rest of the line is
+// left unread. End of input leaves the buffer empty, and so does a word too
+// long for it.
+void readScriptName(std::istream& in, NameBuffer& buffer) {
+  std::string word;
+  if (!(in >> word) || word.size() > static_cast<std::size_t>(kMaxScriptNameLength)) return;
+  std::memcpy(buffer.data(), word.data(), word.size());
+  buffer[word.size()] = '\0';
+}
+
+void releaseRun(jtqScript& script, jtqMode& mode) {
+  releaseLoad(script, mode);
+  releaseTokens(script.tokens);
+}
+
+}  // namespace
+
+int runEntry(std::istream& in) {
+  jtqConsoleSession session;
+
+  jtqScheduleHeader header;
+  jtqScript script;
+  jtqMode mode;
+  NameBuffer name{};
+
+  std::cout << "Script file (*.jtq):" << std::flush;
+  readScriptName(in, name);
+  // From here on keys wait unechoed for the final key read.
+  consoleDevice().beginKeyInput();
+  script.fileName = name.data();
+
+  int result = 0;
+  try {
+    script.countTokens();
+    if (script.status.raised) throw errMainRoutine;
+    script.tokens = std::vector<std::string>(static_cast<std::size_t>(script.tokenCount));
+    script.readTokens();
+    runLoadPipeline(script, mode);
+    playSchedule(script, mode, header);
+    waitKey();
+    releaseRun(script, mode);
+    result = 0;
+  } catch (const jtqException& error) {
+    releaseRun(script, mode);
+    writeReportLine(error, "FATAL ");
+    waitKey();
+    result = -1;
+  }
+  return result;
+}

@@ -1,0 +1,32 @@
+#include "app/load_pipeline.h"
+
+#include "errors/error_table.h"
+#include "mode/mode.h"
+#include "script/script.h"
+
+namespace {
+void stopIfRaised(const jtqException& status) {
+  if (status.raised) throw errMainRoutine;
+}
+}  // namespace
+
+void runLoadPipeline(jtqScript& script, jtqMode& mode) {
+  // A failed header read raises the mode's status too; the link check's
+  // test catches it.
+  script.readHeader(mode);
+  mode.checkSourceLink();
+  stopIfRaised(mode.status);
+  mode.countKinds();
+  stopIfRaised(mode.status);
+  mode.kinds = std::vector<std::int32_t>(static_cast<std::size_t>(mode.kindCount), Category);
+  mode.readKinds();
+  stopIfRaised(mode.status);
+  script.buildGroupings(mode);
+  stopIfRaised(script.status);
+}
+
+void releaseLoad(jtqScript& script, jtqMode& mode) {
+  releaseCategories(script.categoryCount, script.categories);
+  releaseAlignments(script.alignmentCount, script.alignments);
+  releaseKinds(mode.kinds);
+}

@@ -1,0 +1,19 @@
+#ifndef JTQ_APP_LOAD_PIPELINE_H_
+#define JTQ_APP_LOAD_PIPELINE_H_
+
+class jtqScript;
+class jtqMode;
+
+// Loads a script whose words have been read: the header, the link check,
+// the mode's count pass, the kinds array (all Category), the kinds pass and
+// the grouping build, in that order. Each stage reports its own failure;
+// the status flags are tested between stages, and a raised one throws a
+// copy of errMainRoutine at once, so no later stage runs. Returns only when
+// the load is complete.
+void runLoadPipeline(jtqScript& script, jtqMode& mode);
+
+// Releases what the load made, each only if it exists: the categories, the
+// alignments, then the mode's kinds array.
+void releaseLoad(jtqScript& script, jtqMode& mode);
+
+#endif  // JTQ_APP_LOAD_PIPELINE_H_

@@ -1,0 +1,19 @@
+// jtq: plays a timed schedule from a script file on the console.
+#include <exception>
+#include <iostream>
+#include <new>
+
+#include "app/entry.h"
+
+int main() {
+  try {
+    return runEntry(std::cin);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "jtq: out of memory" << std::endl;
+  } catch (const std::exception& failure) {
+    std::cerr << "jtq: " << failure.what() << std::endl;
+  } catch (...) {
+    std::cerr << "jtq: unexpected failure" << std::endl;
+  }
+  return 1;
+}

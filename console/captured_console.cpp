@@ -1,0 +1,103 @@
+#include "console/captured_console.h"
+
+#include <iostream>
+#include <streambuf>
+
+// Unbuffered, so that every character lands at the cursor in force when it
+// was written.
+class jtqCapturedConsole::Buffer : public std::streambuf {
+ public:
+  explicit Buffer(jtqCapturedConsole& owner) : console(owner) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) console.put(static_cast<char>(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* text, std::streamsize n) override {
+    for (std::streamsize i = 0; i < n; ++i) console.put(text[i]);
+    return n;
+  }
+
+ private:
+  jtqCapturedConsole& console;
+};
+
+jtqCapturedConsole::jtqCapturedConsole() : buffer(std::make_unique<Buffer>(*this)) {
+  std::cout.flush();
+  originalBuffer = std::cout.rdbuf(buffer.get());
+  useConsoleDevice(this);
+}
+
+jtqCapturedConsole::~jtqCapturedConsole() {
+  useConsoleDevice(nullptr);
+  std::cout.rdbuf(originalBuffer);
+}
+
+std::string jtqCapturedConsole::row(int r) const {
+  if (r < 0 || static_cast<std::size_t>(r) >= cells.size()) return "";
+  std::string text = cells[static_cast<std::size_t>(r)];
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string jtqCapturedConsole::cellsAt(int r, int column, int width) const {
+  std::string text(static_cast<std::size_t>(width), ' ');
+  if (r < 0 || static_cast<std::size_t>(r) >= cells.size()) return text;
+  const std::string& line = cells[static_cast<std::size_t>(r)];
+  for (int i = 0; i < width; ++i) {
+    const std::size_t at = static_cast<std::size_t>(column + i);
+    if (at < line.size()) text[static_cast<std::size_t>(i)] = line[at];
+  }
+  return text;
+}
+
+void jtqCapturedConsole::put(char c) {
+  written.push_back(c);
+  if (c == '\n') {
+    ++curRow;
+    curColumn = 0;
+    return;
+  }
+  if (c == '\r') {
+    curColumn = 0;
+    return;
+  }
+  if (cells.size() <= static_cast<std::size_t>(curRow)) {
+    cells.resize(static_cast<std::size_t>(curRow) + 1);
+  }
+  std::string& line = cells[static_cast<std::size_t>(curRow)];
+  if (line.size() <= static_cast<std::size_t>(curColumn)) {
+    line.resize(static_cast<std::size_t>(curColumn) + 1, ' ');
+  }
+  line[static_cast<std::size_t>(curColumn)] = c;
+  ++curColumn;
+}
+
+void jtqCapturedConsole::moveCursor(int r, int column) {
+  curRow = r;
+  curColumn = column;
+  ++moves;
+}
+
+int jtqCapturedConsole::readClock() {
+  ++clockReadings;
+  const int reading = clockNow;
+  clockNow += clockStep;
+  return reading;
+}
+
+void jtqCapturedConsole::flush() {
+  if (keepFrames) snapshots.push_back(cells);
+}
+
+void jtqCapturedConsole::beginKeyInput() { keyInputBegun = true; }
+
+int jtqCapturedConsole::readKey() {
+  if (keys.empty()) return -1;
+  const int key = static_cast<unsigned char>(keys.front());
+  keys.erase(0, 1);
+  return key;
+}
+
+void jtqCapturedConsole::endSession() { sessionEnded = true; }

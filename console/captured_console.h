@@ -1,0 +1,79 @@
+#ifndef JTQ_CONSOLE_CAPTURED_CONSOLE_H_
+#define JTQ_CONSOLE_CAPTURED_CONSOLE_H_
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+// A console in memory, for tests, fuzzing and benchmarks: a screen of
+// character cells that std::cout writes into at the cursor, a clock that
+// only moves when it is read, and a queue of keys. While one exists it is
+// the console device and owns std::cout's output; destroying it gives both
+// back. Only one may exist at a time.
+class jtqCapturedConsole : public jtqConsoleDevice {
+ public:
+  jtqCapturedConsole();
+  ~jtqCapturedConsole() override;
+  jtqCapturedConsole(const jtqCapturedConsole&) = delete;
+  jtqCapturedConsole& operator=(const jtqCapturedConsole&) = delete;
+
+  // The screen: rows grow as text reaches them; a cell never written is a
+  // blank. A line end moves to column 0 of the next row, as on a console.
+  using Screen = std::vector<std::string>;
+  const Screen& screen() const { return cells; }
+  // Row `row` as text, blanks at its end removed.
+  std::string row(int row) const;
+  // Row `row` from `column` for `width` cells, blanks kept.
+  std::string cellsAt(int row, int column, int width) const;
+  int cursorRow() const { return curRow; }
+  int cursorColumn() const { return curColumn; }
+
+  // Every character written to std::cout, in order, cursor moves left out.
+  const std::string& output() const { return written; }
+
+  // The screen as it stood at each flush (each wait and each key read),
+  // kept while `keepFrames` is true.
+  const std::vector<Screen>& frames() const { return snapshots; }
+  bool keepFrames = true;
+
+  // How many times the cursor was moved.
+  int cursorMoves() const { return moves; }
+
+  // The clock: each reading returns `clockNow` and then adds `clockStep`.
+  int clockNow = 0;
+  int clockStep = 1;
+  long long clockReadings = 0;
+
+  // Keys handed out by readKey, first to last; -1 once they are used up.
+  std::string keys;
+  bool keyInputBegun = false;
+  bool sessionEnded = false;
+
+  // jtqConsoleDevice
+  void moveCursor(int row, int column) override;
+  int readClock() override;
+  void flush() override;
+  void beginKeyInput() override;
+  int readKey() override;
+  void endSession() override;
+
+  // Called by the capturing stream buffer for each character.
+  void put(char c);
+
+ private:
+  class Buffer;
+
+  Screen cells;
+  int curRow = 0;
+  int curColumn = 0;
+  std::string written;
+  std::vector<Screen> snapshots;
+  int moves = 0;
+  std::unique_ptr<Buffer> buffer;
+  std::streambuf* originalBuffer = nullptr;
+};
+
+#endif  // JTQ_CONSOLE_CAPTURED_CONSOLE_H_

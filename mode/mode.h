@@ -1,0 +1,71 @@
+#ifndef JTQ_MODE_MODE_H_
+#define JTQ_MODE_MODE_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "errors/exception.h"
+#include "script/word_stream.h"
+
+// The kind of one top-level grouping of a script, as a mode lists it.
+enum GroupingKind : std::int32_t {
+  Category = 0,   // mode-source word "cat"
+  Alignment = 1,  // mode-source word "align"
+};
+
+// The mode a script's header names, and its definition from the mode source
+// "standard.jtq": the ordered kinds of the script's top-level groupings.
+//
+// The mode source is a file of words holding definitions: "#modedef", a
+// name, then kind words up to the next "#modedef" or the end of the file.
+// Each operation reports its own failure (report line, `status` raised, the
+// stream closed) and returns -1; 0 on success.
+class jtqMode {
+ public:
+  jtqMode() = default;
+  jtqMode(const jtqMode&) = delete;
+  jtqMode& operator=(const jtqMode&) = delete;
+
+  // Accepts only the link name "standard" and then sets `sourceFile`;
+  // anything else is "bad mode source link" (30), `sourceFile` unset.
+  int checkSourceLink();
+
+  // The count pass over the mode source: sets `kindCount` to the number of
+  // kind words of the last definition of `modeName` that the scan examines.
+  // The "#modedef" that ends a counted definition is used up, so a
+  // definition right after it is not examined. "mode source bad stream"
+  // (11) when the file cannot be opened; "incomplete or none found" (31)
+  // when no definition with kind words was found.
+  int countKinds();
+
+  // The read pass: for every definition of `modeName` it meets, reads
+  // exactly `kindCount` kind words into `kinds` from entry 0 on ("cat" is
+  // Category, "align" Alignment). `kinds` must hold `kindCount` entries.
+  // "invalid data grouping tag" (22) at any other word, the entries before
+  // it kept; "mode source bad stream" (11) when the file cannot be opened.
+  // When the file ends inside a definition the pass ends there and returns
+  // 0; the entries not reached keep what they held.
+  int readKinds();
+
+  std::string modeName;
+  std::string linkName;
+  const char* sourceFile = nullptr;  // kModeSourceFile once the link is accepted
+  std::int32_t kindCount = 0;
+  std::vector<std::int32_t> kinds;   // made and released by the driver
+  jtqWordStream input;
+  jtqException status;
+
+ private:
+  // Passes over the mode source up to the name of the next definition of
+  // `modeName`; false when the file ends first. `word` is scratch.
+  bool findDefinition(std::string& word);
+
+  // The handler of all three operations.
+  int failed(const jtqException& error);
+};
+
+// Releases the kinds array made by the driver.
+void releaseKinds(std::vector<std::int32_t>& kinds);
+
+#endif  // JTQ_MODE_MODE_H_

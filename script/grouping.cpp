@@ -1,0 +1,38 @@
+#include "script/grouping.h"
+
+#include <algorithm>
+
+#include "script/release_array.h"
+
+namespace {
+
+// The first `count` records, never more than the array holds: a build that
+// failed early may have set a count without making the array.
+template <typename T>
+std::size_t recordsToRelease(std::int32_t count, const std::vector<T>& records) {
+  return std::min(static_cast<std::size_t>(std::max<std::int32_t>(count, 0)), records.size());
+}
+
+void releaseCategoryItems(std::int32_t count, std::vector<jtqCategory>& categories) {
+  const std::size_t n = recordsToRelease(count, categories);
+  for (std::size_t i = 0; i < n; ++i) releaseArray(categories[i].items);
+}
+
+}  // namespace
+
+void releaseCategories(std::int32_t count, std::vector<jtqCategory>& categories) {
+  if (categories.empty()) return;
+  releaseCategoryItems(count, categories);
+  releaseArray(categories);
+}
+
+void releaseAlignments(std::int32_t count, std::vector<jtqAlignment>& alignments) {
+  if (alignments.empty()) return;
+  const std::size_t n = recordsToRelease(count, alignments);
+  for (std::size_t i = 0; i < n; ++i) {
+    jtqAlignment& alignment = alignments[i];
+    releaseCategoryItems(alignment.count, alignment.categories);
+    releaseArray(alignment.categories);
+  }
+  releaseArray(alignments);
+}

@@ -1,0 +1,41 @@
+#ifndef JTQ_SCRIPT_GROUPING_H_
+#define JTQ_SCRIPT_GROUPING_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "errors/exception.h"
+
+// One category: the words of the script from its "#cat" to its closing
+// "#cend", both included. Item 0 is "#cat", item 1 the name, item count-1
+// "#cend". Made empty; filled by the grouping builder.
+class jtqCategory {
+ public:
+  std::int32_t count = 0;          // words in `items`
+  std::vector<std::string> items;  // owned copies of the script's words
+  std::string name;                // the word after "#cat"
+  jtqException status;             // raised when reading this category failed
+};
+
+// One alignment: "#align", a name, categories back to back, "#aend".
+class jtqAlignment {
+ public:
+  std::int32_t count = 0;                // categories
+  std::string name;                      // the word after "#align"
+  std::vector<jtqCategory> categories;   // owned, in script order
+  jtqException status;                   // raised when reading the alignment
+                                         // itself failed, not one of its
+                                         // categories
+};
+
+// Releases the top-level categories: the items of each of the first `count`
+// records, then the array itself. A missing (empty) array is skipped.
+void releaseCategories(std::int32_t count, std::vector<jtqCategory>& categories);
+
+// Releases the alignments: for each, its categories' items and then its
+// categories array; finally the alignments array itself. A missing (empty)
+// array is skipped.
+void releaseAlignments(std::int32_t count, std::vector<jtqAlignment>& alignments);
+
+#endif  // JTQ_SCRIPT_GROUPING_H_

@@ -1,0 +1,120 @@
+// Builds the script's categories and alignments from its words, in the order
+// that the mode's kinds give. A grouping is read by checks that throw the
+// first error they meet; the grouping-level handler reports it and turns it
+// into "poor adherence to mode possible", which the build-level handler
+// reports in turn. The first failure ends the build.
+#include "errors/error_table.h"
+#include "errors/report_line.h"
+#include "mode/mode.h"
+#include "script/script.h"
+
+namespace {
+std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
+}  // namespace
+
+int jtqScript::buildGroupings(const jtqMode& mode) {
+  try {
+    if (cursor > tokenCount) throw errQueriedIndexTooHigh;
+
+    categoryCount = 0;
+    alignmentCount = 0;
+    for (std::int32_t i = 0; i < mode.kindCount; ++i) {
+      const std::int32_t kind = mode.kinds[at(i)];
+      if (kind == Category) {
+        ++categoryCount;
+      } else if (kind == Alignment) {
+        ++alignmentCount;
+      } else {
+        throw errCorruptGroupingValue;
+      }
+    }
+
+    // Every record exists, empty, before any is filled.
+    if (categoryCount > 0) categories = std::vector<jtqCategory>(at(categoryCount));
+    if (alignmentCount > 0) alignments = std::vector<jtqAlignment>(at(alignmentCount));
+
+    std::int32_t categoryOrdinal = 0;
+    std::int32_t alignmentOrdinal = 0;
+    for (std::int32_t i = 0; i < mode.kindCount; ++i) {
+      const std::int32_t kind = mode.kinds[at(i)];
+      if (kind == Category) {
+        jtqCategory& record = categories[at(categoryOrdinal)];
+        try {
+          readCategory(cursor, record, true);
+        } catch (const jtqException& error) {
+          groupingFailed(record.status, error);
+        }
+        cursor += record.count;
+        ++categoryOrdinal;
+      } else if (kind == Alignment) {
+        readAlignment(alignments[at(alignmentOrdinal)]);
+        ++alignmentOrdinal;
+      } else {
+        throw errCorruptGroupingValue;
+      }
+    }
+    return 0;
+  } catch (const jtqException& error) {
+    status.raised = 1;
+    writeReportLine(error);
+    return -1;
+  }
+}
+
+void jtqScript::groupingFailed(jtqException& recordStatus, const jtqException& error) {
+  status.raised = 1;
+  recordStatus.raised = 1;
+  writeReportLine(error);
+  throw errPoorAdherenceToMode;
+}
+
+void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel) {
+  if (p >= tokenCount) throw topLevel ? errCurrentObjectTooHigh : errQueriedIndexTooHigh;
+  if (tokens[at(p)] != catOpen) throw errBadInitialPosition50;
+  if (p + 1 < tokenCount) record.name = tokens[at(p + 1)];
+  // The category ends at the first "#cend" after its "#cat", whatever lies
+  // between; a name that is itself "#cend" closes it at once.
+  std::int32_t e = p;
+  while (tokens[at(e)] != catClose) {
+    ++e;
+    if (e >= tokenCount) throw errNoCategoryTermination;
+  }
+  record.count = e - p + 1;
+  record.items.assign(tokens.begin() + p, tokens.begin() + e + 1);
+}
+
+void jtqScript::readAlignment(jtqAlignment& record) {
+  const std::int32_t c = cursor;
+  try {
+    if (c >= tokenCount) throw errCurrentObjectTooHigh;
+    if (tokens[at(c)] != alignOpen) throw errBadInitialPosition51;
+    if (c + 1 < tokenCount) record.name = tokens[at(c + 1)];
+    // The number of categories is fixed here, by the "#cat" words up to the
+    // first "#aend", before any category is read.
+    std::int32_t m = 0;
+    for (std::int32_t e = c + 1;; ++e) {
+      if (e >= tokenCount) throw errNoAlignmentTermination;
+      if (tokens[at(e)] == catOpen) ++m;
+      if (tokens[at(e)] == alignClose) break;
+    }
+    record.count = m;
+    record.categories = std::vector<jtqCategory>(at(m));
+  } catch (const jtqException& error) {
+    groupingFailed(record.status, error);
+  }
+
+  // A category of an alignment that fails raises its own status, not the
+  // alignment's.
+  std::int32_t p = c + 2;
+  std::int64_t words = 0;
+  for (jtqCategory& category : record.categories) {
+    try {
+      readCategory(p, category, false);
+    } catch (const jtqException& error) {
+      groupingFailed(category.status, error);
+    }
+    p += category.count;
+    words += category.count;
+  }
+  cursor = static_cast<std::int32_t>(c + 3 + words);
+}

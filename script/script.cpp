@@ -1,0 +1,40 @@
+#include "script/script.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "errors/error_table.h"
+#include "errors/report_line.h"
+#include "script/release_array.h"
+
+int jtqScript::countTokens() {
+  try {
+    if (!input.open(fileName)) throw errBadStream;
+    tokenCount = 0;
+    // A count that no signed 32-bit number can hold stops at the largest
+    // one; the words beyond it are never stored.
+    while (tokenCount < std::numeric_limits<std::int32_t>::max() && input.skip()) ++tokenCount;
+    input.close();
+    return 0;
+  } catch (const jtqException& error) {
+    status.raised = 1;
+    writeReportLine(error);
+    return -1;
+  }
+}
+
+int jtqScript::readTokens() {
+  try {
+    if (!input.open(fileName)) throw errBadStream;
+    const std::size_t n = std::min(static_cast<std::size_t>(tokenCount), tokens.size());
+    for (std::size_t i = 0; i < n; ++i) input.next(tokens[i]);
+    input.close();
+    return 0;
+  } catch (const jtqException& error) {
+    status.raised = 1;
+    writeReportLine(error);
+    return -1;
+  }
+}
+
+void releaseTokens(std::vector<std::string>& tokens) { releaseArray(tokens); }

@@ -1,0 +1,92 @@
+#ifndef JTQ_SCRIPT_SCRIPT_H_
+#define JTQ_SCRIPT_SCRIPT_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "errors/exception.h"
+#include "script/grouping.h"
+#include "script/word_stream.h"
+
+class jtqMode;
+
+// The in-memory form of one script file: its words, its header's position,
+// and the categories and alignments built from them. The script owns its
+// keywords, its stream and its status; the driver makes and releases the
+// word array and the groupings.
+//
+// Every operation that can fail handles its own error: it raises `status`
+// (and, where said, another owner's), writes the error's report line, and
+// returns -1 (or "null" for a query).
+class jtqScript {
+ public:
+  jtqScript() = default;
+  jtqScript(const jtqScript&) = delete;
+  jtqScript& operator=(const jtqScript&) = delete;
+
+  // The count pass: opens `fileName`, counts its words into `tokenCount` and
+  // closes it. 0 on success; "bad stream" (10) and -1 when the file cannot
+  // be opened, `tokenCount` then unchanged.
+  int countTokens();
+
+  // The read pass: opens `fileName` anew and stores its first `tokenCount`
+  // words in `tokens`, which must hold `tokenCount` empty strings. Words
+  // missing from a file that shrank since the count stay empty. 0 on
+  // success; "bad stream" (10) and -1 when it cannot be opened.
+  int readTokens();
+
+  // Reads the three header words at `cursor` ("#mode", link name, mode name)
+  // into `mode`'s linkName and modeName and moves the cursor past them.
+  // With fewer than three words left: "current object is too high" (21),
+  // both statuses raised, nothing copied, -1.
+  int readHeader(jtqMode& mode);
+
+  // Builds the groupings that `mode`'s kinds prescribe, in order, from the
+  // words at `cursor`. 0 when all were built (or none are listed); after a
+  // failure, its report line (a failed grouping adds "poor adherence to mode
+  // possible", 80), the script's status raised, and -1.
+  int buildGroupings(const jtqMode& mode);
+
+  // Item `itemIndex` of the top-level category at position `modeIndex` of
+  // `mode`'s kinds. Only valid after a successful build. A bad address is
+  // reported and gives "null"; an item index past the category raises the
+  // category's status, any other error the script's.
+  std::string queryItem(const jtqMode& mode, std::int32_t modeIndex, std::int32_t itemIndex);
+
+  const char* fileName = nullptr;  // the driver's name buffer, not owned
+  std::int32_t tokenCount = 0;
+  std::int32_t cursor = 0;         // index of the next word to consume
+  std::vector<std::string> tokens;
+  const std::string catOpen = "#cat";
+  const std::string catClose = "#cend";
+  const std::string alignOpen = "#align";
+  const std::string alignClose = "#aend";
+  jtqWordStream input;
+  jtqException status;
+  std::int32_t categoryCount = 0;
+  std::int32_t alignmentCount = 0;
+  std::vector<jtqCategory> categories;
+  std::vector<jtqAlignment> alignments;
+
+ private:
+  // Reads the category that starts at word `p` into `record`; throws the
+  // error of the first failed check. `topLevel` picks the error for a start
+  // past the last word.
+  void readCategory(std::int32_t p, jtqCategory& record, bool topLevel);
+
+  // Reads the alignment at `cursor` into `record` and moves the cursor past
+  // it; a failure of the alignment or of one of its categories is reported
+  // at grouping level.
+  void readAlignment(jtqAlignment& record);
+
+  // The grouping-level handler: raises the script's status and the failing
+  // record's, writes the error's line, then throws errPoorAdherenceToMode.
+  [[noreturn]] void groupingFailed(jtqException& recordStatus, const jtqException& error);
+};
+
+// Releases the word array: the words from the last to the first, then the
+// array. Does nothing when there is none.
+void releaseTokens(std::vector<std::string>& tokens);
+
+#endif  // JTQ_SCRIPT_SCRIPT_H_

@@ -1,0 +1,51 @@
+#ifndef JTQ_SCRIPT_WORD_STREAM_H_
+#define JTQ_SCRIPT_WORD_STREAM_H_
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+// True for the six bytes that separate words: space, horizontal tab, line
+// feed, vertical tab, form feed and carriage return. Every other byte,
+// NUL and bytes above 127 included, belongs to a word.
+bool isWordSeparator(char c);
+
+// A text file read as words: maximal runs of non-separator bytes, in file
+// order. There is no quoting, no escaping and no comment; a word at the very
+// end of the file counts even without a line end after it. Both the script
+// and the mode source are read through one of these.
+class jtqWordStream {
+ public:
+  // Opens `name` (relative names from the working directory) and starts at
+  // its first word. Returns false, leaving the stream closed, when the name
+  // is null or empty, or names something that cannot be read as a file
+  // (missing, unreadable, or a directory).
+  bool open(const char* name);
+
+  bool isOpen() const { return file.is_open(); }
+
+  // Closes the file; harmless when it is not open.
+  void close();
+
+  // Stores the next word in `word`, replacing what it held, and returns true;
+  // at the end of the file, or on a read error, returns false and leaves
+  // `word` unchanged.
+  bool next(std::string& word);
+
+  // Passes over the next word without storing it; false as for next().
+  bool skip();
+
+ private:
+  // Makes at least one unread byte available; false at the end of the file.
+  bool fill();
+  // Passes over separators up to the next word's first byte; false when the
+  // file ends first.
+  bool toWordStart();
+
+  std::ifstream file;
+  std::vector<char> buffer;
+  std::size_t position = 0;
+  std::size_t end = 0;
+};
+
+#endif  // JTQ_SCRIPT_WORD_STREAM_H_
