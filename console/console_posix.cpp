@@ -3,12 +3,14 @@
 // and moves can never change order. std::cout is given a buffer of our own
 // that reaches the terminal only at explicit flushes (line ends of report
 // lines, every wait, the key read), so a run stopped by a signal never
-// leaves half an escape sequence behind.
+// leaves half an escape sequence behind: while a flush is being written,
+// the signals that end the run are held back until it is complete.
 //
 // The key read takes one byte from the controlling terminal, which from
 // beginKeyInput() on is in non-canonical mode without echo (signals stay
 // on). Its settings are saved first and restored on every way out: normal
-// end, fatal end, and SIGINT, SIGTERM and SIGHUP (restore, then re-raise).
+// end, fatal end, and SIGINT, SIGTERM, SIGHUP and SIGQUIT (restore, then
+// re-raise).
 // Without a terminal the key read takes one byte of standard input and
 // returns at once at its end.
 #include <fcntl.h>
@@ -33,8 +35,9 @@ volatile sig_atomic_t savedTerminalValid = 0;
 int terminalFd = -1;
 struct termios savedTerminal;
 
-const int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction savedActions[3];
+const int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kRestoredSignalCount = sizeof kRestoredSignals / sizeof kRestoredSignals[0];
+struct sigaction savedActions[kRestoredSignalCount];
 
 void restoreTerminal() {
   if (savedTerminalValid) tcsetattr(terminalFd, TCSANOW, &savedTerminal);
@@ -74,6 +77,15 @@ class jtqTerminalBuffer : public std::streambuf {
     return n;
   }
   int sync() override {
+    // A terminal that is slow to read makes write() block part way; a
+    // signal then would cut the output wherever the terminal stopped taking
+    // it, perhaps inside an escape sequence. The signals that end the run
+    // wait until the whole buffer is written.
+    sigset_t fatal;
+    sigset_t previous;
+    sigemptyset(&fatal);
+    for (const int number : kRestoredSignals) sigaddset(&fatal, number);
+    sigprocmask(SIG_BLOCK, &fatal, &previous);
     std::size_t done = 0;
     while (done < pending.size()) {
       const ssize_t n = ::write(STDOUT_FILENO, pending.data() + done, pending.size() - done);
@@ -82,6 +94,7 @@ class jtqTerminalBuffer : public std::streambuf {
       done += static_cast<std::size_t>(n);
     }
     pending.clear();
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
     return 0;
   }
 
@@ -141,7 +154,7 @@ class jtqPosixConsole : public jtqConsoleDevice {
     struct sigaction action = {};
     action.sa_handler = onFatalSignal;
     sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 3; ++i) sigaction(kRestoredSignals[i], &action, &savedActions[i]);
+    for (int i = 0; i < kRestoredSignalCount; ++i) sigaction(kRestoredSignals[i], &action, &savedActions[i]);
 
     struct termios keys = savedTerminal;
     keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
@@ -176,7 +189,7 @@ class jtqPosixConsole : public jtqConsoleDevice {
     if (savedTerminalValid) {
       tcsetattr(terminalFd, TCSADRAIN, &savedTerminal);
       savedTerminalValid = 0;
-      for (int i = 0; i < 3; ++i) sigaction(kRestoredSignals[i], &savedActions[i], nullptr);
+      for (int i = 0; i < kRestoredSignalCount; ++i) sigaction(kRestoredSignals[i], &savedActions[i], nullptr);
     }
     ::close(terminalFd);
     terminalFd = -1;

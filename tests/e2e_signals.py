@@ -1,0 +1,105 @@
+"""Stopping a run from outside, under a pseudo-terminal.
+
+SIGINT, SIGTERM, SIGHUP and SIGQUIT, sent during playback and during the
+final key wait, each end the run by that signal, leave the terminal's settings exactly
+as they were before the run, and leave no escape sequence cut short in the
+output.
+"""
+
+import re
+import resource
+import signal
+import time
+import unittest
+
+import jtq_e2e
+from jtq_e2e import PtyRun
+
+STANDARD = "#modedef day cat align\n"
+# A clock that runs for an hour, and one whose start is its end, so that the
+# run goes straight to the key wait.
+LONG = ("#mode standard day\n#cat Long Day 08:00 09:00 running #cend\n"
+        "#align p #cat 08:01 first #cend #aend\n")
+AT_ONCE = ("#mode standard day\n#cat Short Day 08:00 08:00 waiting #cend\n"
+           "#align p #aend\n")
+# Every escape sequence the program writes is a control sequence that ends
+# in a letter.
+SEQUENCE = re.compile(rb"\x1b\[[0-9;]*[A-Za-z]")
+
+
+# SIGQUIT's own action writes a core file; none is wanted here.
+resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def cut_sequences(output):
+    """The positions of escape bytes that begin no complete sequence."""
+    return [i for i in range(len(output))
+            if output[i] == 0x1b and not SEQUENCE.match(output, i)]
+
+
+class Signals(unittest.TestCase):
+    def start(self, script, shown):
+        """Starts jtq on `script` and waits until `shown` is on the terminal,
+        which is then in the program's key mode."""
+        run = PtyRun({"s.jtq": script, "standard.jtq": STANDARD})
+        self.addCleanup(run.close)
+        self.assertTrue(run.read_until(jtq_e2e.PROMPT), run.output)
+        run.send("s.jtq\n")
+        self.assertTrue(run.read_until(shown), run.output)
+        self.assertNotEqual(run.settings(), run.settings_before,
+                            "the terminal should be in key mode by now")
+        return run
+
+    def assertEndedCleanly(self, run, status):
+        self.assertEqual(run.wait(timeout=20), status)
+        self.assertEqual(run.settings(), run.settings_before)
+        self.assertEqual(cut_sequences(run.output), [], run.output[-200:])
+
+    def test_signal_during_playback(self):
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(signal=number.name):
+                run = self.start(LONG, b"08:01")
+                run.signal(number)
+                self.assertEndedCleanly(run, -number)
+
+    def test_signal_during_the_key_wait(self):
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+            with self.subTest(signal=number.name):
+                run = self.start(AT_ONCE, b"waiting")
+                run.signal(number)
+                self.assertEndedCleanly(run, -number)
+
+    def test_signal_while_the_terminal_is_not_read(self):
+        # A minute whose drawing outgrows what the terminal buffers: the
+        # program blocks in the middle of writing it when nobody reads, and
+        # the signal comes then. Titles of different lengths shift where
+        # the terminal stops taking bytes, so some stop inside a sequence.
+        entries = "#cat 08:00 x #cend " * 20000
+        for shift in range(12):
+            with self.subTest(shift=shift):
+                script = ("#mode standard day\n#cat %s S 08:00 09:00 o #cend\n"
+                          "#align p %s #aend\n" % ("t" * (1 + 5 * shift), entries))
+                run = PtyRun({"s.jtq": script, "standard.jtq": STANDARD})
+                self.addCleanup(run.close)
+                self.assertTrue(run.read_until(jtq_e2e.PROMPT), run.output)
+                run.send("s.jtq\n")
+                time.sleep(1.0)
+                run.signal(signal.SIGTERM)
+                self.assertEndedCleanly(run, -signal.SIGTERM)
+
+    def test_interrupt_key_typed_at_the_terminal(self):
+        # Ctrl-C reaches the program as SIGINT from the terminal itself.
+        for script, shown in ((LONG, b"08:01"), (AT_ONCE, b"waiting")):
+            with self.subTest(shown=shown):
+                run = self.start(script, shown)
+                run.send(b"\x03")
+                self.assertEndedCleanly(run, -signal.SIGINT)
+
+    def test_key_press_ends_the_run_with_the_same_settings(self):
+        run = self.start(AT_ONCE, b"waiting")
+        run.send(b"k")
+        self.assertEndedCleanly(run, 0)
+
+
+if __name__ == "__main__":
+    jtq_e2e.main()
