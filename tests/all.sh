@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the g++ and clang++ builds, each
-# with warnings as errors, each running the unit and end-to-end suites.
+# with warnings as errors, each running the unit and end-to-end suites; the
+# same suites under AddressSanitizer and UndefinedBehaviorSanitizer; the
+# program under Valgrind's memcheck; and a minute of fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --workflow --preset gcc
 cmake --workflow --preset clang
+cmake --workflow --preset asan
+bash tests/memcheck.sh build/gcc
+
+# The fuzzer reports every new input it finds; keep its log and show only
+# how the run ended, or its last lines when it found something.
+mkdir -p build
+if bash fuzz/run.sh 60 >build/fuzz-ci.log 2>&1; then
+  grep -E '^#[0-9]+ +DONE' build/fuzz-ci.log | tail -n 1
+  grep -E '^stat::' build/fuzz-ci.log
+else
+  tail -n 60 build/fuzz-ci.log
+  echo "fuzzing found a failure; its input is in build/fuzz/artifacts/" >&2
+  exit 1
+fi
