@@ -47,6 +47,8 @@ class TempWorkingDir {
   fs::path dir;
 };
 
+// The operation of the mode's part of the load that fails: the link check,
+// the count pass or the read pass.
 enum class Stop { None, Link, Count, Read };
 
 struct ModeCase {
@@ -60,9 +62,9 @@ struct ModeCase {
   std::vector<std::int32_t> kinds;  // after readKinds (empty when it is not reached)
 };
 
-// Runs the mode's part of the load as the driver does: the link check, the
-// count pass, the kinds array of kindCount Category entries, the read pass,
-// stopping after the first that raises the status.
+// Each case runs the mode's part of the load as the driver does: the link
+// check, the count pass, the kinds array of kindCount Category entries, the
+// read pass, stopping after the first that fails.
 const ModeCase kCases[] = {
     {"link differing in case only", "#modedef day cat\n", "Standard", "day", Stop::Link,
      "bad mode source link : 30\n", 0, {}},
@@ -104,54 +106,39 @@ const ModeCase kCases[] = {
      "standard", "x", Stop::None, "", 2, {Alignment, Category}},
 };
 
-class ModeSource : public testing::TestWithParam<ModeCase> {};
+TEST(ModeSource, GivesTheKindsOrTheReportLine) {
+  for (const ModeCase& c : kCases) {
+    SCOPED_TRACE(c.label);
+    TempWorkingDir cwd;
+    if (c.source != nullptr) cwd.writeModeSource(c.source);
 
-TEST_P(ModeSource, GivesTheKindsOrTheReportLine) {
-  const ModeCase& c = GetParam();
-  TempWorkingDir cwd;
-  if (c.source != nullptr) cwd.writeModeSource(c.source);
+    jtqMode mode;
+    mode.linkName = c.link;
+    mode.modeName = c.name;
+    jtqCapturedConsole console;
 
-  jtqMode mode;
-  mode.linkName = c.link;
-  mode.modeName = c.name;
-  jtqCapturedConsole console;
+    Stop failed = Stop::None;
+    if (mode.checkSourceLink() != 0) {
+      failed = Stop::Link;
+    } else if (mode.countKinds() != 0) {
+      failed = Stop::Count;
+    } else {
+      EXPECT_FALSE(mode.input.isOpen());
+      mode.kinds.assign(static_cast<std::size_t>(mode.kindCount), Category);
+      if (mode.readKinds() != 0) failed = Stop::Read;
+    }
 
-  Stop failed = Stop::None;
-  if (mode.checkSourceLink() != 0) {
-    failed = Stop::Link;
-  } else if (mode.countKinds() != 0) {
-    failed = Stop::Count;
-  } else {
+    EXPECT_EQ(static_cast<int>(failed), static_cast<int>(c.stop));
+    EXPECT_EQ(console.output(), c.output);
+    EXPECT_EQ(mode.kindCount, c.kindCount);
+    EXPECT_EQ(mode.kinds, c.kinds);
+    EXPECT_EQ(mode.status.raised, c.stop == Stop::None ? 0 : 1);
+    EXPECT_STREQ(mode.status.message, "unspecified error");
+    EXPECT_EQ(mode.status.code, 0);
+    EXPECT_EQ(mode.sourceFile, c.stop == Stop::Link ? nullptr : kModeSourceFile);
     EXPECT_FALSE(mode.input.isOpen());
-    mode.kinds.assign(static_cast<std::size_t>(mode.kindCount), Category);
-    if (mode.readKinds() != 0) failed = Stop::Read;
   }
-
-  EXPECT_EQ(failed, c.stop);
-  EXPECT_EQ(console.output(), c.output);
-  EXPECT_EQ(mode.kindCount, c.kindCount);
-  EXPECT_EQ(mode.kinds, c.kinds);
-  EXPECT_EQ(mode.status.raised, c.stop == Stop::None ? 0 : 1);
-  EXPECT_STREQ(mode.status.message, "unspecified error");
-  EXPECT_EQ(mode.status.code, 0);
-  EXPECT_EQ(mode.sourceFile, c.stop == Stop::Link ? nullptr : kModeSourceFile);
-  EXPECT_FALSE(mode.input.isOpen());
 }
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, ModeSource, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ModeCase>& info) {
-                           std::string name;
-                           for (const char* p = info.param.label; *p != '\0'; ++p) {
-                             const char ch = *p;
-                             if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
-                                 (ch >= '0' && ch <= '9')) {
-                               name += ch;
-                             } else if (name.empty() || name.back() != '_') {
-                               name += '_';
-                             }
-                           }
-                           return name;
-                         });
 
 // A mode source that shrinks between the two passes: the read pass ends with
 // the file, writes no entry past what it read, and the rest keep their 0.

@@ -207,7 +207,8 @@ TEST(GroupingBuilder, ReleaseAfterAFailedBuildFreesEveryRecord) {
         {C, A, C});
   jtqCapturedConsole console;
   ASSERT_EQ(script.buildGroupings(mode), -1);
-  ASSERT_EQ(describe(script), "cat t/3[#cat t #cend]; cat /0[]; align plan/2{a/3[#cat a #cend], /0[]}; ");
+  ASSERT_EQ(describe(script),
+            "cat t/3[#cat t #cend]; cat /0[]; align plan/2{a/3[#cat a #cend], /0[]}; ");
 
   releaseCategories(script.categoryCount, script.categories);
   releaseAlignments(script.alignmentCount, script.alignments);
