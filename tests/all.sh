@@ -2,7 +2,8 @@
 # Builds everything and runs every test: the g++ and clang++ builds, each
 # with warnings as errors, each running the unit and end-to-end suites; the
 # same suites under AddressSanitizer and UndefinedBehaviorSanitizer; the
-# program under Valgrind's memcheck; and a minute of fuzzing.
+# program under Valgrind's memcheck; a minute of fuzzing; the Windows build
+# under wine; and the Debian package's contents.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,3 +23,6 @@ else
   echo "fuzzing found a failure; its input is in build/fuzz/artifacts/" >&2
   exit 1
 fi
+
+bash tests/windows.sh
+bash tests/package.sh
