@@ -9,8 +9,8 @@
 // The key read takes one byte from the controlling terminal, which from
 // beginKeyInput() on is in non-canonical mode without echo (signals stay
 // on). Its settings are saved first and restored on every way out: normal
-// end, fatal end, and SIGINT, SIGTERM, SIGHUP and SIGQUIT (restore, then
-// re-raise).
+// end, fatal end, SIGINT, SIGTERM, SIGHUP and SIGQUIT, and SIGPIPE when the
+// reader of the output goes away (restore, then re-raise).
 // Without a terminal the key read takes one byte of standard input and
 // returns at once at its end.
 #include <fcntl.h>
@@ -35,7 +35,7 @@ volatile sig_atomic_t savedTerminalValid = 0;
 int terminalFd = -1;
 struct termios savedTerminal;
 
-const int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+const int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr int kRestoredSignalCount = sizeof kRestoredSignals / sizeof kRestoredSignals[0];
 struct sigaction savedActions[kRestoredSignalCount];
 

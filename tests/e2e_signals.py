@@ -6,9 +6,14 @@ as they were before the run, and leave no escape sequence cut short in the
 output.
 """
 
+import fcntl
+import os
 import re
 import resource
+import select
 import signal
+import subprocess
+import termios
 import time
 import unittest
 
@@ -94,6 +99,41 @@ class Signals(unittest.TestCase):
                 run = self.start(script, shown)
                 run.send(b"\x03")
                 self.assertEndedCleanly(run, -signal.SIGINT)
+
+    def test_output_pipe_closed_under_a_terminal(self):
+        # `jtq | head` at a terminal: the terminal is in key mode when the
+        # reader of the output goes away, and the next write meets a broken
+        # pipe.
+        master, slave = os.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        before = termios.tcgetattr(slave)
+        files = jtq_e2e.make_dir({"s.jtq": LONG, "standard.jtq": STANDARD})
+        self.addCleanup(files.cleanup)
+
+        def own_terminal():
+            os.setsid()
+            fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+
+        proc = subprocess.Popen([jtq_e2e.JTQ], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, cwd=files.name,
+                                preexec_fn=own_terminal, pass_fds=(slave,))
+        self.addCleanup(proc.wait)
+        self.addCleanup(proc.kill)
+        proc.stdin.write(b"s.jtq\n")
+        proc.stdin.close()
+        out = b""
+        end = time.monotonic() + 10
+        while b"08:00" not in out and time.monotonic() < end:
+            if select.select([proc.stdout], [], [], 0.1)[0]:
+                out += os.read(proc.stdout.fileno(), 65536)
+        self.assertIn(b"08:00", out)
+        self.assertNotEqual(termios.tcgetattr(slave), before)
+        proc.stdout.close()
+        self.assertEqual(proc.wait(timeout=10), -signal.SIGPIPE)
+        self.assertEqual(proc.stderr.read(), b"")
+        proc.stderr.close()
+        self.assertEqual(termios.tcgetattr(slave), before)
 
     def test_key_press_ends_the_run_with_the_same_settings(self):
         run = self.start(AT_ONCE, b"waiting")
