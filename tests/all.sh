@@ -16,7 +16,7 @@ bash tests/memcheck.sh build/gcc
 # how the run ended, or its last lines when it found something.
 mkdir -p build
 if bash fuzz/run.sh 60 >build/fuzz-ci.log 2>&1; then
-  grep -E '^#[0-9]+ +DONE' build/fuzz-ci.log | tail -n 1
+  grep -E '^#[0-9]+[[:space:]]+DONE' build/fuzz-ci.log | tail -n 1
   grep -E '^stat::' build/fuzz-ci.log
 else
   tail -n 60 build/fuzz-ci.log
