@@ -17,6 +17,7 @@ constexpr int kTitleColumn = 1;
 constexpr int kClockColumn = 1;
 constexpr int kEntryColumn = 7;
 constexpr int kEntryWipeWidth = 38;  // columns 7 to 44
+constexpr char kEntryWipe[kEntryWipeWidth + 1] = "                                      ";
 constexpr int kMinuteTicks = 1000;
 
 // The index into the script's alignments of the grouping at mode index 1,
@@ -40,6 +41,22 @@ std::int32_t entriesToTest(const jtqScript& script, const jtqMode& mode) {
 void writeClockValue(std::int32_t value) {
   if (value >= 0 && value <= 9) std::cout << '0';
   std::cout << value;
+}
+
+// What queryEntryItem(script, mode, entryIndex, itemIndex) gives, without
+// the copy where it can: a reference to the item itself when `schedule`
+// (the alignment at mode index 1, or null when there is none) holds it.
+// Any other case is one that queryEntryItem reports, so it is left to
+// queryEntryItem, whose "null" is kept in `scratch`.
+const std::string& entryItem(jtqScript& script, const jtqMode& mode, const jtqAlignment* schedule,
+                             std::int32_t entryIndex, std::int32_t itemIndex,
+                             std::string& scratch) {
+  if (schedule != nullptr) {
+    const jtqCategory& entry = schedule->categories[static_cast<std::size_t>(entryIndex)];
+    if (itemIndex < entry.count) return entry.items[static_cast<std::size_t>(itemIndex)];
+  }
+  scratch = queryEntryItem(script, mode, entryIndex, itemIndex);
+  return scratch;
 }
 
 }  // namespace
@@ -73,12 +90,19 @@ void drawMinute(jtqScript& script, const jtqMode& mode, std::int32_t hour, std::
   std::cout << ':';
   writeClockValue(minute);
 
-  for (std::int32_t i = 0; i < entriesToTest(script, mode); ++i) {
-    if (!timeTextMatches(queryEntryItem(script, mode, i, 1), hour, minute)) continue;
+  // Every entry is tested in entry order. Nothing in the loop changes the
+  // alignments, so their count and place are taken once.
+  const int indexed = scheduleAlignmentIndex(mode);
+  const jtqAlignment* schedule =
+      indexed >= 0 ? &script.alignments[static_cast<std::size_t>(indexed)] : nullptr;
+  const std::int32_t entries = entriesToTest(script, mode);
+  std::string scratch;
+  for (std::int32_t i = 0; i < entries; ++i) {
+    if (!timeTextMatches(entryItem(script, mode, schedule, i, 1, scratch), hour, minute)) continue;
     setCursor(kTextRow, kEntryColumn);
-    std::cout << std::string(kEntryWipeWidth, ' ');
+    std::cout.write(kEntryWipe, kEntryWipeWidth);
     setCursor(kTextRow, kEntryColumn);
-    std::cout << queryEntryItem(script, mode, i, 2);
+    std::cout << entryItem(script, mode, schedule, i, 2, scratch);
   }
 }
 
