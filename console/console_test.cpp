@@ -1,0 +1,186 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "console/captured_console.h"
+
+namespace {
+
+// The captured console, also keeping the order of what the primitives ask
+// of the device: each cursor move, flush and clock reading.
+class RecordingConsole : public jtqCapturedConsole {
+ public:
+  void moveCursor(int row, int column) override {
+    cells.emplace_back(row, column);
+    events.push_back("move");
+    jtqCapturedConsole::moveCursor(row, column);
+  }
+  int readClock() override {
+    events.push_back("clock");
+    return jtqCapturedConsole::readClock();
+  }
+  void flush() override {
+    events.push_back("flush");
+    jtqCapturedConsole::flush();
+  }
+
+  std::vector<std::pair<int, int>> cells;
+  std::vector<std::string> events;
+};
+
+TEST(SetCursor, PlacesTheNextTextAtTheCell) {
+  jtqCapturedConsole console;
+  EXPECT_EQ(setCursor(3, 7), 0);
+  std::cout << "ab";
+  EXPECT_EQ(setCursor(0, 0), 0);
+  std::cout << "X";
+  EXPECT_EQ(console.row(0), "X");
+  EXPECT_EQ(console.row(3), "       ab");
+  EXPECT_EQ(console.cursorRow(), 0);
+  EXPECT_EQ(console.cursorColumn(), 1);
+}
+
+TEST(SetCursor, RefusesNegativeCoordinatesWithoutTouchingTheConsole) {
+  const std::pair<int, int> refused[] = {{-1, 5}, {5, -1}, {-1, -1}, {-32768, 0}};
+  jtqCapturedConsole console;
+  ASSERT_EQ(setCursor(2, 4), 0);
+  for (const auto& cell : refused) {
+    SCOPED_TRACE(std::to_string(cell.first) + "," + std::to_string(cell.second));
+    EXPECT_EQ(setCursor(cell.first, cell.second), -1);
+    EXPECT_EQ(console.cursorMoves(), 1);
+    EXPECT_EQ(console.cursorRow(), 2);
+    EXPECT_EQ(console.cursorColumn(), 4);
+  }
+  EXPECT_EQ(console.output(), "");
+}
+
+TEST(ClearRectangle, BlanksTheHeaderAreaCellByCellRowByRow) {
+  RecordingConsole console;
+  for (int r = 0; r < 6; ++r) std::cout << std::string(70, 'X') << '\n';
+  const std::size_t before = console.output().size();
+
+  EXPECT_EQ(clearRectangle(0, 0, 5, 64), 0);
+
+  EXPECT_EQ(console.output().substr(before), std::string(320, ' '));
+  ASSERT_EQ(console.cells.size(), 320u);
+  std::size_t i = 0;
+  for (int r = 0; r < 5; ++r) {
+    for (int c = 0; c < 64; ++c, ++i) {
+      EXPECT_EQ(console.cells[i], std::make_pair(r, c)) << "visit " << i;
+    }
+  }
+  for (int r = 0; r < 5; ++r) {
+    EXPECT_EQ(console.cellsAt(r, 0, 70), std::string(64, ' ') + "XXXXXX") << "row " << r;
+  }
+  EXPECT_EQ(console.row(5), std::string(70, 'X'));
+  EXPECT_EQ(console.cursorRow(), 4);
+  EXPECT_EQ(console.cursorColumn(), 64);
+}
+
+TEST(ClearRectangle, AnEmptyRectangleWritesNothing) {
+  struct Case {
+    int firstRow, firstColumn, endRow, endColumn;
+  };
+  const Case cases[] = {{3, 0, 3, 10}, {0, 4, 2, 4}, {5, 0, 2, 10}, {0, 9, 4, 3}, {-1, 0, -1, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.firstRow) + "," + std::to_string(c.firstColumn) + "," +
+                 std::to_string(c.endRow) + "," + std::to_string(c.endColumn));
+    jtqCapturedConsole console;
+    EXPECT_EQ(clearRectangle(c.firstRow, c.firstColumn, c.endRow, c.endColumn), 0);
+    EXPECT_EQ(console.output(), "");
+    EXPECT_EQ(console.cursorMoves(), 0);
+  }
+}
+
+TEST(ClearRectangle, ANegativeCornerIsRefusedAtTheFirstCell) {
+  struct Case {
+    int firstRow, firstColumn, endRow, endColumn;
+  };
+  const Case cases[] = {{-1, 0, 1, 2}, {0, -1, 2, 2}, {-3, -3, 5, 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.firstRow) + "," + std::to_string(c.firstColumn));
+    jtqCapturedConsole console;
+    EXPECT_EQ(clearRectangle(c.firstRow, c.firstColumn, c.endRow, c.endColumn), -1);
+    EXPECT_EQ(console.output(), "");
+    EXPECT_EQ(console.cursorMoves(), 0);
+  }
+}
+
+TEST(WaitClock, ReturnsTheFirstReadingNotBelowTheTarget) {
+  struct Case {
+    int start, step, ticks;
+    int last;
+    long long readings;
+  };
+  const Case cases[] = {
+      {100, 7, 1000, 1101, 144},  // 100, 107, ...: 1094 is below 1100, 1101 is not
+      {0, 10, 1000, 1000, 101},   // a reading equal to the target ends the wait
+      {-50, 1, 3, -47, 4},        // signed comparison below zero
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + " step " + std::to_string(c.step));
+    jtqCapturedConsole console;
+    console.clockNow = c.start;
+    console.clockStep = c.step;
+    const int last = waitClock(c.ticks);
+    EXPECT_EQ(last, c.last);
+    EXPECT_GE(last, c.start + c.ticks);
+    EXPECT_EQ(console.clockReadings, c.readings);
+  }
+}
+
+TEST(WaitClock, ReturnsAfterTheSecondReadingForZeroOrNegativeTicks) {
+  for (int ticks : {0, -1, -1000}) {
+    SCOPED_TRACE(ticks);
+    jtqCapturedConsole console;
+    console.clockNow = 500;
+    console.clockStep = 3;
+    EXPECT_EQ(waitClock(ticks), 503);
+    EXPECT_EQ(console.clockReadings, 2);
+  }
+}
+
+TEST(WaitClock, ShowsEverythingWrittenBeforeItWaits) {
+  RecordingConsole console;
+  ASSERT_EQ(setCursor(2, 1), 0);
+  std::cout << "08:00";
+  console.events.clear();
+  waitClock(5);
+  ASSERT_FALSE(console.events.empty());
+  EXPECT_EQ(console.events.front(), "flush");
+  ASSERT_EQ(console.frames().size(), 1u);
+  ASSERT_GE(console.frames().back().size(), 3u);
+  EXPECT_EQ(console.frames().back()[2], " 08:00");
+}
+
+TEST(WaitKey, FlushesThenHandsOutTheKeysInOrder) {
+  RecordingConsole console;
+  console.keys = "q\xff";
+  std::cout << "FATAL";
+  EXPECT_EQ(waitKey(), 'q');
+  EXPECT_EQ(console.events.front(), "flush");
+  ASSERT_FALSE(console.frames().empty());
+  EXPECT_EQ(console.frames().front()[0], "FATAL");
+  EXPECT_EQ(waitKey(), 0xFF);
+  EXPECT_EQ(waitKey(), -1);
+}
+
+// The platform's clock counts wall time in milliseconds: a sleep moves it
+// by about as much (processor time would hardly move at all).
+TEST(PlatformClock, CountsMillisecondsOfWallTime) {
+  jtqConsoleDevice& device = platformConsoleDevice();
+  const int before = device.readClock();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const int after = device.readClock();
+  EXPECT_GE(after - before, 30);
+  EXPECT_LT(after - before, 5000);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "mode/mode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/captured_console.h"
+#include "errors/constants.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh, empty working directory for one test: the mode source is the
+// relative file "standard.jtq", so the test runs inside it. The old working
+// directory comes back, and the directory goes, when this ends.
+class TempWorkingDir {
+ public:
+  TempWorkingDir() : previous(fs::current_path()) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    do {
+      dir = fs::temp_directory_path() / ("jtq-mode-" + std::to_string(random()));
+    } while (!fs::create_directory(dir));
+    fs::current_path(dir);
+  }
+  ~TempWorkingDir() {
+    std::error_code ignored;
+    fs::current_path(previous, ignored);
+    fs::remove_all(dir, ignored);
+  }
+  TempWorkingDir(const TempWorkingDir&) = delete;
+  TempWorkingDir& operator=(const TempWorkingDir&) = delete;
+
+  void writeModeSource(const std::string& text) const {
+    std::ofstream file("standard.jtq", std::ios::binary | std::ios::trunc);
+    file << text;
+  }
+
+ private:
+  fs::path previous;
+  fs::path dir;
+};
+
+// The operation of the mode's part of the load that fails: the link check,
+// the count pass or the read pass.
+enum class Stop { None, Link, Count, Read };
+
+struct ModeCase {
+  const char* label;
+  const char* source;  // the text of "standard.jtq"; null: no such file
+  const char* link;
+  const char* name;
+  Stop stop;           // the operation that fails, None when all pass
+  const char* output;  // every report line written
+  std::int32_t kindCount;
+  std::vector<std::int32_t> kinds;  // after readKinds (empty when it is not reached)
+};
+
+// Each case runs the mode's part of the load as the driver does: the link
+// check, the count pass, the kinds array of kindCount Category entries, the
+// read pass, stopping after the first that fails.
+const ModeCase kCases[] = {
+    {"link differing in case only", "#modedef day cat\n", "Standard", "day", Stop::Link,
+     "bad mode source link : 30\n", 0, {}},
+    {"no mode source file", nullptr, "standard", "day", Stop::Count,
+     "mode source bad stream : 11\n", 0, {}},
+    {"name not after any #modedef", "day cat\n#modedef other cat align\n", "standard", "day",
+     Stop::Count, "incomplete or none found : 31\n", 0, {}},
+    {"empty mode source", "", "standard", "day", Stop::Count,
+     "incomplete or none found : 31\n", 0, {}},
+    {"definition without kinds, then #modedef", "#modedef day #modedef other cat\n", "standard",
+     "day", Stop::Count, "incomplete or none found : 31\n", 0, {}},
+    {"definition without kinds at the end", "#modedef other cat\n#modedef day\n", "standard",
+     "day", Stop::Count, "incomplete or none found : 31\n", 0, {}},
+    {"named definition last, no line end", "#modedef other align\n#modedef day cat align cat",
+     "standard", "day", Stop::None, "", 3, {Category, Alignment, Category}},
+    {"example on one line", "#modedef daily cat align cat\n", "standard", "daily", Stop::None,
+     "", 3, {Category, Alignment, Category}},
+    {"example one word per line", "#modedef\ndaily\ncat\nalign\ncat\n", "standard", "daily",
+     Stop::None, "", 3, {Category, Alignment, Category}},
+    {"capitalised kind word after cat", "#modedef day cat Align\n", "standard", "day",
+     Stop::Read, "invalid data grouping tag : 22\n", 2, {Category, Category}},
+    {"capitalised kind word after align", "#modedef day align Cat cat\n", "standard", "day",
+     Stop::Read, "invalid data grouping tag : 22\n", 3, {Alignment, Category, Category}},
+    {"name in two definitions in direct succession",
+     "#modedef x cat align #modedef x cat #modedef", "standard", "x", Stop::Read,
+     "invalid data grouping tag : 22\n", 2, {Category, Alignment}},
+    {"name in two definitions apart, the later longer",
+     "#modedef x cat #modedef y align #modedef x align cat\n", "standard", "x", Stop::Read,
+     "invalid data grouping tag : 22\n", 2, {Category, Category}},
+    {"name in two definitions apart, the earlier as long",
+     "#modedef x cat cat #modedef y align #modedef x align cat\n", "standard", "x", Stop::None,
+     "", 2, {Alignment, Category}},
+    {"name used as a kind word of another definition",
+     "#modedef day align\n#modedef other day cat cat\n", "standard", "day", Stop::None, "", 1,
+     {Alignment}},
+    // The count pass does not examine the second definition; the read pass
+    // does, and the file ends after one of its kind words.
+    {"file ends inside a definition in the read pass", "#modedef x cat cat #modedef x align",
+     "standard", "x", Stop::None, "", 2, {Alignment, Category}},
+};
+
+TEST(ModeSource, GivesTheKindsOrTheReportLine) {
+  for (const ModeCase& c : kCases) {
+    SCOPED_TRACE(c.label);
+    TempWorkingDir cwd;
+    if (c.source != nullptr) cwd.writeModeSource(c.source);
+
+    jtqMode mode;
+    mode.linkName = c.link;
+    mode.modeName = c.name;
+    jtqCapturedConsole console;
+
+    Stop failed = Stop::None;
+    if (mode.checkSourceLink() != 0) {
+      failed = Stop::Link;
+    } else if (mode.countKinds() != 0) {
+      failed = Stop::Count;
+    } else {
+      EXPECT_FALSE(mode.input.isOpen());
+      mode.kinds.assign(static_cast<std::size_t>(mode.kindCount), Category);
+      if (mode.readKinds() != 0) failed = Stop::Read;
+    }
+
+    EXPECT_EQ(static_cast<int>(failed), static_cast<int>(c.stop));
+    EXPECT_EQ(console.output(), c.output);
+    EXPECT_EQ(mode.kindCount, c.kindCount);
+    EXPECT_EQ(mode.kinds, c.kinds);
+    EXPECT_EQ(mode.status.raised, c.stop == Stop::None ? 0 : 1);
+    EXPECT_STREQ(mode.status.message, "unspecified error");
+    EXPECT_EQ(mode.status.code, 0);
+    EXPECT_EQ(mode.sourceFile, c.stop == Stop::Link ? nullptr : kModeSourceFile);
+    EXPECT_FALSE(mode.input.isOpen());
+  }
+}
+
+// A mode source that shrinks between the two passes: the read pass ends with
+// the file, writes no entry past what it read, and the rest keep their 0.
+TEST(ModeSourceChange, ReadPassEndingEarlyLeavesTheUnreadEntriesAtCategory) {
+  TempWorkingDir cwd;
+  cwd.writeModeSource("#modedef day cat cat align\n");
+  jtqMode mode;
+  mode.linkName = "standard";
+  mode.modeName = "day";
+  jtqCapturedConsole console;
+  ASSERT_EQ(mode.checkSourceLink(), 0);
+  ASSERT_EQ(mode.countKinds(), 0);
+  ASSERT_EQ(mode.kindCount, 3);
+  mode.kinds.assign(3, Category);
+
+  cwd.writeModeSource("#modedef day align");
+  EXPECT_EQ(mode.readKinds(), 0);
+  EXPECT_EQ(mode.kinds, (std::vector<std::int32_t>{Alignment, Category, Category}));
+  EXPECT_EQ(mode.status.raised, 0);
+  EXPECT_EQ(console.output(), "");
+  EXPECT_FALSE(mode.input.isOpen());
+}
+
+// The mode source removed between the passes: the read pass reports it.
+TEST(ModeSourceChange, ReadPassWithoutTheFileReportsBadStream) {
+  TempWorkingDir cwd;
+  cwd.writeModeSource("#modedef day align cat\n");
+  jtqMode mode;
+  mode.linkName = "standard";
+  mode.modeName = "day";
+  jtqCapturedConsole console;
+  ASSERT_EQ(mode.checkSourceLink(), 0);
+  ASSERT_EQ(mode.countKinds(), 0);
+  mode.kinds.assign(static_cast<std::size_t>(mode.kindCount), Category);
+
+  fs::remove("standard.jtq");
+  EXPECT_EQ(mode.readKinds(), -1);
+  EXPECT_EQ(console.output(), "mode source bad stream : 11\n");
+  EXPECT_EQ(mode.kinds, (std::vector<std::int32_t>{Category, Category}));
+  EXPECT_EQ(mode.status.raised, 1);
+}
+
+}  // namespace

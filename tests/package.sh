@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Makes the Debian package (the `package` workflow preset) and checks it
+# without installing it: its name and files, the manual page's rendering and
+# error list, and the packaged program run on the packaged example.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --workflow --preset package
+deb=$(ls -t build/gcc/jtq_*.deb | head -n 1)
+fail() { echo "package.sh: $*" >&2; exit 1; }
+
+[[ "$(dpkg-deb -f "$deb" Package)" == jtq ]] || fail "package name is not jtq"
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for file in ./usr/bin/jtq ./usr/share/man/man1/jtq.1.gz \
+            ./usr/share/doc/jtq/examples/standard.jtq \
+            ./usr/share/doc/jtq/examples/day.jtq; do
+  grep -qx "$file" <<<"$contents" || fail "$file is not in $deb"
+done
+
+# The error list of the manual page is the program's error table, in order.
+diff <(sed -nE 's/.*jtqException err[A-Za-z0-9]+\("([^"]+)", ([0-9]+)\);/\1 : \2/p' \
+         errors/error_table.cpp) \
+     <(sed -n '/^\.SH ERRORS/,/^\.SH EXIT/p' man/jtq.1 |
+         sed -nE 's/^\.B (.* : [0-9]+)$/\1/p') ||
+  fail "the manual page's errors differ from errors/error_table.cpp"
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root/pkg"
+
+# The page renders without a warning.
+warnings=$(zcat "$root/pkg/usr/share/man/man1/jtq.1.gz" |
+           groff -man -Tutf8 -ww -z 2>&1) || fail "groff failed: $warnings"
+[[ -z "$warnings" ]] || fail "manual page warnings: $warnings"
+
+# The packaged program plays the packaged example to its end, with the
+# script's name on standard input and no terminal.
+mkdir "$root/run"
+cp "$root/pkg/usr/share/doc/jtq/examples/"*.jtq "$root/run"
+status=0
+(cd "$root/run" && printf 'day.jtq\n' | setsid "$root/pkg/usr/bin/jtq" >out.txt) ||
+  status=$?
+[[ $status -eq 0 ]] || fail "the example ended with status $status"
+grep -q "Morning Routine" "$root/run/out.txt" || fail "the example's title was not shown"
+echo "package.sh: $deb is complete"

@@ -1,0 +1,94 @@
+"""The Windows build end to end, run through an emulator such as wine.
+
+Run as `python3 windows_e2e.py EMULATOR PATH_TO_JTQ_EXE [unittest args]`.
+Only runs that need no console are here: without one, the program's cursor
+moves do nothing and its final key read returns at once, so a run ends on
+its own. The C runtime writes a line end as CR LF; the expected texts are
+compared with each CR LF turned into LF, so a stray CR still fails.
+"""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+from jtq_e2e import PROMPT, make_dir
+
+EMULATOR = None
+JTQ = None
+
+STANDARD = "#modedef day cat align\n"
+FATAL = b"FATAL error in main routine : 90\n"
+
+
+def run(files, stdin, timeout=60):
+    """Runs the program with `stdin` in a directory of `files`.
+
+    Returns (stdout with CR LF as LF, exit status, seconds taken).
+    """
+    with make_dir(files) as cwd:
+        started = time.monotonic()
+        proc = subprocess.run([EMULATOR, JTQ], input=stdin.encode(),
+                              stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL,
+                              cwd=cwd, timeout=timeout)
+        taken = time.monotonic() - started
+    return proc.stdout.replace(b"\r\n", b"\n"), proc.returncode, taken
+
+
+class FailedLoad(unittest.TestCase):
+    CASES = [
+        ("missing script", {}, "nothere.jtq\n",
+         b"bad stream : 10\n"),
+        ("wrong mode source link",
+         {"standard.jtq": STANDARD, "bad.jtq": "#mode other day\n"},
+         "bad.jtq\n", b"bad mode source link : 30\n"),
+        ("no mode source file",
+         {"day.jtq": "#mode standard day\n#cat a b #cend\n"},
+         "day.jtq\n", b"mode source bad stream : 11\n"),
+        ("script shorter than its mode",
+         {"standard.jtq": STANDARD,
+          "short.jtq": "#mode standard day\n#cat a b #cend\n"},
+         "short.jtq\n",
+         b"current object is too high : 21\n"
+         b"poor adherence to mode possible : 80\n"),
+    ]
+
+    def test_report_lines_then_fatal_and_status_255(self):
+        for name, files, stdin, report in self.CASES:
+            with self.subTest(name):
+                out, rc, _ = run(files, stdin)
+                self.assertEqual(out, PROMPT + report + FATAL)
+                self.assertEqual(rc, 255)
+
+
+class Playback(unittest.TestCase):
+    def test_one_minute_schedule_takes_a_second_and_ends_with_0(self):
+        files = {"standard.jtq": STANDARD,
+                 "day.jtq": "#mode standard day\n"
+                            "#cat Plan Today 08:00 08:01 Morning #cend\n"
+                            "#align plan\n#cat 08:00 Breakfast #cend\n"
+                            "#aend\n"}
+        out, rc, taken = run(files, "day.jtq\n")
+        self.assertEqual(rc, 0)
+        self.assertTrue(out.startswith(PROMPT), out)
+        for text in (b"Plan", b"Today", b"Morning", b"08:00", b"Breakfast"):
+            self.assertIn(text, out)
+        # One simulated minute is 1000 ticks of the C runtime's clock.
+        self.assertGreaterEqual(taken, 1.0)
+        self.assertNotIn(b"\r", out)
+
+
+def main():
+    global EMULATOR, JTQ
+    if len(sys.argv) < 3:
+        sys.exit("usage: %s EMULATOR PATH_TO_JTQ_EXE [unittest args]"
+                 % sys.argv[0])
+    EMULATOR = sys.argv.pop(1)
+    JTQ = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
