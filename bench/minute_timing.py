@@ -7,8 +7,10 @@ Plays a schedule of --entries entries (one a minute from 00:00, day after
 day) from 08:00 for --minutes minutes, with jtq's controlling terminal a
 pseudo-terminal, as a person runs it. A key is typed at the start; it
 waits in the terminal until the final key read, so jtq ends as soon as its
-last minute is over. Prints the mean minute, from the first drawing of the
-clock to the end of the process, and the spread of the gaps between one
+last minute is over. Prints the mean minute, measured two ways: from the
+first drawing of the clock to the last (each seen with the same delay, so
+the delay cancels), and from the first drawing to the end of the process
+(the last minute's wait included); and the spread of the gaps between one
 clock drawing and the next.
 """
 
@@ -71,16 +73,16 @@ def main():
                 seen += 1
         ended = time.monotonic()
         status = run.wait()
-    if status != 0 or len(draws) != args.minutes:
+    if status != 0 or len(draws) != args.minutes or len(draws) < 2:
         sys.exit("jtq ended with %s after %d clock drawings"
                  % (status, len(draws)))
-    mean = (ended - draws[0]) / args.minutes
     gaps = [b - a for a, b in zip(draws, draws[1:])]
-    print("entries %d, minutes %d: mean minute %.4f s (clock drawings "
-          "%.4f to %.4f s apart, median %.4f s)"
-          % (args.entries, args.minutes, mean, min(gaps), max(gaps),
+    print("entries %d, minutes %d: mean minute %.4f s between the clock's "
+          "drawings, %.4f s up to the end of the run (drawings %.4f to "
+          "%.4f s apart, median %.4f s)"
+          % (args.entries, args.minutes, statistics.mean(gaps),
+             (ended - draws[0]) / args.minutes, min(gaps), max(gaps),
              statistics.median(gaps)))
-
 
 if __name__ == "__main__":
     main()
