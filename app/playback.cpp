@@ -85,24 +85,56 @@ std::string queryEntryItem(jtqScript& script, const jtqMode& mode, std::int32_t 
 }
 
 void drawMinute(jtqScript& script, const jtqMode& mode, std::int32_t hour, std::int32_t minute) {
+  jtqMinuteCycle(script, mode).draw(hour, minute);
+}
+
+jtqMinuteCycle::jtqMinuteCycle(jtqScript& owner, const jtqMode& ownerMode)
+    : script(owner), mode(ownerMode), schedule(nullptr) {
+  const int indexed = scheduleAlignmentIndex(mode);
+  if (indexed >= 0) schedule = &script.alignments[static_cast<std::size_t>(indexed)];
+  const std::int32_t entries = entriesToTest(script, mode);
+  times.reserve(static_cast<std::size_t>(entries > 0 ? entries : 0));
+  for (std::int32_t i = 0; i < entries; ++i) {
+    EntryTime time{0, 0, TimeText::Query};
+    if (schedule != nullptr) {
+      const jtqCategory& entry = schedule->categories[static_cast<std::size_t>(i)];
+      if (entry.count > 1) {
+        const std::string& text = entry.items[1];
+        time.text = text.size() >= kTimeTextLength ? TimeText::Time : TimeText::Never;
+        if (time.text == TimeText::Time) {
+          time.hour = static_cast<std::int16_t>(timePairValue(text, 0));
+          time.minute = static_cast<std::int16_t>(timePairValue(text, 3));
+        }
+      }
+    }
+    times.push_back(time);
+  }
+}
+
+void jtqMinuteCycle::draw(std::int32_t hour, std::int32_t minute) {
   setCursor(kTextRow, kClockColumn);
   writeClockValue(hour);
   std::cout << ':';
   writeClockValue(minute);
 
-  // Every entry is tested in entry order. Nothing in the loop changes the
-  // alignments, so their count and place are taken once.
-  const int indexed = scheduleAlignmentIndex(mode);
-  const jtqAlignment* schedule =
-      indexed >= 0 ? &script.alignments[static_cast<std::size_t>(indexed)] : nullptr;
-  const std::int32_t entries = entriesToTest(script, mode);
+  // Every entry is tested, in entry order: the hour first, the minute only
+  // when the hours are equal.
   std::string scratch;
-  for (std::int32_t i = 0; i < entries; ++i) {
-    if (!timeTextMatches(entryItem(script, mode, schedule, i, 1, scratch), hour, minute)) continue;
+  const std::size_t entries = times.size();
+  for (std::size_t i = 0; i < entries; ++i) {
+    const EntryTime& time = times[i];
+    const auto index = static_cast<std::int32_t>(i);
+    if (time.text == TimeText::Time) {
+      if (time.hour != hour || time.minute != minute) continue;
+    } else if (time.text == TimeText::Never ||
+               !timeTextMatches(entryItem(script, mode, schedule, index, 1, scratch), hour,
+                                minute)) {
+      continue;
+    }
     setCursor(kTextRow, kEntryColumn);
     std::cout.write(kEntryWipe, kEntryWipeWidth);
     setCursor(kTextRow, kEntryColumn);
-    std::cout << entryItem(script, mode, schedule, i, 2, scratch);
+    std::cout << entryItem(script, mode, schedule, index, 2, scratch);
   }
 }
 
@@ -123,8 +155,10 @@ void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& hea
 
   std::int32_t hour = header.start.hour;
   std::int32_t minute = header.start.minute;
+  if (hour == header.end.hour && minute == header.end.minute) return;
+  jtqMinuteCycle cycle(script, mode);
   while (hour != header.end.hour || minute != header.end.minute) {
-    drawMinute(script, mode, hour, minute);
+    cycle.draw(hour, minute);
     waitClock(kMinuteTicks);
     // The minute wraps only when it becomes exactly 60; the hour never does.
     ++minute;

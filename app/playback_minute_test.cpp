@@ -1,12 +1,16 @@
-// One minute of playback reads the entries where they are held: what it
-// shows and reports must be what queryEntryItem gives, minute after minute.
+// One minute of playback reads the entries where they are held, or keeps
+// their time texts for a whole playback: what it shows and reports must be
+// what the entry query gives, minute after minute.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "app/playback.h"
+#include "app/schedule_time.h"
 #include "console/captured_console.h"
 #include "mode/mode.h"
 #include "script/script.h"
@@ -83,22 +87,95 @@ TEST(MinuteCycle, ShowsAndReportsWhatTheEntryQueryGives) {
     std::vector<jtqCategory> entries;
     for (const auto& items : c.entries) entries.push_back(category(items));
     load(script, mode, c.kinds, std::move(entries));
-    jtqCapturedConsole console;
-    console.keepFrames = false;
+    for (const bool oneCycle : {false, true}) {
+      SCOPED_TRACE(oneCycle ? "one cycle drawn twice" : "drawMinute twice");
+      jtqCapturedConsole console;
+      console.keepFrames = false;
+      if (oneCycle) {
+        jtqMinuteCycle cycle(script, mode);
+        cycle.draw(8, 1);
+        cycle.draw(8, 2);
+      } else {
+        drawMinute(script, mode, 8, 1);
+        drawMinute(script, mode, 8, 2);
+      }
 
-    drawMinute(script, mode, 8, 1);
-    drawMinute(script, mode, 8, 2);
-
-    EXPECT_EQ(console.output(), c.output);
-    EXPECT_EQ(script.status.raised, c.scriptFailed ? 1 : 0);
-    for (std::size_t i = 0; i < c.entriesFailed.size(); ++i) {
-      EXPECT_EQ(script.alignments[0].categories[i].status.raised, c.entriesFailed[i] ? 1 : 0)
-          << "entry " << i;
+      EXPECT_EQ(console.output(), c.output);
+      EXPECT_EQ(script.status.raised, c.scriptFailed ? 1 : 0);
+      for (std::size_t i = 0; i < c.entriesFailed.size(); ++i) {
+        EXPECT_EQ(script.alignments[0].categories[i].status.raised, c.entriesFailed[i] ? 1 : 0)
+            << "entry " << i;
+      }
     }
   }
 }
 
-TEST(MinuteCycle, ReadsEachEntryAnewEveryMinute) {
+// The minute step by step as playback's algorithm gives it, every item
+// fetched by a query.
+void queriedMinute(jtqScript& script, const jtqMode& mode, std::int32_t hour,
+                   std::int32_t minute) {
+  std::cout << (hour >= 0 && hour <= 9 ? "0" : "") << hour << ':'
+            << (minute >= 0 && minute <= 9 ? "0" : "") << minute;
+  for (std::int32_t i = 0; i < script.alignments[0].count; ++i) {
+    if (!timeTextMatches(queryEntryItem(script, mode, i, 1), hour, minute)) continue;
+    std::cout << kWipe << queryEntryItem(script, mode, i, 2);
+  }
+}
+
+TEST(MinuteCycle, AgreesWithTheQueriedMinuteOverADayOfOddTimeTexts) {
+  // Time texts of every shape: well formed, other separators, too short,
+  // empty-looking, bytes that are no digits (high ones included), hours
+  // past 23 and below 0.
+  const std::vector<std::string> texts = {"08:01", "08h02", "08:0",  "08",    "0",   "#cend",
+                                          "24:00", "/9:59", "\x80\x90:00", "08:01x", "9:00",
+                                          "07:60", "08:59", "00:00", "10:00", "08:3"};
+  std::mt19937 random(7);
+  std::vector<std::vector<std::string>> shapes;
+  for (int i = 0; i < 400; ++i) {
+    const std::string& time = texts[random() % texts.size()];
+    const std::string text = "text" + std::to_string(i);
+    switch (random() % 6) {
+      case 0: shapes.push_back({"#cat", time, "#cend"}); break;
+      case 1: shapes.push_back({"#cat", "#cend"}); break;
+      case 2: shapes.push_back({"#cat"}); break;
+      default: shapes.push_back({"#cat", time, text, "note", "#cend"}); break;
+    }
+  }
+  const auto makeEntries = [&shapes] {
+    std::vector<jtqCategory> entries;
+    for (const auto& items : shapes) entries.push_back(category(items));
+    return entries;
+  };
+  jtqScript expectedScript;
+  jtqMode expectedMode;
+  load(expectedScript, expectedMode, {Category, Alignment}, makeEntries());
+  jtqScript script;
+  jtqMode mode;
+  load(script, mode, {Category, Alignment}, makeEntries());
+
+  std::string expected;
+  {
+    jtqCapturedConsole console;
+    for (std::int32_t m = 7 * 60 + 58; m < 10 * 60 + 2; ++m) {
+      queriedMinute(expectedScript, expectedMode, m / 60, m % 60);
+    }
+    expected = console.output();
+  }
+  jtqCapturedConsole console;
+  console.keepFrames = false;
+  jtqMinuteCycle cycle(script, mode);
+  for (std::int32_t m = 7 * 60 + 58; m < 10 * 60 + 2; ++m) cycle.draw(m / 60, m % 60);
+
+  EXPECT_EQ(console.output(), expected);
+  EXPECT_NE(expected.find(kWipe), std::string::npos);  // some entries matched
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    EXPECT_EQ(script.alignments[0].categories[i].status.raised,
+              expectedScript.alignments[0].categories[i].status.raised)
+        << "entry " << i;
+  }
+}
+
+TEST(MinuteCycle, DrawMinuteReadsEachEntryAnewEveryCall) {
   jtqScript script;
   jtqMode mode;
   std::vector<jtqCategory> entries;

@@ -1,5 +1,9 @@
 // One minute of playback, everything but its one-second wait: the clock
 // drawn and every entry of the schedule tested, the matching ones shown.
+// BM_MinuteCycle is the minute as playback repeats it (jtqMinuteCycle, made
+// once per playback); BM_DrawMinute is the stand-alone drawMinute, which
+// reads every entry's time text from the entry on every call.
+//
 // The schedule holds one entry a minute from 00:00 on, day after day, so a
 // minute matches about one entry per day that the schedule spans. The
 // console is the in-memory one, keeping no frames, so the figure is the
@@ -51,7 +55,35 @@ void makeSchedule(jtqScript& script, jtqMode& mode, int entries) {
   }
 }
 
+// The clock of the next minute, as playback advances it; the hour stays
+// within a day so that every minute meets entries.
+void advance(std::int32_t& hour, std::int32_t& minute) {
+  if (++minute == 60) {
+    minute = 0;
+    hour = (hour + 1) % 24;
+  }
+}
+
 void BM_MinuteCycle(benchmark::State& state) {
+  jtqScript script;
+  jtqMode mode;
+  makeSchedule(script, mode, static_cast<int>(state.range(0)));
+  jtqCapturedConsole console;
+  console.keepFrames = false;
+  jtqMinuteCycle cycle(script, mode);
+
+  std::int32_t hour = 8;
+  std::int32_t minute = 0;
+  for (auto _ : state) {
+    cycle.draw(hour, minute);
+    advance(hour, minute);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["shown"] = benchmark::Counter(static_cast<double>(console.output().size()),
+                                               benchmark::Counter::kAvgIterations);
+}
+
+void BM_DrawMinute(benchmark::State& state) {
   jtqScript script;
   jtqMode mode;
   makeSchedule(script, mode, static_cast<int>(state.range(0)));
@@ -62,19 +94,13 @@ void BM_MinuteCycle(benchmark::State& state) {
   std::int32_t minute = 0;
   for (auto _ : state) {
     drawMinute(script, mode, hour, minute);
-    // On to the next minute, as playback does; the hour stays within a day
-    // so that every minute meets entries.
-    if (++minute == 60) {
-      minute = 0;
-      hour = (hour + 1) % 24;
-    }
+    advance(hour, minute);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["shown"] = benchmark::Counter(static_cast<double>(console.output().size()),
-                                               benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(BM_MinuteCycle)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawMinute)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
