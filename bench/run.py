@@ -124,10 +124,16 @@ def machine():
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--jtq", default=default_jtq())
+    parser.add_argument("--jtq", default=default_jtq(),
+                        help="the program to time (default: the first one built of "
+                        "build/bench, build/default, build/gcc, build/clang)")
     parser.add_argument("--sizes", type=parse_sizes,
-                        default=parse_sizes("1e4,1e5,1e6,1e7"))
-    parser.add_argument("--runs", type=int, default=5)
+                        default=parse_sizes("1e4,1e5,1e6,1e7"),
+                        help="words per schedule, comma-separated "
+                        "(default 1e4,1e5,1e6,1e7)")
+    parser.add_argument("--runs", type=int, default=5,
+                        help="timed runs per size; medians are shown "
+                        "(default 5)")
     parser.add_argument("--notes", type=int, default=4,
                         help="mean note words per entry (see make_schedule.py)")
     parser.add_argument("--work", help="directory for the schedules "
