@@ -155,6 +155,7 @@ void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& hea
 
   std::int32_t hour = header.start.hour;
   std::int32_t minute = header.start.minute;
+  // A clock already at its end runs no minute, so nothing is prepared.
   if (hour == header.end.hour && minute == header.end.minute) return;
   jtqMinuteCycle cycle(script, mode);
   while (hour != header.end.hour || minute != header.end.minute) {
