@@ -68,15 +68,7 @@ std::string queryEntryItem(jtqScript& script, const jtqMode& mode, std::int32_t 
     if (mode.kinds[1] == Category) throw errCallTooSpecific;
     if (mode.kinds[1] != Alignment) throw errCorruptGroupingValue;
     jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(scheduleAlignmentIndex(mode))];
-    jtqCategory& entry = schedule.categories[static_cast<std::size_t>(entryIndex)];
-    try {
-      if (itemIndex >= entry.count) throw errQueriedIndexTooHigh;
-      return entry.items[static_cast<std::size_t>(itemIndex)];
-    } catch (const jtqException& error) {
-      entry.status.raised = 1;
-      writeReportLine(error);
-      return "null";
-    }
+    return queryCategoryItem(schedule.categories[static_cast<std::size_t>(entryIndex)], itemIndex);
   } catch (const jtqException& error) {
     script.status.raised = 1;
     writeReportLine(error);

@@ -67,9 +67,7 @@ int jtqScript::buildGroupings(const jtqMode& mode) {
     }
     return 0;
   } catch (const jtqException& error) {
-    status.raised = 1;
-    writeReportLine(error);
-    return -1;
+    return failed(error);
   }
 }
 

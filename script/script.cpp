@@ -16,9 +16,7 @@ int jtqScript::countTokens() {
     input.close();
     return 0;
   } catch (const jtqException& error) {
-    status.raised = 1;
-    writeReportLine(error);
-    return -1;
+    return failed(error);
   }
 }
 
@@ -30,10 +28,14 @@ int jtqScript::readTokens() {
     input.close();
     return 0;
   } catch (const jtqException& error) {
-    status.raised = 1;
-    writeReportLine(error);
-    return -1;
+    return failed(error);
   }
+}
+
+int jtqScript::failed(const jtqException& error) {
+  status.raised = 1;
+  writeReportLine(error);
+  return -1;
 }
 
 void releaseTokens(std::vector<std::string>& tokens) { releaseArray(tokens); }
