@@ -17,6 +17,7 @@ constexpr int kTitleColumn = 1;
 constexpr int kClockColumn = 1;
 constexpr int kEntryColumn = 7;
 constexpr int kEntryWipeWidth = 38;  // columns 7 to 44
+constexpr char kEntryWipe[kEntryWipeWidth + 1] = "                                      ";
 constexpr int kMinuteTicks = 1000;
 
 // The index into the script's alignments of the grouping at mode index 1,
@@ -42,6 +43,22 @@ void writeClockValue(std::int32_t value) {
   std::cout << value;
 }
 
+// What queryEntryItem(script, mode, entryIndex, itemIndex) gives, without
+// the copy where it can: a reference to the item itself when `schedule`
+// (the alignment at mode index 1, or null when there is none) holds it.
+// Any other case is one that queryEntryItem reports, so it is left to
+// queryEntryItem, whose "null" is kept in `scratch`.
+const std::string& entryItem(jtqScript& script, const jtqMode& mode, const jtqAlignment* schedule,
+                             std::int32_t entryIndex, std::int32_t itemIndex,
+                             std::string& scratch) {
+  if (schedule != nullptr) {
+    const jtqCategory& entry = schedule->categories[static_cast<std::size_t>(entryIndex)];
+    if (itemIndex < entry.count) return entry.items[static_cast<std::size_t>(itemIndex)];
+  }
+  scratch = queryEntryItem(script, mode, entryIndex, itemIndex);
+  return scratch;
+}
+
 }  // namespace
 
 std::string queryEntryItem(jtqScript& script, const jtqMode& mode, std::int32_t entryIndex,
@@ -51,15 +68,7 @@ std::string queryEntryItem(jtqScript& script, const jtqMode& mode, std::int32_t 
     if (mode.kinds[1] == Category) throw errCallTooSpecific;
     if (mode.kinds[1] != Alignment) throw errCorruptGroupingValue;
     jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(scheduleAlignmentIndex(mode))];
-    jtqCategory& entry = schedule.categories[static_cast<std::size_t>(entryIndex)];
-    try {
-      if (itemIndex >= entry.count) throw errQueriedIndexTooHigh;
-      return entry.items[static_cast<std::size_t>(itemIndex)];
-    } catch (const jtqException& error) {
-      entry.status.raised = 1;
-      writeReportLine(error);
-      return "null";
-    }
+    return queryCategoryItem(schedule.categories[static_cast<std::size_t>(entryIndex)], itemIndex);
   } catch (const jtqException& error) {
     script.status.raised = 1;
     writeReportLine(error);
@@ -68,17 +77,56 @@ std::string queryEntryItem(jtqScript& script, const jtqMode& mode, std::int32_t 
 }
 
 void drawMinute(jtqScript& script, const jtqMode& mode, std::int32_t hour, std::int32_t minute) {
+  jtqMinuteCycle(script, mode).draw(hour, minute);
+}
+
+jtqMinuteCycle::jtqMinuteCycle(jtqScript& owner, const jtqMode& ownerMode)
+    : script(owner), mode(ownerMode), schedule(nullptr) {
+  const int indexed = scheduleAlignmentIndex(mode);
+  if (indexed >= 0) schedule = &script.alignments[static_cast<std::size_t>(indexed)];
+  const std::int32_t entries = entriesToTest(script, mode);
+  times.reserve(static_cast<std::size_t>(entries > 0 ? entries : 0));
+  for (std::int32_t i = 0; i < entries; ++i) {
+    EntryTime time{0, 0, TimeText::Query};
+    if (schedule != nullptr) {
+      const jtqCategory& entry = schedule->categories[static_cast<std::size_t>(i)];
+      if (entry.count > 1) {
+        const std::string& text = entry.items[1];
+        time.text = text.size() >= kTimeTextLength ? TimeText::Time : TimeText::Never;
+        if (time.text == TimeText::Time) {
+          time.hour = static_cast<std::int16_t>(timePairValue(text, 0));
+          time.minute = static_cast<std::int16_t>(timePairValue(text, 3));
+        }
+      }
+    }
+    times.push_back(time);
+  }
+}
+
+void jtqMinuteCycle::draw(std::int32_t hour, std::int32_t minute) {
   setCursor(kTextRow, kClockColumn);
   writeClockValue(hour);
   std::cout << ':';
   writeClockValue(minute);
 
-  for (std::int32_t i = 0; i < entriesToTest(script, mode); ++i) {
-    if (!timeTextMatches(queryEntryItem(script, mode, i, 1), hour, minute)) continue;
+  // Every entry is tested, in entry order: the hour first, the minute only
+  // when the hours are equal.
+  std::string scratch;
+  const std::size_t entries = times.size();
+  for (std::size_t i = 0; i < entries; ++i) {
+    const EntryTime& time = times[i];
+    const auto index = static_cast<std::int32_t>(i);
+    if (time.text == TimeText::Time) {
+      if (time.hour != hour || time.minute != minute) continue;
+    } else if (time.text == TimeText::Never ||
+               !timeTextMatches(entryItem(script, mode, schedule, index, 1, scratch), hour,
+                                minute)) {
+      continue;
+    }
     setCursor(kTextRow, kEntryColumn);
-    std::cout << std::string(kEntryWipeWidth, ' ');
+    std::cout.write(kEntryWipe, kEntryWipeWidth);
     setCursor(kTextRow, kEntryColumn);
-    std::cout << queryEntryItem(script, mode, i, 2);
+    std::cout << entryItem(script, mode, schedule, index, 2, scratch);
   }
 }
 
@@ -99,8 +147,11 @@ void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& hea
 
   std::int32_t hour = header.start.hour;
   std::int32_t minute = header.start.minute;
+  // A clock already at its end runs no minute, so nothing is prepared.
+  if (hour == header.end.hour && minute == header.end.minute) return;
+  jtqMinuteCycle cycle(script, mode);
   while (hour != header.end.hour || minute != header.end.minute) {
-    drawMinute(script, mode, hour, minute);
+    cycle.draw(hour, minute);
     waitClock(kMinuteTicks);
     // The minute wraps only when it becomes exactly 60; the hour never does.
     ++minute;

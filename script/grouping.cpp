@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "errors/error_table.h"
+#include "errors/report_line.h"
 #include "script/release_array.h"
 
 namespace {
@@ -19,6 +21,17 @@ void releaseCategoryItems(std::int32_t count, std::vector<jtqCategory>& categori
 }
 
 }  // namespace
+
+std::string queryCategoryItem(jtqCategory& category, std::int32_t itemIndex) {
+  try {
+    if (itemIndex >= category.count) throw errQueriedIndexTooHigh;
+    return category.items[static_cast<std::size_t>(itemIndex)];
+  } catch (const jtqException& error) {
+    category.status.raised = 1;
+    writeReportLine(error);
+    return "null";
+  }
+}
 
 void releaseCategories(std::int32_t count, std::vector<jtqCategory>& categories) {
   if (categories.empty()) return;

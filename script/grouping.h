@@ -29,6 +29,11 @@ class jtqAlignment {
                                          // categories
 };
 
+// Item `itemIndex` of `category`, copied. An index past its items raises
+// the category's status (no other), writes the report line of "queried
+// index is too high" (20) and gives "null".
+std::string queryCategoryItem(jtqCategory& category, std::int32_t itemIndex);
+
 // Releases the top-level categories: the items of each of the first `count`
 // records, then the array itself. A missing (empty) array is skipped.
 void releaseCategories(std::int32_t count, std::vector<jtqCategory>& categories);

@@ -18,16 +18,7 @@ std::string jtqScript::queryItem(const jtqMode& mode, std::int32_t modeIndex,
     for (std::int32_t i = 0; i < modeIndex; ++i) {
       if (mode.kinds[static_cast<std::size_t>(i)] == Category) ++k;
     }
-    jtqCategory& category = categories[k];
-
-    try {
-      if (itemIndex >= category.count) throw errQueriedIndexTooHigh;
-      return category.items[static_cast<std::size_t>(itemIndex)];
-    } catch (const jtqException& error) {
-      category.status.raised = 1;
-      writeReportLine(error);
-      return "null";
-    }
+    return queryCategoryItem(categories[k], itemIndex);
   } catch (const jtqException& error) {
     status.raised = 1;
     writeReportLine(error);

@@ -10,16 +10,13 @@
 int jtqScript::countTokens() {
   try {
     if (!input.open(fileName)) throw errBadStream;
-    tokenCount = 0;
     // A count that no signed 32-bit number can hold stops at the largest
     // one; the words beyond it are never stored.
-    while (tokenCount < std::numeric_limits<std::int32_t>::max() && input.skip()) ++tokenCount;
+    tokenCount = static_cast<std::int32_t>(input.skipWords(std::numeric_limits<std::int32_t>::max()));
     input.close();
     return 0;
   } catch (const jtqException& error) {
-    status.raised = 1;
-    writeReportLine(error);
-    return -1;
+    return failed(error);
   }
 }
 
@@ -31,10 +28,14 @@ int jtqScript::readTokens() {
     input.close();
     return 0;
   } catch (const jtqException& error) {
-    status.raised = 1;
-    writeReportLine(error);
-    return -1;
+    return failed(error);
   }
+}
+
+int jtqScript::failed(const jtqException& error) {
+  status.raised = 1;
+  writeReportLine(error);
+  return -1;
 }
 
 void releaseTokens(std::vector<std::string>& tokens) { releaseArray(tokens); }

@@ -80,6 +80,10 @@ class jtqScript {
   // at grouping level.
   void readAlignment(jtqAlignment& record);
 
+  // The handler of the script's own operations: raises `status`, writes
+  // the error's report line and gives -1.
+  int failed(const jtqException& error);
+
   // The grouping-level handler: raises the script's status and the failing
   // record's, writes the error's line, then throws errPoorAdherenceToMode.
   [[noreturn]] void groupingFailed(jtqException& recordStatus, const jtqException& error);

@@ -1,6 +1,5 @@
 // The script's header: "#mode", the mode-source link name, the mode name.
 #include "errors/error_table.h"
-#include "errors/report_line.h"
 #include "mode/mode.h"
 #include "script/script.h"
 
@@ -13,9 +12,7 @@ int jtqScript::readHeader(jtqMode& mode) {
     cursor += 3;
     return 0;
   } catch (const jtqException& error) {
-    status.raised = 1;
     mode.status.raised = 1;
-    writeReportLine(error);
-    return -1;
+    return failed(error);
   }
 }

@@ -1,26 +1,28 @@
 #include "script/word_stream.h"
 
+#include <array>
 #include <filesystem>
 #include <system_error>
 
 namespace {
+
 // Large reads keep the per-word cost to a table look-up per byte.
 constexpr std::size_t kReadSize = 1 << 16;
+
+// One entry per byte value: true for the six separators. A table look-up
+// per byte is the cheapest test here, cheaper than comparisons.
+constexpr std::array<bool, 256> makeSeparatorTable() {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[c] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kSeparator = makeSeparatorTable();
+
+inline bool separatorAt(const char* p) { return kSeparator[static_cast<unsigned char>(*p)]; }
+
 }  // namespace
 
-bool isWordSeparator(char c) {
-  switch (c) {
-    case ' ':
-    case '\t':
-    case '\n':
-    case '\v':
-    case '\f':
-    case '\r':
-      return true;
-    default:
-      return false;
-  }
-}
+bool isWordSeparator(char c) { return separatorAt(&c); }
 
 bool jtqWordStream::open(const char* name) {
   close();
@@ -55,26 +57,58 @@ bool jtqWordStream::fill() {
 bool jtqWordStream::toWordStart() {
   for (;;) {
     if (!fill()) return false;
-    while (position < end && isWordSeparator(buffer[position])) ++position;
+    const char* const data = buffer.data();
+    while (position < end && separatorAt(data + position)) ++position;
     if (position < end) return true;
   }
 }
 
 bool jtqWordStream::next(std::string& word) {
   if (!toWordStart()) return false;
+  const char* const data = buffer.data();
+  std::size_t stop = position;
+  while (stop < end && !separatorAt(data + stop)) ++stop;
+  // Nearly every word lies wholly in the buffer: one append stores it.
   word.clear();
-  for (;;) {
-    const std::size_t start = position;
-    while (position < end && !isWordSeparator(buffer[position])) ++position;
-    word.append(buffer.data() + start, position - start);
-    if (position < end || !fill()) return true;
+  word.append(data + position, stop - position);
+  position = stop;
+  while (position == end && fill()) {
+    const char* const more = buffer.data();
+    while (position < end && !separatorAt(more + position)) ++position;
+    word.append(more, position);
   }
+  return true;
 }
 
 bool jtqWordStream::skip() {
   if (!toWordStart()) return false;
   for (;;) {
-    while (position < end && !isWordSeparator(buffer[position])) ++position;
+    const char* const data = buffer.data();
+    while (position < end && !separatorAt(data + position)) ++position;
     if (position < end || !fill()) return true;
   }
+}
+
+std::int64_t jtqWordStream::skipWords(std::int64_t limit) {
+  std::int64_t words = 0;
+  // A word starts at every non-separator that follows a separator, or the
+  // start of the file. The stream never stands inside a word (next() and
+  // skip() pass over a word whole), so what came before counts as a
+  // separator.
+  bool afterSeparator = true;
+  while (words < limit && fill()) {
+    const char* const data = buffer.data();
+    std::int64_t starts = 0;
+    bool previous = afterSeparator;
+    // Branch-free: one look-up and one addition per byte.
+    for (std::size_t i = position; i < end; ++i) {
+      const bool separator = separatorAt(data + i);
+      starts += static_cast<std::int64_t>(previous & !separator);
+      previous = separator;
+    }
+    afterSeparator = previous;
+    words += starts;
+    position = end;
+  }
+  return words < limit ? words : limit;
 }
