@@ -11,6 +11,8 @@
 // on). Its settings are saved first and restored on every way out: normal
 // end, fatal end, SIGINT, SIGTERM, SIGHUP and SIGQUIT, and SIGPIPE when the
 // reader of the output goes away (restore, then re-raise).
+// Ctrl-Z gives the shell its terminal settings back while the run is
+// stopped; when it continues, the keys are unechoed again.
 // Without a terminal the key read takes one byte of standard input and
 // returns at once at its end.
 #include <fcntl.h>
@@ -34,10 +36,14 @@ namespace {
 volatile sig_atomic_t savedTerminalValid = 0;
 int terminalFd = -1;
 struct termios savedTerminal;
+struct termios keyTerminal;  // the settings of the key read
 
 const int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr int kRestoredSignalCount = sizeof kRestoredSignals / sizeof kRestoredSignals[0];
 struct sigaction savedActions[kRestoredSignalCount];
+struct sigaction savedStopAction;
+
+void onStopSignal(int);
 
 void restoreTerminal() {
   if (savedTerminalValid) tcsetattr(terminalFd, TCSANOW, &savedTerminal);
@@ -49,6 +55,30 @@ void onFatalSignal(int signalNumber) {
   restoreTerminal();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
+}
+
+void catchStops() {
+  struct sigaction action = {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+// Async-signal-safe: stops the run with the terminal as it was found, and
+// on continuing takes up the key read's settings again.
+void onStopSignal(int) {
+  const int savedErrno = errno;
+  restoreTerminal();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  // Continued.
+  catchStops();
+  if (savedTerminalValid) tcsetattr(terminalFd, TCSANOW, &keyTerminal);
+  errno = savedErrno;
 }
 
 // Holds all output until a flush and then hands it to the terminal whole.
@@ -156,11 +186,15 @@ class jtqPosixConsole : public jtqConsoleDevice {
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < kRestoredSignalCount; ++i) sigaction(kRestoredSignals[i], &action, &savedActions[i]);
 
-    struct termios keys = savedTerminal;
-    keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    keys.c_cc[VMIN] = 1;
-    keys.c_cc[VTIME] = 0;
-    tcsetattr(terminalFd, TCSANOW, &keys);
+    // A stop signal that the run was started ignoring stays ignored.
+    sigaction(SIGTSTP, nullptr, &savedStopAction);
+    if (savedStopAction.sa_handler != SIG_IGN) catchStops();
+
+    keyTerminal = savedTerminal;
+    keyTerminal.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    keyTerminal.c_cc[VMIN] = 1;
+    keyTerminal.c_cc[VTIME] = 0;
+    tcsetattr(terminalFd, TCSANOW, &keyTerminal);
   }
 
   int readKey() override {
@@ -190,6 +224,7 @@ class jtqPosixConsole : public jtqConsoleDevice {
       tcsetattr(terminalFd, TCSADRAIN, &savedTerminal);
       savedTerminalValid = 0;
       for (int i = 0; i < kRestoredSignalCount; ++i) sigaction(kRestoredSignals[i], &savedActions[i], nullptr);
+      sigaction(SIGTSTP, &savedStopAction, nullptr);
     }
     ::close(terminalFd);
     terminalFd = -1;

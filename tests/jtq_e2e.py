@@ -101,30 +101,12 @@ def render(output, rows=25, columns=80):
     return ["".join(r).rstrip() for r in screen]
 
 
-class PtyRun:
-    """jtq under a pseudo-terminal that is its controlling terminal."""
+class PtyReader:
+    """Collects what arrives on the master side of a pseudo-terminal."""
 
-    def __init__(self, files, rows=25, columns=80):
-        self.dir = make_dir(files)
-        self.master, self.slave = os.openpty()
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ,
-                    bytes([rows, 0, columns, 0, 0, 0, 0, 0]))
-        self.settings_before = termios.tcgetattr(self.slave)
+    def __init__(self, master):
+        self.master = master
         self.output = b""
-        self.started = time.monotonic()
-
-        def become_terminal_owner():
-            os.setsid()
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-        self.proc = subprocess.Popen(
-            [JTQ], stdin=self.slave, stdout=self.slave, stderr=self.slave,
-            cwd=self.dir.name, preexec_fn=become_terminal_owner,
-            close_fds=True)
-
-    def settings(self):
-        """The terminal's settings now."""
-        return termios.tcgetattr(self.slave)
 
     def pump(self, seconds):
         """Collects output for up to `seconds`; returns what came."""
@@ -156,6 +138,32 @@ class PtyRun:
                 return False
             self.pump(min(left, 0.05))
         return True
+
+
+class PtyRun(PtyReader):
+    """jtq under a pseudo-terminal that is its controlling terminal."""
+
+    def __init__(self, files, rows=25, columns=80):
+        self.dir = make_dir(files)
+        master, self.slave = os.openpty()
+        super().__init__(master)
+        fcntl.ioctl(self.slave, termios.TIOCSWINSZ,
+                    bytes([rows, 0, columns, 0, 0, 0, 0, 0]))
+        self.settings_before = termios.tcgetattr(self.slave)
+        self.started = time.monotonic()
+
+        def become_terminal_owner():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        self.proc = subprocess.Popen(
+            [JTQ], stdin=self.slave, stdout=self.slave, stderr=self.slave,
+            cwd=self.dir.name, preexec_fn=become_terminal_owner,
+            close_fds=True)
+
+    def settings(self):
+        """The terminal's settings now."""
+        return termios.tcgetattr(self.slave)
 
     def send(self, data):
         if isinstance(data, str):
