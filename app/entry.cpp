@@ -8,7 +8,6 @@
 #include "app/load_pipeline.h"
 #include "app/playback.h"
 #include "console/console.h"
-#include "errors/error_table.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
 #include "script/script.h"
@@ -64,11 +63,7 @@ int runEntry(std::istream& in) {
 
   int result = 0;
   try {
-    script.countTokens();
-    if (script.status.raised) throw errMainRoutine;
-    script.tokens = std::vector<std::string>(static_cast<std::size_t>(script.tokenCount));
-    script.readTokens();
-    runLoadPipeline(script, mode);
+    loadScript(script, mode);
     playSchedule(script, mode, header);
     waitKey();
     releaseRun(script, mode);

@@ -25,6 +25,15 @@ void runLoadPipeline(jtqScript& script, jtqMode& mode) {
   stopIfRaised(script.status);
 }
 
+void loadScript(jtqScript& script, jtqMode& mode) {
+  script.countTokens();
+  stopIfRaised(script.status);
+  script.tokens = std::vector<std::string>(static_cast<std::size_t>(script.tokenCount));
+  // No test after the read pass: its failure surfaces at a later stage's.
+  script.readTokens();
+  runLoadPipeline(script, mode);
+}
+
 void releaseLoad(jtqScript& script, jtqMode& mode) {
   releaseCategories(script.categoryCount, script.categories);
   releaseAlignments(script.alignmentCount, script.alignments);

@@ -12,6 +12,12 @@ class jtqMode;
 // the load is complete.
 void runLoadPipeline(jtqScript& script, jtqMode& mode);
 
+// The whole load of the script whose `fileName` is set: the count pass and
+// its test (a raised status throws errMainRoutine), the word array of
+// `tokenCount` empty strings, the read pass, then runLoadPipeline. Returns
+// only when the load is complete.
+void loadScript(jtqScript& script, jtqMode& mode);
+
 // Releases what the load made, each only if it exists: the categories, the
 // alignments, then the mode's kinds array.
 void releaseLoad(jtqScript& script, jtqMode& mode);

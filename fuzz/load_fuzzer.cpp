@@ -111,11 +111,7 @@ void runOnce() {
 
   bool loaded = false;
   try {
-    script.countTokens();
-    if (script.status.raised) throw errMainRoutine;
-    script.tokens = std::vector<std::string>(static_cast<std::size_t>(script.tokenCount));
-    script.readTokens();
-    runLoadPipeline(script, mode);
+    loadScript(script, mode);
     loaded = true;
   } catch (const jtqException& error) {
     // Only the tests between stages throw, and only when a status is raised.
