@@ -91,12 +91,10 @@ jtqMinuteCycle::jtqMinuteCycle(jtqScript& owner, const jtqMode& ownerMode)
     if (schedule != nullptr) {
       const jtqCategory& entry = schedule->categories[static_cast<std::size_t>(i)];
       if (entry.count > 1) {
-        const std::string& text = entry.items[1];
-        time.text = text.size() >= kTimeTextLength ? TimeText::Time : TimeText::Never;
-        if (time.text == TimeText::Time) {
-          time.hour = static_cast<std::int16_t>(timePairValue(text, 0));
-          time.minute = static_cast<std::int16_t>(timePairValue(text, 3));
-        }
+        jtqTime parsed;
+        time.text = parsed.parse(entry.items[1]) ? TimeText::Time : TimeText::Never;
+        time.hour = static_cast<std::int16_t>(parsed.hour);
+        time.minute = static_cast<std::int16_t>(parsed.minute);
       }
     }
     times.push_back(time);

@@ -3,8 +3,6 @@
 // first error they meet; the grouping-level handler reports it and turns it
 // into "poor adherence to mode possible", which the build-level handler
 // reports in turn. The first failure ends the build.
-#include <cstring>
-
 #include "errors/error_table.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
@@ -12,16 +10,6 @@
 
 namespace {
 std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
-
-// Byte-for-byte equality of a word with a keyword. The build compares
-// nearly every word with one or two keywords; most words differ from them
-// in length or in their first byte (every keyword starts with "#"), which
-// is tested before the bytes are compared as a whole.
-inline bool sameWord(const std::string& word, const std::string& keyword) {
-  const std::size_t n = keyword.size();
-  return word.size() == n && (n == 0 || (word[0] == keyword[0] &&
-                                         std::memcmp(word.data(), keyword.data(), n) == 0));
-}
 }  // namespace
 
 int jtqScript::buildGroupings(const jtqMode& mode) {
@@ -80,12 +68,12 @@ void jtqScript::groupingFailed(jtqException& recordStatus, const jtqException& e
 
 void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel) {
   if (p >= tokenCount) throw topLevel ? errCurrentObjectTooHigh : errQueriedIndexTooHigh;
-  if (!sameWord(tokens[at(p)], catOpen)) throw errBadInitialPosition50;
+  if (tokens[at(p)] != catOpen) throw errBadInitialPosition50;
   if (p + 1 < tokenCount) record.name = tokens[at(p + 1)];
   // The category ends at the first "#cend" after its "#cat", whatever lies
   // between; a name that is itself "#cend" closes it at once.
   std::int32_t e = p;
-  while (!sameWord(tokens[at(e)], catClose)) {
+  while (tokens[at(e)] != catClose) {
     ++e;
     if (e >= tokenCount) throw errNoCategoryTermination;
   }
@@ -97,15 +85,15 @@ void jtqScript::readAlignment(jtqAlignment& record) {
   const std::int32_t c = cursor;
   try {
     if (c >= tokenCount) throw errCurrentObjectTooHigh;
-    if (!sameWord(tokens[at(c)], alignOpen)) throw errBadInitialPosition51;
+    if (tokens[at(c)] != alignOpen) throw errBadInitialPosition51;
     if (c + 1 < tokenCount) record.name = tokens[at(c + 1)];
     // The number of categories is fixed here, by the "#cat" words up to the
     // first "#aend", before any category is read.
     std::int32_t m = 0;
     for (std::int32_t e = c + 1;; ++e) {
       if (e >= tokenCount) throw errNoAlignmentTermination;
-      if (sameWord(tokens[at(e)], catOpen)) ++m;
-      if (sameWord(tokens[at(e)], alignClose)) break;
+      if (tokens[at(e)] == catOpen) ++m;
+      if (tokens[at(e)] == alignClose) break;
     }
     record.count = m;
     record.categories = std::vector<jtqCategory>(at(m));
