@@ -5,7 +5,7 @@
 #include "errors/constants.h"
 #include "errors/error_table.h"
 #include "errors/report_line.h"
-#include "script/release_array.h"
+#include "text/release_array.h"
 
 int jtqMode::checkSourceLink() {
   try {

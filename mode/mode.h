@@ -6,13 +6,8 @@
 #include <vector>
 
 #include "errors/exception.h"
-#include "script/word_stream.h"
-
-// The kind of one top-level grouping of a script, as a mode lists it.
-enum GroupingKind : std::int32_t {
-  Category = 0,   // mode-source word "cat"
-  Alignment = 1,  // mode-source word "align"
-};
+#include "mode/grouping_kind.h"
+#include "text/word_stream.h"
 
 // The mode a script's header names, and its definition from the mode source
 // "standard.jtq": the ordered kinds of the script's top-level groupings.

@@ -4,7 +4,7 @@
 
 #include "errors/error_table.h"
 #include "errors/report_line.h"
-#include "script/release_array.h"
+#include "text/release_array.h"
 
 namespace {
 

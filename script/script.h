@@ -7,7 +7,7 @@
 
 #include "errors/exception.h"
 #include "script/grouping.h"
-#include "script/word_stream.h"
+#include "text/word_stream.h"
 
 class jtqMode;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/captured_console.h"
-#include "script/word_stream.h"
+#include "text/word_stream.h"
 
 namespace {
 

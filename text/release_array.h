@@ -1,5 +1,5 @@
-#ifndef JTQ_SCRIPT_RELEASE_ARRAY_H_
-#define JTQ_SCRIPT_RELEASE_ARRAY_H_
+#ifndef JTQ_TEXT_RELEASE_ARRAY_H_
+#define JTQ_TEXT_RELEASE_ARRAY_H_
 
 #include <vector>
 
@@ -12,4 +12,4 @@ void releaseArray(std::vector<T>& array) {
   array.shrink_to_fit();
 }
 
-#endif  // JTQ_SCRIPT_RELEASE_ARRAY_H_
+#endif  // JTQ_TEXT_RELEASE_ARRAY_H_

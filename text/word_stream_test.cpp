@@ -1,6 +1,6 @@
 // The word stream against formatted extraction, the rule it stands in for,
 // on files that cross its read buffer many times.
-#include "script/word_stream.h"
+#include "text/word_stream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "script/word_stream.h"
+#include "text/word_stream.h"
 
 #include <array>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#ifndef JTQ_SCRIPT_WORD_STREAM_H_
-#define JTQ_SCRIPT_WORD_STREAM_H_
+#ifndef JTQ_TEXT_WORD_STREAM_H_
+#define JTQ_TEXT_WORD_STREAM_H_
 
 #include <cstdint>
 #include <fstream>
@@ -56,4 +56,4 @@ class jtqWordStream {
   std::size_t end = 0;
 };
 
-#endif  // JTQ_SCRIPT_WORD_STREAM_H_
+#endif  // JTQ_TEXT_WORD_STREAM_H_
