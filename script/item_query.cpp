@@ -2,23 +2,17 @@
 #include "errors/error_table.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
+#include "script/grouping_place.h"
 #include "script/script.h"
 
 std::string jtqScript::queryItem(const jtqMode& mode, std::int32_t modeIndex,
                                  std::int32_t itemIndex) {
   try {
     if (modeIndex >= mode.kindCount) throw errQueriedModeObjectTooHigh;
-    const std::int32_t kind = mode.kinds[static_cast<std::size_t>(modeIndex)];
-    if (kind == Alignment) throw errObjectInCategoryNotGiven;
-    if (kind != Category) throw errCorruptGroupingValue;
-
-    // The script keeps its categories apart from its alignments: the record
-    // is the one after as many categories as the mode lists before it.
-    std::size_t k = 0;
-    for (std::int32_t i = 0; i < modeIndex; ++i) {
-      if (mode.kinds[static_cast<std::size_t>(i)] == Category) ++k;
-    }
-    return queryCategoryItem(categories[k], itemIndex);
+    const jtqGroupingPlace place = groupingPlace(mode, modeIndex);
+    if (place.kind == Alignment) throw errObjectInCategoryNotGiven;
+    if (place.kind != Category) throw errCorruptGroupingValue;
+    return queryCategoryItem(categories[static_cast<std::size_t>(place.record)], itemIndex);
   } catch (const jtqException& error) {
     status.raised = 1;
     writeReportLine(error);
