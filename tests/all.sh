@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the g++ and clang++ builds, each
+# Builds everything and runs every test: the check that every include runs
+# down the layers of the source tree; the g++ and clang++ builds, each
 # with warnings as errors, each running the unit and end-to-end suites; the
 # same suites under AddressSanitizer and UndefinedBehaviorSanitizer; the
 # program under Valgrind's memcheck; a minute of fuzzing; the Windows build
@@ -8,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+python3 tests/layers.py
 cmake --workflow --preset gcc
 cmake --workflow --preset clang
 cmake --workflow --preset asan
