@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/captured_console.h"
 #include "errors/constants.h"
+#include "tests/support/captured_console.h"
 
 namespace {
 

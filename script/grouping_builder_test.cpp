@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "console/captured_console.h"
 #include "mode/mode.h"
 #include "script/grouping.h"
 #include "script/script.h"
+#include "tests/support/captured_console.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/captured_console.h"
+#include "tests/support/captured_console.h"
 #include "text/word_stream.h"
 
 namespace {

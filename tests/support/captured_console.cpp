@@ -1,4 +1,4 @@
-#include "console/captured_console.h"
+#include "tests/support/captured_console.h"
 
 #include <iostream>
 #include <streambuf>
