@@ -36,18 +36,6 @@ class RecordingConsole : public jtqCapturedConsole {
   static constexpr std::size_t kMinutesAllowed = 24 * 60;
 };
 
-// `width` cells of a screen from (row, column), blanks kept.
-std::string cellsOf(const Screen& screen, int row, int column, int width) {
-  std::string text(static_cast<std::size_t>(width), ' ');
-  if (static_cast<std::size_t>(row) >= screen.size()) return text;
-  const std::string& line = screen[static_cast<std::size_t>(row)];
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t at = static_cast<std::size_t>(column) + i;
-    if (at < line.size()) text[i] = line[at];
-  }
-  return text;
-}
-
 std::string clockOf(const Screen& screen) { return cellsOf(screen, 2, 1, 5); }
 
 // The entry area, row 2 from column 7, trailing blanks removed.
