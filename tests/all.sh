@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the check that every include runs
-# down the layers of the source tree; the g++ and clang++ builds, each
-# with warnings as errors, each running the unit and end-to-end suites; the
-# same suites under AddressSanitizer and UndefinedBehaviorSanitizer; the
-# program under Valgrind's memcheck; a minute of fuzzing; the Windows build
-# under wine; the Debian package's contents; and the benchmarks in a quick
-# form, to show that they still run.
+# down the layers of the source tree; the g++ and clang++ builds, each with
+# warnings as errors, each running the unit and end-to-end suites, and the
+# check that jtq links no test support; the same suites under
+# AddressSanitizer and UndefinedBehaviorSanitizer; the program under
+# Valgrind's memcheck; a minute of fuzzing; the Windows build under wine;
+# the Debian package's contents; and the benchmarks in a quick form, to
+# show that they still run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 python3 tests/layers.py
 cmake --workflow --preset gcc
+bash tests/link_check.sh build/gcc
 cmake --workflow --preset clang
 cmake --workflow --preset asan
 bash tests/memcheck.sh build/gcc
