@@ -36,6 +36,8 @@ struct ModeCase {
 const ModeCase kCases[] = {
     {"link differing in case only", "#modedef day cat\n", "Standard", "day", Stop::Link,
      "bad mode source link : 30\n", 0, {}},
+    {"link that only begins with standard", "#modedef day cat\n", "standardx", "day", Stop::Link,
+     "bad mode source link : 30\n", 0, {}},
     {"no mode source file", nullptr, "standard", "day", Stop::Count,
      "mode source bad stream : 11\n", 0, {}},
     {"name not after any #modedef", "day cat\n#modedef other cat align\n", "standard", "day",
