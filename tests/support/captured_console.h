@@ -58,11 +58,11 @@ class jtqCapturedConsole : public jtqConsoleDevice {
   int readKey() override;
   void endSession() override {}
 
-  // Called by the capturing stream buffer for each character.
-  void put(char c);
-
  private:
   class Buffer;
+
+  // Writes one character of std::cout's output at the cursor.
+  void put(char c);
 
   Screen cells;
   int curRow = 0;
