@@ -302,16 +302,17 @@ struct jtqClockRun {
     return !ends() || before(hour, minute, end.hour, end.minute);
   }
   std::string span() const {
-    if (runsNoMinute()) return "no clock runs, since the start time equals the end time";
     if (!ends()) return "the clock runs from " + clockText(start.hour, start.minute) + " without end";
     return "the clock runs from " + clockText(start.hour, start.minute) + " until " +
            clockText(end.hour, end.minute);
   }
 };
 
-// Warns about the header category: playback asks it for items 1 to 5. Gives
-// the clock when both of its times hold one.
-bool headerWarnings(const jtqLoadView& load, std::vector<jtqFinding>& out, jtqClockRun& clock) {
+// Warns about the header category: playback asks it for items 1 to 5. Sets
+// `clock` and gives the header when both of its times hold one; null when
+// no clock runs.
+const jtqCategory* headerWarnings(const jtqLoadView& load, std::vector<jtqFinding>& out,
+                                  jtqClockRun& clock) {
   const jtqScript& script = load.script;
   const jtqGroupingPlace first = groupingPlace(load.mode, 0);
   if (first.kind != Category) {
@@ -323,7 +324,7 @@ bool headerWarnings(const jtqLoadView& load, std::vector<jtqFinding>& out, jtqCl
                    "the first grouping is not the header category (title, subtitle, start "
                    "time, end time, opening text): playback reports " +
                        reportOf(error) + " for each of its five items and runs no clock"});
-    return false;
+    return nullptr;
   }
   const jtqCategory& header = script.categories[static_cast<std::size_t>(first.record)];
   // "a, b or c" of the items it lacks.
@@ -352,18 +353,19 @@ bool headerWarnings(const jtqLoadView& load, std::vector<jtqFinding>& out, jtqCl
                    "the " + std::string(kHeaderItemNames[item]) + " " + quotedWord(text) +
                        " holds no time (hh:mm): playback draws no clock"});
   }
-  if (!known) return false;
+  if (!known) return nullptr;
   if (!clock.ends()) {
     out.push_back({false, false, header.firstWord + kEndItem,
                    "the clock, starting at " + clockText(clock.start.hour, clock.start.minute) +
                        ", never reaches the end time " + quotedWord(header.items[kEndItem]) +
                        ": the run never ends"});
   }
-  return true;
+  return &header;
 }
 
 // Warns about the entries that playback tests every minute.
-void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, std::vector<jtqFinding>& out) {
+void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqCategory& header,
+                   std::vector<jtqFinding>& out) {
   const jtqScript& script = load.script;
   const jtqMode& mode = load.mode;
   const bool scheduled = mode.kindCount > 1 && mode.kinds[1] == Alignment;
@@ -390,6 +392,15 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, std::vecto
   }
 
   const jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(groupingPlace(mode, 1).record)];
+  if (clock.runsNoMinute()) {
+    // Said once for the whole schedule rather than once an entry.
+    if (schedule.count > 0) {
+      out.push_back({false, false, header.firstWord + kEndItem,
+                     "the end time equals the start time: no clock runs, and the schedule's " +
+                         plural(schedule.count, "entry is", "entries are") + " never shown"});
+    }
+    return;
+  }
   for (const jtqCategory& entry : schedule.categories) {
     const std::string& time = entry.items[1];
     const bool shown = time.size() >= kTimeTextLength &&
@@ -415,7 +426,9 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, std::vecto
 
 void findWarnings(const jtqLoadView& load, std::vector<jtqFinding>& out) {
   jtqClockRun clock;
-  if (headerWarnings(load, out, clock)) entryWarnings(load, clock, out);
+  if (const jtqCategory* header = headerWarnings(load, out, clock)) {
+    entryWarnings(load, clock, *header, out);
+  }
   const jtqScript& script = load.script;
   if (script.cursor >= 0 && script.cursor < script.tokenCount) {
     out.push_back({false, false, script.cursor,
@@ -443,20 +456,24 @@ void writeFindings(const std::string& fileName, std::vector<jtqFinding>& finding
   const std::vector<jtqWordPlace> scriptPlaces = findWordPlaces(fileName.c_str(), scriptWords);
   const std::vector<jtqWordPlace> sourcePlaces = findWordPlaces(kModeSourceFile, sourceWords);
 
+  // Written whole at the end: standard error is unbuffered, and a line at a
+  // time would cost a write each.
+  std::string lines;
   std::size_t nextScript = 0;
   std::size_t nextSource = 0;
   for (const jtqFinding& finding : findings) {
     const jtqWordPlace place =
         finding.inModeSource ? sourcePlaces[nextSource++] : scriptPlaces[nextScript++];
-    diagnostics << (finding.inModeSource ? std::string(kModeSourceFile) : fileName);
+    lines += finding.inModeSource ? std::string(kModeSourceFile) : fileName;
     if (place.found()) {
-      diagnostics << ':' << place.line << ':' << place.column;
+      lines += ':' + std::to_string(place.line) + ':' + std::to_string(place.column);
     } else if (finding.word >= 0) {
-      // A word that a file no longer holds, or an empty script.
-      diagnostics << ":1:1";
+      // A word that a file no longer holds.
+      lines += ":1:1";
     }
-    diagnostics << ": " << (finding.error ? "error" : "warning") << ": " << finding.text << '\n';
+    lines += std::string(": ") + (finding.error ? "error" : "warning") + ": " + finding.text + '\n';
   }
+  diagnostics.write(lines.data(), static_cast<std::streamsize>(lines.size()));
   diagnostics.flush();
 }
 

@@ -167,10 +167,9 @@ WARNINGS = [
      " the entry is never shown\n"),
     ("no clock when the start equals the end",
      day(header="#cat Daily Plan 08:00 08:00 waiting #cend",
-         entries=["08:00 Now"]),
-     "s.jtq:4:8: warning: the entry's time \"08:00\" never equals the clock"
-     " (no clock runs, since the start time equals the end time): the entry"
-     " is never shown\n"),
+         entries=["08:00 Now", "08:01 Later"]),
+     "s.jtq:2:23: warning: the end time equals the start time: no clock runs,"
+     " and the schedule's 2 entries are never shown\n"),
     ("an entry with no text",
      day(entries=["08:01"]),
      "s.jtq:4:3: warning: the entry has no text: at 08:01 playback shows"
