@@ -33,6 +33,11 @@ class jtqWordStream {
   // `word` unchanged.
   bool next(std::string& word);
 
+  // How many words next() has stored since the file was opened; close()
+  // keeps the figure, so that after a failed pass it still names the word
+  // the pass stopped at (the last one stored).
+  std::int64_t wordsRead() const { return stored; }
+
   // Passes over the words up to the end of the file, or until `limit` words
   // have been passed, and returns how many were passed, scanning a whole
   // buffer at a time. Where it stops short of the end, the stream stands at
@@ -51,6 +56,7 @@ class jtqWordStream {
   std::vector<char> buffer;
   std::size_t position = 0;
   std::size_t end = 0;
+  std::int64_t stored = 0;
 };
 
 #endif  // JTQ_TEXT_WORD_STREAM_H_
