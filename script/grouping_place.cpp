@@ -15,11 +15,10 @@ jtqGroupingPlace groupingPlace(const jtqMode& mode, std::int32_t modeIndex) {
 }
 
 std::int32_t modeIndexOf(const jtqMode& mode, jtqGroupingPlace place) {
-  std::int32_t record = 0;
+  jtqGroupingWalk walk;
   for (std::int32_t i = 0; i < mode.kindCount; ++i) {
-    if (mode.kinds[static_cast<std::size_t>(i)] != place.kind) continue;
-    if (record == place.record) return i;
-    ++record;
+    const jtqGroupingPlace at = walk.next(mode.kinds[static_cast<std::size_t>(i)]);
+    if (at.kind == place.kind && at.record == place.record) return i;
   }
   return -1;
 }

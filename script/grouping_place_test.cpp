@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(GroupingPlace, CountsTheGroupingsOfTheSameKindBeforeTheIndex) {
+TEST(GroupingPlace, CountsTheGroupingsOfTheSameKindBeforeTheIndexAndBack) {
   struct Place {
     std::int32_t kind;
     std::int32_t record;
@@ -31,7 +31,13 @@ TEST(GroupingPlace, CountsTheGroupingsOfTheSameKindBeforeTheIndex) {
     const jtqGroupingPlace walked = walk.next(mode.kinds[static_cast<std::size_t>(i)]);
     EXPECT_EQ(walked.kind, want.kind);
     EXPECT_EQ(walked.record, want.record);
+    if (want.record >= 0) {
+      EXPECT_EQ(modeIndexOf(mode, one), i);
+    }
   }
+  EXPECT_EQ(modeIndexOf(mode, {Category, 3}), -1);
+  EXPECT_EQ(modeIndexOf(mode, {Alignment, 3}), -1);
+  EXPECT_EQ(modeIndexOf(mode, {7, 0}), -1);
 }
 
 }  // namespace
