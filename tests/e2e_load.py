@@ -5,60 +5,17 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
 import jtq_e2e
-from jtq_e2e import PROMPT, make_dir, render, run_piped
+from jtq_e2e import (PROMPT, make_dir, render, run_piped,
+                     run_with_vanishing_file)
 
 STANDARD = "#modedef day cat align\n"
 DAY = ("#mode standard day\n"
        "#cat Daily Plan 08:00 08:00 waiting #cend\n"
        "#align plan\n#cat 08:01 Breakfast #cend\n#aend\n")
 FATAL = b"FATAL error in main routine : 90\n"
-
-
-def run_with_vanishing_file(files, fifo_name, fifo_text, stdin, timeout=30):
-    """Runs jtq where `fifo_name` can be read once and then no longer.
-
-    The file is a named pipe: the first pass that opens it reads `fifo_text`,
-    and the pipe is removed before that pass sees the end of it, so the next
-    pass finds no file of that name. Returns (stdout, exit status).
-    """
-    with make_dir(files) as cwd:
-        fifo = os.path.join(cwd, fifo_name)
-        os.mkfifo(fifo)
-        proc = subprocess.Popen([jtq_e2e.JTQ], stdin=subprocess.PIPE,
-                                stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL, cwd=cwd,
-                                start_new_session=True)
-        try:
-            proc.stdin.write(stdin.encode())
-            proc.stdin.close()
-            # A writer can open the pipe only once jtq has it open to read.
-            deadline = time.monotonic() + timeout
-            while True:
-                try:
-                    fd = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
-                    break
-                except OSError as e:
-                    if e.errno != errno.ENXIO or time.monotonic() > deadline:
-                        raise
-                    if proc.poll() is not None:
-                        raise AssertionError("jtq ended before opening %s"
-                                             % fifo_name)
-                    time.sleep(0.01)
-            os.set_blocking(fd, True)
-            os.write(fd, fifo_text.encode())
-            os.unlink(fifo)
-            os.close(fd)
-            out = proc.stdout.read()
-            return out, proc.wait(timeout=timeout)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
-            proc.stdout.close()
 
 
 class LoadFailures(unittest.TestCase):

@@ -41,6 +41,11 @@ class jtqWordStream {
   // part read; failed() tells.
   bool next(std::string& word);
 
+  // How many words next() has stored since the file was opened; close()
+  // keeps the figure, so that after a failed pass it still names the word
+  // the pass stopped at (the last one stored).
+  std::int64_t wordsRead() const { return stored; }
+
   // Passes over the next word without storing it; false as for next().
   bool skip();
 
@@ -62,6 +67,7 @@ class jtqWordStream {
   std::vector<char> buffer;
   std::size_t position = 0;
   std::size_t end = 0;
+  std::int64_t stored = 0;
 };
 
 #endif  // JTQ_TEXT_WORD_STREAM_H_
