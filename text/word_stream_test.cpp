@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "unreadable_file.h"
 
 namespace {
 
@@ -221,6 +222,38 @@ TEST(WordStreamPasses, CountingStopsAtTheLimit) {
   EXPECT_EQ(skippedWords(file, 3), 3);
   EXPECT_EQ(skippedWords(file, 10), 10);
   EXPECT_EQ(skippedWords(file, 11), 10);
+}
+
+// A read error ends the words as the end of the file does; only failed()
+// tells them apart, and open() or close() forgets it.
+TEST(WordStreamReadError, IsToldApartFromTheEndOfTheFile) {
+  const char* const unreadable = unreadableFile();
+  if (unreadable == nullptr) GTEST_SKIP() << "no file here that opens and cannot be read";
+  jtqTempDir dir;
+  const std::string readable = dir.write("two.jtq", "one two");
+
+  jtqWordStream stream;
+  ASSERT_TRUE(stream.open(readable.c_str()));
+  std::string word;
+  while (stream.next(word)) {
+  }
+  EXPECT_FALSE(stream.failed()) << "the end of a file is no read error";
+
+  ASSERT_TRUE(stream.open(unreadable));
+  word = "kept";
+  EXPECT_FALSE(stream.next(word));
+  EXPECT_EQ(word, "kept");
+  EXPECT_TRUE(stream.failed());
+  stream.close();
+  EXPECT_FALSE(stream.failed());
+
+  ASSERT_TRUE(stream.open(unreadable));
+  EXPECT_EQ(stream.skipWords(INT64_MAX), 0);
+  EXPECT_TRUE(stream.failed());
+  ASSERT_TRUE(stream.open(readable.c_str()));
+  EXPECT_FALSE(stream.failed());
+  EXPECT_EQ(stream.skipWords(INT64_MAX), 2);
+  EXPECT_FALSE(stream.failed());
 }
 
 }  // namespace
