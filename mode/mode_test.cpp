@@ -10,7 +10,7 @@
 #include "errors/constants.h"
 #include "tests/support/captured_console.h"
 #include "tests/support/temp_dir.h"
-#include "unreadable_file.h"
+#include "tests/support/unreadable_file.h"
 
 namespace {
 

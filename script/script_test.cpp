@@ -8,7 +8,7 @@
 
 #include "tests/support/captured_console.h"
 #include "tests/support/temp_dir.h"
-#include "unreadable_file.h"
+#include "tests/support/unreadable_file.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
-#include "unreadable_file.h"
+#include "tests/support/unreadable_file.h"
 
 namespace {
 
