@@ -17,7 +17,8 @@ class jtqConsoleDevice {
   // text written to std::cout appears there.
   virtual void moveCursor(int row, int column) = 0;
 
-  // The clock: ticks elapsed since a fixed point, 1000 ticks a second.
+  // The clock: ticks elapsed since a fixed point, 1000 ticks a second. An
+  // int, so it wraps after about 24.8 days.
   virtual int readClock() = 0;
 
   // Makes everything written so far reach the screen.
@@ -57,8 +58,10 @@ int setCursor(int row, int column);
 int clearRectangle(int firstRow, int firstColumn, int endRow, int endColumn);
 
 // Busy-waits until the clock has advanced by `ticks` (no sleep, no yield)
-// and returns the last reading, which is at least the first reading plus
-// `ticks`. Everything written before the wait has reached the screen.
+// and returns the last reading, taken at least `ticks` after the first.
+// Readings are compared by their difference, so a wait that spans the wrap
+// of the int clock ends as any other. `ticks` zero or negative returns the
+// second reading. Everything written before the wait has reached the screen.
 int waitClock(int ticks);
 
 // Waits for one key press, unechoed, after flushing the output; returns its
