@@ -32,8 +32,10 @@ class jtqConsoleDevice {
   // can ever come (no terminal and standard input at its end).
   virtual int readKey() = 0;
 
-  // Puts the screen and the terminal back as they were found, leaving the
-  // cursor below whatever was drawn. Safe to call more than once.
+  // Puts the terminal back as it was found and discards the keys typed and
+  // not read. When standard output is a terminal and something was drawn,
+  // leaves the cursor at column 0 of the row below all of it. Safe to call
+  // more than once.
   virtual void endSession() = 0;
 };
 
