@@ -3,11 +3,11 @@
 #include <iostream>
 #include <new>
 
-#include "app/entry.h"
+#include "app/command_line.h"
 
-int main() {
+int main(int argc, char** argv) {
   try {
-    return runEntry(std::cin);
+    return runCommandLine(argc, argv, std::cin);
   } catch (const std::bad_alloc&) {
     std::cerr << "jtq: out of memory" << std::endl;
   } catch (const std::exception& failure) {

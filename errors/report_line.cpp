@@ -2,6 +2,13 @@
 
 #include <iostream>
 
+namespace {
+std::vector<jtqException>* reportLog = nullptr;
+}  // namespace
+
 void writeReportLine(const jtqException& error, const char* prefix) {
   std::cout << prefix << error.message << " : " << error.code << std::endl;
+  if (reportLog != nullptr) reportLog->push_back(error);
 }
+
+void logReportLines(std::vector<jtqException>* log) { reportLog = log; }

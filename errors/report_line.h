@@ -1,6 +1,8 @@
 #ifndef JTQ_ERRORS_REPORT_LINE_H_
 #define JTQ_ERRORS_REPORT_LINE_H_
 
+#include <vector>
+
 #include "errors/exception.h"
 
 // Writes the report line of `error` on standard output: `prefix`, the
@@ -8,5 +10,11 @@
 // handler in the program reports through this one function; the entry's
 // fatal handler passes "FATAL " as the prefix.
 void writeReportLine(const jtqException& error, const char* prefix = "");
+
+// From now on every report line written is also noted in `log`, as a copy
+// of its error, until logReportLines(nullptr) stops it. For a caller that
+// must know which errors a load reported (the script check); a run keeps no
+// log. The caller keeps ownership of `log`.
+void logReportLines(std::vector<jtqException>* log);
 
 #endif  // JTQ_ERRORS_REPORT_LINE_H_

@@ -1,6 +1,7 @@
 // Coverage-guided fuzzing of a whole run: the load of a script and its mode
 // source, a bounded stretch of playback on the captured console, and the
-// releases.
+// releases; then the script check of the same files, which must agree with
+// the load.
 //
 // Input format: the bytes before the first NUL byte are the script file;
 // the bytes after it are "standard.jtq". An input without a NUL byte is all
@@ -25,11 +26,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/load_pipeline.h"
 #include "app/playback.h"
+#include "app/script_check.h"
 #include "console/captured_console.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
@@ -131,6 +134,13 @@ void runOnce() {
   }
   releaseLoad(script, mode);
   releaseTokens(script.tokens);
+
+  // The check loads the same files through the same code: it must refuse
+  // exactly what the load refused, and never crash on the way.
+  std::ostringstream diagnostics;
+  const jtqCheckOutcome outcome = checkScript(kScriptName, diagnostics);
+  if (outcome.refused == loaded) std::abort();
+  if (outcome.refused && diagnostics.str().find(": error: ") == std::string::npos) std::abort();
 }
 
 // A crash found while inside the work directory must not be written there:

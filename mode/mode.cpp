@@ -30,20 +30,26 @@ int jtqMode::countKinds() {
   try {
     if (!input.open(sourceFile)) throw errModeSourceBadStream;
     std::string word;
+    std::int32_t count = 0;
     bool more = true;
     while (more && findDefinition(word)) {
       // Counts every word up to the end of the definition, whatever it says;
       // readKinds judges them. The closing "#modedef" is used up here.
-      kindCount = 0;
+      count = 0;
       for (;;) {
         if (!input.next(word)) {
           more = false;
           break;
         }
         if (word == kModeDefKeyword) break;
-        ++kindCount;
+        ++count;
       }
     }
+    // A read error ends the scan as the end of the file would; it is
+    // reported as a file that cannot be opened, the count left as it was,
+    // since a definition cut short would load as a shorter mode.
+    if (input.failed()) throw errModeSourceBadStream;
+    kindCount = count;
     if (kindCount == 0) throw errIncompleteOrNoneFound;
     input.close();
     return 0;
@@ -58,14 +64,13 @@ int jtqMode::readKinds() {
     std::string word;
     const std::size_t n = std::min(static_cast<std::size_t>(std::max<std::int32_t>(kindCount, 0)),
                                    kinds.size());
-    while (findDefinition(word)) {
+    bool more = true;
+    while (more && findDefinition(word)) {
       if (kindCount <= 0) continue;
-      for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t i = 0; more && i < n; ++i) {
         if (!input.next(word)) {
-          input.close();
-          return 0;
-        }
-        if (word == kCategoryTag) {
+          more = false;
+        } else if (word == kCategoryTag) {
           kinds[i] = Category;
         } else if (word == kAlignmentTag) {
           kinds[i] = Alignment;
@@ -74,6 +79,7 @@ int jtqMode::readKinds() {
         }
       }
     }
+    if (input.failed()) throw errModeSourceBadStream;
     input.close();
     return 0;
   } catch (const jtqException& error) {

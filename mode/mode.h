@@ -30,15 +30,17 @@ class jtqMode {
   // kind words of the last definition of `modeName` that the scan examines.
   // The "#modedef" that ends a counted definition is used up, so a
   // definition right after it is not examined. "mode source bad stream"
-  // (11) when the file cannot be opened; "incomplete or none found" (31)
-  // when no definition with kind words was found.
+  // (11) when the file cannot be opened or a read fails before its end,
+  // `kindCount` then unchanged; "incomplete or none found" (31) when no
+  // definition with kind words was found.
   int countKinds();
 
   // The read pass: for every definition of `modeName` it meets, reads
   // exactly `kindCount` kind words into `kinds` from entry 0 on ("cat" is
   // Category, "align" Alignment). `kinds` must hold `kindCount` entries.
   // "invalid data grouping tag" (22) at any other word, the entries before
-  // it kept; "mode source bad stream" (11) when the file cannot be opened.
+  // it kept; "mode source bad stream" (11) when the file cannot be opened
+  // or a read fails before its end.
   // When the file ends inside a definition the pass ends there and returns
   // 0; the entries not reached keep what they held.
   int readKinds();

@@ -11,6 +11,7 @@
 
 #include "console/captured_console.h"
 #include "errors/constants.h"
+#include "unreadable_file.h"
 
 namespace {
 
@@ -179,6 +180,32 @@ TEST(ModeSourceChange, ReadPassWithoutTheFileReportsBadStream) {
   EXPECT_EQ(console.output(), "mode source bad stream : 11\n");
   EXPECT_EQ(mode.kinds, (std::vector<std::int32_t>{Category, Category}));
   EXPECT_EQ(mode.status.raised, 1);
+}
+
+// A mode source that opens but cannot be read is a bad stream in either
+// pass, the count left as a failed open leaves it.
+TEST(ModeSourceReadError, IsABadStreamInEitherPass) {
+  const char* const unreadable = unreadableFile();
+  if (unreadable == nullptr) GTEST_SKIP() << "no file here that opens and cannot be read";
+  for (bool countPass : {true, false}) {
+    SCOPED_TRACE(countPass ? "count pass" : "read pass");
+    jtqMode mode;
+    mode.modeName = "day";
+    mode.sourceFile = unreadable;
+    if (!countPass) {
+      mode.kindCount = 2;
+      mode.kinds.assign(2, Category);
+    }
+    jtqCapturedConsole console;
+    EXPECT_EQ(countPass ? mode.countKinds() : mode.readKinds(), -1);
+    EXPECT_EQ(console.output(), "mode source bad stream : 11\n");
+    EXPECT_EQ(mode.status.raised, 1);
+    EXPECT_EQ(mode.kindCount, countPass ? 0 : 2);
+    const std::vector<std::int32_t> kinds =
+        countPass ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{Category, Category};
+    EXPECT_EQ(mode.kinds, kinds);
+    EXPECT_FALSE(mode.input.isOpen());
+  }
 }
 
 }  // namespace

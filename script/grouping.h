@@ -16,6 +16,7 @@ class jtqCategory {
   std::vector<std::string> items;  // owned copies of the script's words
   std::string name;                // the word after "#cat"
   jtqException status;             // raised when reading this category failed
+  std::int32_t firstWord = -1;     // script word where reading it began
 };
 
 // One alignment: "#align", a name, categories back to back, "#aend".
@@ -27,6 +28,7 @@ class jtqAlignment {
   jtqException status;                   // raised when reading the alignment
                                          // itself failed, not one of its
                                          // categories
+  std::int32_t firstWord = -1;           // script word where reading it began
 };
 
 // Item `itemIndex` of `category`, copied. An index past its items raises

@@ -67,6 +67,7 @@ void jtqScript::groupingFailed(jtqException& recordStatus, const jtqException& e
 }
 
 void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel) {
+  record.firstWord = p;
   if (p >= tokenCount) throw topLevel ? errCurrentObjectTooHigh : errQueriedIndexTooHigh;
   if (tokens[at(p)] != catOpen) throw errBadInitialPosition50;
   if (p + 1 < tokenCount) record.name = tokens[at(p + 1)];
@@ -83,6 +84,7 @@ void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel)
 
 void jtqScript::readAlignment(jtqAlignment& record) {
   const std::int32_t c = cursor;
+  record.firstWord = c;
   try {
     if (c >= tokenCount) throw errCurrentObjectTooHigh;
     if (tokens[at(c)] != alignOpen) throw errBadInitialPosition51;

@@ -20,4 +20,9 @@ struct jtqGroupingPlace {
 // before `modeIndex`.
 jtqGroupingPlace groupingPlace(const jtqMode& mode, std::int32_t modeIndex);
 
+// The other way round: the mode index of the grouping whose place is
+// `place`, or -1 when the mode lists no such grouping. Costs one look at
+// each entry up to it.
+std::int32_t modeIndexOf(const jtqMode& mode, jtqGroupingPlace place);
+
 #endif  // JTQ_SCRIPT_GROUPING_PLACE_H_

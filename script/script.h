@@ -27,13 +27,14 @@ class jtqScript {
 
   // The count pass: opens `fileName`, counts its words into `tokenCount` and
   // closes it. 0 on success; "bad stream" (10) and -1 when the file cannot
-  // be opened, `tokenCount` then unchanged.
+  // be opened or a read fails before its end, `tokenCount` then unchanged.
   int countTokens();
 
   // The read pass: opens `fileName` anew and stores its first `tokenCount`
   // words in `tokens`, which must hold `tokenCount` empty strings. Words
   // missing from a file that shrank since the count stay empty. 0 on
-  // success; "bad stream" (10) and -1 when it cannot be opened.
+  // success; "bad stream" (10) and -1 when it cannot be opened or a read
+  // fails before the last word needed, the words before it then stored.
   int readTokens();
 
   // Reads the three header words at `cursor` ("#mode", link name, mode name)
@@ -80,8 +81,8 @@ class jtqScript {
   // at grouping level.
   void readAlignment(jtqAlignment& record);
 
-  // The handler of the script's own operations: raises `status`, writes
-  // the error's report line and gives -1.
+  // The handler of the script's own operations: closes `input`, raises
+  // `status`, writes the error's report line and gives -1.
   int failed(const jtqException& error);
 
   // The grouping-level handler: raises the script's status and the failing

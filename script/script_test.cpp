@@ -10,6 +10,7 @@
 
 #include "console/captured_console.h"
 #include "text/word_stream.h"
+#include "unreadable_file.h"
 
 namespace {
 
@@ -246,6 +247,36 @@ TEST_F(ScriptPasses, AFileThatCannotBeOpenedIsReportedAndLeavesEverythingAsItWas
     EXPECT_STREQ(failing.status.message, "unspecified error");
     EXPECT_EQ(failing.status.code, 0);
   }
+}
+
+// A file that opens but cannot be read is a bad stream in either pass, and
+// leaves what a failed open leaves: not a count of the words before the
+// error, which would load them as the whole script.
+TEST_F(ScriptPasses, AFileThatCannotBeReadIsABadStreamInEitherPass) {
+  const char* const unreadable = unreadableFile();
+  if (unreadable == nullptr) GTEST_SKIP() << "no file here that opens and cannot be read";
+  script.fileName = unreadable;
+  script.tokenCount = 7;
+  jtqCapturedConsole console;
+
+  EXPECT_EQ(script.countTokens(), -1);
+  EXPECT_EQ(console.output(), "bad stream : 10\n");
+  EXPECT_EQ(script.status.raised, 1);
+  EXPECT_EQ(script.tokenCount, 7);
+  EXPECT_FALSE(script.input.isOpen());
+
+  // The read pass on its own, as when the file turns unreadable after the
+  // count.
+  jtqScript reading;
+  reading.fileName = unreadable;
+  reading.tokenCount = 2;
+  reading.tokens = Words(2);
+  jtqCapturedConsole readConsole;
+  EXPECT_EQ(reading.readTokens(), -1);
+  EXPECT_EQ(readConsole.output(), "bad stream : 10\n");
+  EXPECT_EQ(reading.status.raised, 1);
+  EXPECT_EQ(reading.tokens, Words(2));
+  EXPECT_FALSE(reading.input.isOpen());
 }
 
 TEST_F(ScriptPasses, AFileThatShrankBeforeTheReadLeavesTheMissingWordsEmpty) {

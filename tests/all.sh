@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the g++ and clang++ builds, each
-# with warnings as errors, each running the unit and end-to-end suites; the
-# same suites under AddressSanitizer and UndefinedBehaviorSanitizer; the
+# Builds everything and runs every test: a build without GoogleTest that
+# plays the example; the g++ and clang++ builds, each with warnings as
+# errors, each running the unit and end-to-end suites; the same suites under AddressSanitizer and UndefinedBehaviorSanitizer; the
 # program under Valgrind's memcheck; a minute of fuzzing; the Windows build
 # under wine; the Debian package's contents; and the benchmarks in a quick
 # form, to show that they still run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The play command needs only a compiler: configured fresh without
+# GoogleTest, the default preset says in one line that the tests are off,
+# builds jtq and plays the example (detached from any terminal, so that it
+# ends without a key).
+rm -rf build/no-gtest
+mkdir -p build/no-gtest
+cmake --preset default -B build/no-gtest -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON |
+  tee build/no-gtest/configure.log
+grep -q '^-- Tests are off: GoogleTest' build/no-gtest/configure.log ||
+  { echo "all.sh: no line saying that the tests are off" >&2; exit 1; }
+setsid cmake --build build/no-gtest --target play </dev/null >build/no-gtest/play.log 2>&1 ||
+  { cat build/no-gtest/play.log; echo "all.sh: the play target failed without GoogleTest" >&2; exit 1; }
+grep -q "Morning Routine" build/no-gtest/play.log ||
+  { echo "all.sh: the play target did not show the example" >&2; exit 1; }
 
 cmake --workflow --preset gcc
 cmake --workflow --preset clang

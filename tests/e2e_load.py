@@ -2,61 +2,20 @@
 
 import errno
 import os
+import shutil
 import subprocess
-import time
+import tempfile
 import unittest
 
 import jtq_e2e
-from jtq_e2e import PROMPT, make_dir, render, run_piped
+from jtq_e2e import (PROMPT, make_dir, render, run_piped,
+                     run_with_vanishing_file)
 
 STANDARD = "#modedef day cat align\n"
 DAY = ("#mode standard day\n"
        "#cat Daily Plan 08:00 08:00 waiting #cend\n"
        "#align plan\n#cat 08:01 Breakfast #cend\n#aend\n")
 FATAL = b"FATAL error in main routine : 90\n"
-
-
-def run_with_vanishing_file(files, fifo_name, fifo_text, stdin, timeout=30):
-    """Runs jtq where `fifo_name` can be read once and then no longer.
-
-    The file is a named pipe: the first pass that opens it reads `fifo_text`,
-    and the pipe is removed before that pass sees the end of it, so the next
-    pass finds no file of that name. Returns (stdout, exit status).
-    """
-    with make_dir(files) as cwd:
-        fifo = os.path.join(cwd, fifo_name)
-        os.mkfifo(fifo)
-        proc = subprocess.Popen([jtq_e2e.JTQ], stdin=subprocess.PIPE,
-                                stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL, cwd=cwd,
-                                start_new_session=True)
-        try:
-            proc.stdin.write(stdin.encode())
-            proc.stdin.close()
-            # A writer can open the pipe only once jtq has it open to read.
-            deadline = time.monotonic() + timeout
-            while True:
-                try:
-                    fd = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
-                    break
-                except OSError as e:
-                    if e.errno != errno.ENXIO or time.monotonic() > deadline:
-                        raise
-                    if proc.poll() is not None:
-                        raise AssertionError("jtq ended before opening %s"
-                                             % fifo_name)
-                    time.sleep(0.01)
-            os.set_blocking(fd, True)
-            os.write(fd, fifo_text.encode())
-            os.unlink(fifo)
-            os.close(fd)
-            out = proc.stdout.read()
-            return out, proc.wait(timeout=timeout)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
-            proc.stdout.close()
 
 
 class LoadFailures(unittest.TestCase):
@@ -118,6 +77,92 @@ class LoadFailures(unittest.TestCase):
         out, rc = run_with_vanishing_file({"standard.jtq": STANDARD},
                                           "s.jtq", DAY, "s.jtq\n")
         self.check(out, rc, b"bad stream : 10\nbad mode source link : 30\n")
+
+
+UNREADABLE = "/proc/self/mem"  # opens, then its first read fails with EIO
+BLOCK = 1 << 16  # what the word reader asks of one read
+
+
+def unreadable_file_works():
+    """True when UNREADABLE opens and then fails its first read."""
+    try:
+        with open(UNREADABLE, "rb") as f:
+            f.read(1)
+    except OSError as e:
+        return e.errno == errno.EIO
+    return False
+
+
+def run_in(cwd, stdin, env=None, timeout=30):
+    """Runs jtq in `cwd` with `stdin` and no terminal; (stdout, status)."""
+    proc = subprocess.run([jtq_e2e.JTQ], input=stdin.encode(),
+                          capture_output=True, cwd=cwd, timeout=timeout,
+                          start_new_session=True,
+                          env=None if env is None else dict(os.environ, **env))
+    return proc.stdout, proc.returncode
+
+
+@unittest.skipUnless(unreadable_file_works(),
+                     UNREADABLE + " does not fail its reads here")
+class ReadErrors(unittest.TestCase):
+    """A file that opens but cannot be read is reported as a bad stream,
+    never as whatever its missing words would make of the load."""
+
+    def check(self, out, rc, lines):
+        self.assertEqual(out, PROMPT + lines + FATAL)
+        self.assertEqual(rc, 255)
+
+    def test_unreadable_script(self):
+        with make_dir({"standard.jtq": STANDARD}) as cwd:
+            out, rc = run_in(cwd, UNREADABLE + "\n")
+        self.check(out, rc, b"bad stream : 10\n")
+
+    def test_unreadable_mode_source(self):
+        with make_dir({"s.jtq": DAY}) as cwd:
+            os.symlink(UNREADABLE, os.path.join(cwd, "standard.jtq"))
+            out, rc = run_in(cwd, "s.jtq\n")
+        self.check(out, rc, b"mode source bad stream : 11\n")
+
+    def test_read_error_part_way_through_a_file(self):
+        # tests/failing_read.c, preloaded: the file gives its first block,
+        # then fails. Each case puts the cut where the words before it
+        # would load as something else.
+        compiler = shutil.which("cc") or shutil.which("gcc")
+        if compiler is None:
+            self.skipTest("no C compiler for the preloaded read()")
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                              "failing_read.c")
+        three = STANDARD.replace("align", "align cat")
+        script3 = DAY + "#cat Notes none #cend\n"
+        cases = [
+            # The definition's last kind is cut off: the mode would load as
+            # cat align and the script play to its end with status 0.
+            ("mode source cut inside the definition", "standard.jtq",
+             {"standard.jtq": three.replace(" cat\n", "").ljust(BLOCK)
+              + " cat\n", "s.jtq": script3},
+             b"mode source bad stream : 11\n"),
+            # The alignment is cut before its end word: the count would
+            # stop there and the build would report a missing "#aend".
+            ("script cut inside the alignment", "s.jtq",
+             {"standard.jtq": STANDARD,
+              "s.jtq": DAY.replace("#aend\n", "").ljust(BLOCK) + "#aend\n"},
+             b"bad stream : 10\n"),
+        ]
+        with tempfile.TemporaryDirectory(prefix="jtq-e2e-") as build:
+            shim = os.path.join(build, "failing_read.so")
+            subprocess.run([compiler, "-shared", "-fPIC", "-o", shim, source,
+                            "-ldl"], check=True)
+            for label, name, files, lines in cases:
+                with self.subTest(label):
+                    with make_dir(files) as cwd:
+                        intact, intact_rc = run_in(cwd, "s.jtq\n")
+                        out, rc = run_in(cwd, "s.jtq\n", env={
+                            "LD_PRELOAD": shim,
+                            "JTQ_FAIL_READ_NAME": name,
+                            "JTQ_FAIL_READ_AFTER": str(BLOCK)})
+                    # Read whole, the files load and play.
+                    self.assertEqual(intact_rc, 0, intact)
+                    self.check(out, rc, lines)
 
 
 class LoadSuccess(unittest.TestCase):

@@ -11,6 +11,7 @@ call jtq_e2e.main() from it. Two ways to run the program:
 Every run happens in a fresh temporary directory holding the files given.
 """
 
+import errno
 import fcntl
 import os
 import re
@@ -62,6 +63,56 @@ def run_piped(files, stdin, timeout=30):
                               cwd=cwd, timeout=timeout,
                               start_new_session=True)
     return proc.stdout, proc.stderr, proc.returncode
+
+
+def run_with_vanishing_file(files, fifo_name, fifo_text, stdin, timeout=30,
+                            args=(), with_stderr=False):
+    """Runs jtq where `fifo_name` can be read once and then no longer.
+
+    The file is a named pipe: the first pass that opens it reads `fifo_text`,
+    and the pipe is removed before that pass sees the end of it, so the next
+    pass finds no file of that name. `args` go on jtq's command line.
+    Returns (stdout, exit status), and standard error after them when
+    `with_stderr` is set.
+    """
+    with make_dir(files) as cwd:
+        fifo = os.path.join(cwd, fifo_name)
+        os.mkfifo(fifo)
+        errors = subprocess.PIPE if with_stderr else subprocess.DEVNULL
+        proc = subprocess.Popen([JTQ, *args], stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, stderr=errors,
+                                cwd=cwd, start_new_session=True)
+        try:
+            proc.stdin.write(stdin.encode())
+            proc.stdin.close()
+            # A writer can open the pipe only once jtq has it open to read.
+            deadline = time.monotonic() + timeout
+            while True:
+                try:
+                    fd = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+                    break
+                except OSError as e:
+                    if e.errno != errno.ENXIO or time.monotonic() > deadline:
+                        raise
+                    if proc.poll() is not None:
+                        raise AssertionError("jtq ended before opening %s"
+                                             % fifo_name)
+                    time.sleep(0.01)
+            os.set_blocking(fd, True)
+            os.write(fd, fifo_text.encode())
+            os.unlink(fifo)
+            os.close(fd)
+            out = proc.stdout.read()
+            err = proc.stderr.read() if with_stderr else b""
+            rc = proc.wait(timeout=timeout)
+            return (out, rc, err) if with_stderr else (out, rc)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+            proc.stdout.close()
+            if with_stderr:
+                proc.stderr.close()
 
 
 def render(output, rows=25, columns=80):

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package (the `package` workflow preset) and checks it
-# without installing it: its name and files, the manual page's rendering and
-# error list, and the packaged program run on the packaged example.
+# without installing it: its name and files, lintian's verdict, the
+# copyright file and changelog, the manual page's rendering and error list,
+# and the packaged program run on the packaged example.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,10 +13,18 @@ fail() { echo "package.sh: $*" >&2; exit 1; }
 [[ "$(dpkg-deb -f "$deb" Package)" == jtq ]] || fail "package name is not jtq"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/jtq ./usr/share/man/man1/jtq.1.gz \
+            ./usr/share/doc/jtq/copyright ./usr/share/doc/jtq/changelog.gz \
             ./usr/share/doc/jtq/examples/standard.jtq \
             ./usr/share/doc/jtq/examples/day.jtq; do
   grep -qx "$file" <<<"$contents" || fail "$file is not in $deb"
 done
+
+# Debian's own checks: lintian finds no error and no warning. It refuses to
+# run as root unless told, and CI runs as root.
+lintian_options=(--fail-on error,warning)
+[[ $(id -u) -ne 0 ]] || lintian_options+=(--allow-root)
+hints=$(lintian "${lintian_options[@]}" "$deb") || fail "lintian: ${hints:-it failed}"
+! grep -E '^[EW]: ' <<<"$hints" || fail "lintian reports errors or warnings"
 
 # The error list of the manual page is the program's error table, in order.
 diff <(sed -nE 's/.*jtqException err[A-Za-z0-9]+\("([^"]+)", ([0-9]+)\);/\1 : \2/p' \
@@ -27,6 +36,22 @@ diff <(sed -nE 's/.*jtqException err[A-Za-z0-9]+\("([^"]+)", ([0-9]+)\);/\1 : \2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root/pkg"
+
+# The copyright file carries LICENSE: its holders and, one space in and a
+# lone full stop for each blank line, its text.
+doc=$root/pkg/usr/share/doc/jtq
+holders=$(sed -nE 's/^Copyright \(c\) (.*)$/\1/p' LICENSE)
+grep -qx "Copyright: $holders" "$doc/copyright" || fail "copyright does not name $holders"
+diff <(sed '1,/^Copyright (c)/d' LICENSE | sed '/./,$!d') \
+     <(sed -n '/^License:/,$p' "$doc/copyright" | sed '1d; s/^ //; s/^\.$//') ||
+  fail "the licence in the copyright file differs from LICENSE"
+
+# The changelog is of the package's version; the text files keep LF ends.
+[[ "$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)" == \
+   "$(dpkg-deb -f "$deb" Version)" ]] || fail "the changelog is not of the package's version"
+for file in "$doc/copyright" "$doc/examples/"*.jtq; do
+  ! grep -q $'\r' "$file" || fail "$file has CR LF line ends"
+done
 
 # The page renders without a warning.
 warnings=$(zcat "$root/pkg/usr/share/man/man1/jtq.1.gz" |

@@ -40,3 +40,9 @@ trap '"$wineserver" -k || true; wait; rm -rf "$WINEPREFIX"' EXIT
 "$wine" explorer /desktop </dev/null >/dev/null 2>&1 &
 
 cmake --workflow --preset windows
+
+# The Windows package, made from the build just tested: its contents, and
+# the unpacked program playing the unpacked example.
+cpack --preset zip
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
+python3 tests/windows_package.py "$wine" "build/windows/jtq-$version-win64.zip"

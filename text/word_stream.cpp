@@ -36,6 +36,7 @@ bool jtqWordStream::open(const char* name) {
   file.clear();
   buffer.resize(kReadSize);
   position = end = 0;
+  stored = 0;
   return true;
 }
 
@@ -77,6 +78,7 @@ bool jtqWordStream::next(std::string& word) {
     while (position < end && !separatorAt(more + position)) ++position;
     word.append(more, position);
   }
+  ++stored;
   return true;
 }
 

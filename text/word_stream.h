@@ -28,10 +28,23 @@ class jtqWordStream {
   // Closes the file; harmless when it is not open.
   void close();
 
+  // True when reading the file failed (an input error such as EIO, not its
+  // end) since open(). From that point the stream gives no more words, as
+  // at the end of the file, so a pass asks this after its last word to tell
+  // the two apart. False again after open() or close(). Costs one test of
+  // the file's state; nothing on the per-word path.
+  bool failed() const { return file.bad(); }
+
   // Stores the next word in `word`, replacing what it held, and returns true;
   // at the end of the file, or on a read error, returns false and leaves
-  // `word` unchanged.
+  // `word` unchanged. A read error that cuts a word short still gives the
+  // part read; failed() tells.
   bool next(std::string& word);
+
+  // How many words next() has stored since the file was opened; close()
+  // keeps the figure, so that after a failed pass it still names the word
+  // the pass stopped at (the last one stored).
+  std::int64_t wordsRead() const { return stored; }
 
   // Passes over the next word without storing it; false as for next().
   bool skip();
@@ -54,6 +67,7 @@ class jtqWordStream {
   std::vector<char> buffer;
   std::size_t position = 0;
   std::size_t end = 0;
+  std::int64_t stored = 0;
 };
 
 #endif  // JTQ_TEXT_WORD_STREAM_H_

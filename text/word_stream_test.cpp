@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "unreadable_file.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -127,6 +129,37 @@ TEST(WordStreamPasses, CountingStopsAtTheLimit) {
   EXPECT_EQ(skippedWords(file.path(), 3), 3);
   EXPECT_EQ(skippedWords(file.path(), 10), 10);
   EXPECT_EQ(skippedWords(file.path(), 11), 10);
+}
+
+// A read error ends the words as the end of the file does; only failed()
+// tells them apart, and open() or close() forgets it.
+TEST(WordStreamReadError, IsToldApartFromTheEndOfTheFile) {
+  const char* const unreadable = unreadableFile();
+  if (unreadable == nullptr) GTEST_SKIP() << "no file here that opens and cannot be read";
+  const TempFile readable("one two");
+
+  jtqWordStream stream;
+  ASSERT_TRUE(stream.open(readable.path().c_str()));
+  std::string word;
+  while (stream.next(word)) {
+  }
+  EXPECT_FALSE(stream.failed()) << "the end of a file is no read error";
+
+  ASSERT_TRUE(stream.open(unreadable));
+  word = "kept";
+  EXPECT_FALSE(stream.next(word));
+  EXPECT_EQ(word, "kept");
+  EXPECT_TRUE(stream.failed());
+  stream.close();
+  EXPECT_FALSE(stream.failed());
+
+  ASSERT_TRUE(stream.open(unreadable));
+  EXPECT_EQ(stream.skipWords(INT64_MAX), 0);
+  EXPECT_TRUE(stream.failed());
+  ASSERT_TRUE(stream.open(readable.path().c_str()));
+  EXPECT_FALSE(stream.failed());
+  EXPECT_EQ(stream.skipWords(INT64_MAX), 2);
+  EXPECT_FALSE(stream.failed());
 }
 
 }  // namespace

@@ -1,0 +1,323 @@
+"""`jtq --check`, `--help` and `--version`, end to end."""
+
+import os
+import subprocess
+import unittest
+
+import jtq_e2e
+from jtq_e2e import make_dir, run_with_vanishing_file
+
+STANDARD = ("#modedef day\ncat align\n"
+            "#modedef solo\nalign\n"
+            "#modedef late\ncat cat align\n")
+HEADER = "#mode standard day\n"
+DAY = (HEADER +
+       "#cat Daily Plan 08:00 08:05 waiting #cend\n"
+       "#align plan\n"
+       "  #cat 08:01 Breakfast #cend\n"
+       "  #cat 08:03 Walk #cend\n"
+       "#aend\n")
+FATAL = "FATAL error in main routine : 90\n"
+LONG_NAME = "n" * 64 + ".jtq"
+READ = 1 << 16  # bytes the load reads at a time
+
+
+def check(files, *names, args=("--check",)):
+    """Runs `jtq ARGS NAMES...` in a directory of `files`, no terminal.
+
+    Returns (stdout, stderr, exit status) with both outputs as text.
+    """
+    with make_dir(files) as cwd:
+        proc = subprocess.run([jtq_e2e.JTQ, *args, *names], capture_output=True,
+                              stdin=subprocess.DEVNULL, cwd=cwd, timeout=60,
+                              start_new_session=True)
+    return (proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1"),
+            proc.returncode)
+
+
+def day(header="#cat Daily Plan 08:00 08:05 waiting #cend", entries=(),
+        after=""):
+    words = HEADER + header + "\n#align plan\n"
+    words += "".join("  #cat %s #cend\n" % e for e in entries)
+    return words + "#aend\n" + after
+
+
+# What a check says of one script, s.jtq: the files of its directory, the
+# report lines on standard output, the lines on standard error, the status.
+REFUSALS = [
+    ("missing script", {}, "bad stream : 10\n",
+     "s.jtq: error: there is no such file\n"),
+    ("empty script", {"s.jtq": ""},
+     "current object is too high : 21\nbad mode source link : 30\n",
+     "s.jtq: error: the script ends after 0 words, before its header"
+     " \"#mode standard NAME\" is complete\n"),
+    ("header of two words", {"s.jtq": "#mode standard\n"},
+     "current object is too high : 21\nbad mode source link : 30\n",
+     "s.jtq:1:7: error: the script ends after 2 words, before its header"
+     " \"#mode standard NAME\" is complete\n"),
+    ("a link that only begins with standard",
+     {"s.jtq": DAY.replace("standard", "standardx")},
+     "bad mode source link : 30\n",
+     "s.jtq:1:7: error: the mode-source link \"standardx\" is unknown;"
+     " the only one is \"standard\"\n"),
+    ("no mode source", {"s.jtq": DAY, "standard.jtq": None},
+     "mode source bad stream : 11\n",
+     "s.jtq:1:7: error: the mode source \"standard.jtq\" cannot be opened or"
+     " read in the working directory\n"),
+    ("mode not defined", {"s.jtq": DAY.replace(" day", " night")},
+     "incomplete or none found : 31\n",
+     "s.jtq:1:16: error: the mode \"night\" has no definition with kind words"
+     " in \"standard.jtq\"\n"),
+    ("a kind word that is none, CR LF line ends in the mode source",
+     {"s.jtq": DAY, "standard.jtq": "#modedef day\r\ncat\r\n\tAlign\r\n"},
+     "invalid data grouping tag : 22\n",
+     "standard.jtq:3:2: error: this word of the mode \"day\" (named by s.jtq)"
+     " is no grouping kind; the kinds are \"cat\" and \"align\"\n"),
+    ("no grouping after the header", {"s.jtq": HEADER},
+     "current object is too high : 21\npoor adherence to mode possible : 80\n",
+     "s.jtq:1:16: error: the script ends before grouping 1 of mode \"day\","
+     " a category (\"#cat\" ... \"#cend\")\n"),
+    ("a first grouping that is no category",
+     {"s.jtq": HEADER + "#align plan #aend\n"},
+     "bad initial position : 50\npoor adherence to mode possible : 80\n",
+     "s.jtq:2:1: error: \"#cat\" expected here, where grouping 1 of mode"
+     " \"day\" (a category) begins; found \"#align\"\n"),
+    ("a category with no #cend, its last word without a line end",
+     {"s.jtq": HEADER + "#cat Daily Plan 08:00 08:05 waiting"},
+     "no category termination : 53\npoor adherence to mode possible : 80\n",
+     "s.jtq:2:1: error: the category opened here (\"#cat Daily\") has no"
+     " \"#cend\" before the end of the script\n"),
+    ("no alignment after the header category",
+     {"s.jtq": HEADER + "#cat Daily Plan 08:00 08:05 waiting #cend"},
+     "current object is too high : 21\npoor adherence to mode possible : 80\n",
+     "s.jtq:2:37: error: the script ends before grouping 2 of mode \"day\","
+     " an alignment (\"#align\" ... \"#aend\")\n"),
+    ("a second grouping that is no alignment",
+     {"s.jtq": HEADER + "#cat T S 08:00 08:05 x #cend\n#cat 08:01 y #cend\n"},
+     "bad initial position : 51\npoor adherence to mode possible : 80\n",
+     "s.jtq:3:1: error: \"#align\" expected here, where grouping 2 of mode"
+     " \"day\" (an alignment) begins; found \"#cat\"\n"),
+    ("an alignment with no #aend",
+     {"s.jtq": DAY.replace("#aend\n", "")},
+     "no alignment termination : 54\npoor adherence to mode possible : 80\n",
+     "s.jtq:3:1: error: the alignment opened here (\"#align plan\") has no"
+     " \"#aend\" before the end of the script\n"),
+    ("an entry with no #cend before #aend",
+     {"s.jtq": day(entries=["08:01 Breakfast"]).replace(" #cend\n#aend",
+                                                        "\n#aend")},
+     "no category termination : 53\npoor adherence to mode possible : 80\n",
+     "s.jtq:4:3: error: the category opened here (\"#cat 08:01\") has no"
+     " \"#cend\" before \"#aend\"\n"),
+    ("a stray word where an entry begins, after a tab",
+     {"s.jtq": day(entries=["08:01 Breakfast"]).replace("  #cat", "\tstray #cat")},
+     "bad initial position : 50\npoor adherence to mode possible : 80\n",
+     "s.jtq:4:2: error: \"#cat\" expected here, where category 1 of the"
+     " alignment \"plan\" begins; found \"stray\"\n"),
+    ("an alignment whose entries run past the script's end",
+     {"s.jtq": HEADER + "#cat T S 08:00 08:05 x #cend\n"
+               "#align plan #cat a #cat b #aend x #cend\n"},
+     "queried index is too high : 20\npoor adherence to mode possible : 80\n",
+     "s.jtq:3:1: error: the alignment opened here (\"#align plan\") counts 2"
+     " categories up to its \"#aend\", but the script ends before category 2"
+     " of the alignment \"plan\"\n"),
+    ("a word that straddles the load's read",
+     {"s.jtq": HEADER + " " * (READ - len(HEADER) - 2) + "#junk\n"},
+     "bad initial position : 50\npoor adherence to mode possible : 80\n",
+     "s.jtq:2:%d: error: \"#cat\" expected here, where grouping 1 of mode"
+     " \"day\" (a category) begins; found \"#junk\"\n" % (READ - len(HEADER) - 1)),
+    ("a name longer than a run takes", {LONG_NAME: DAY}, "bad stream : 10\n",
+     "s.jtq: error: the name is longer than 63 characters, which a run"
+     " refuses\n"),
+]
+
+# Scripts that load, and what playback would make of them.
+WARNINGS = [
+    ("a start time that holds no time",
+     day(header="#cat Daily Plan 8:00 08:05 waiting #cend",
+         entries=["08:01 Breakfast"]),
+     "s.jtq:2:17: warning: the start time \"8:00\" holds no time (hh:mm):"
+     " playback draws no clock\n"),
+    ("an end time that holds no time",
+     day(header="#cat Daily Plan 08:00 8 waiting #cend"),
+     "s.jtq:2:23: warning: the end time \"8\" holds no time (hh:mm):"
+     " playback draws no clock\n"),
+    ("an end that the clock never reaches",
+     day(header="#cat Daily Plan 08:00 07:59 waiting #cend",
+         entries=["08:01 Breakfast"]),
+     "s.jtq:2:23: warning: the clock, starting at 08:00, never reaches the"
+     " end time \"07:59\": the run never ends\n"),
+    ("a start minute of 60 or more counts on and never wraps",
+     day(header="#cat Daily Plan 08:75 09:00 waiting #cend"),
+     "s.jtq:2:23: warning: the clock, starting at 08:75, never reaches the"
+     " end time \"09:00\": the run never ends\n"),
+    ("an entry in such an hour is shown", day(
+        header="#cat Daily Plan 08:75 08:80 waiting #cend",
+        entries=["08:77 Late"]), ""),
+    ("entries never shown: the end minute, an hour past the end,"
+     " a minute of 60, a short time",
+     day(entries=["08:05 Late", "09:01 Later", "08:60 Odd", "8:01 Short",
+                  "08:04 Last"]),
+     "s.jtq:4:8: warning: the entry's time \"08:05\" never equals the clock"
+     " (the clock runs from 08:00 until 08:05): the entry is never shown\n"
+     "s.jtq:5:8: warning: the entry's time \"09:01\" never equals the clock"
+     " (the clock runs from 08:00 until 08:05): the entry is never shown\n"
+     "s.jtq:6:8: warning: the entry's time \"08:60\" never equals the clock"
+     " (the clock runs from 08:00 until 08:05): the entry is never shown\n"
+     "s.jtq:7:8: warning: the entry's time \"8:01\" holds no time (hh:mm):"
+     " the entry is never shown\n"),
+    ("no clock when the start equals the end",
+     day(header="#cat Daily Plan 08:00 08:00 waiting #cend",
+         entries=["08:00 Now", "08:01 Later"]),
+     "s.jtq:2:23: warning: the end time equals the start time: no clock runs,"
+     " and the schedule's 2 entries are never shown\n"),
+    ("an entry with no text",
+     day(entries=["08:01"]),
+     "s.jtq:4:3: warning: the entry has no text: at 08:01 playback shows"
+     " \"#cend\"\n"),
+    ("an entry with no time and no text that the clock reaches",
+     day(header="#cat Daily Plan #c:nd #c:ne waiting #cend", entries=[""]),
+     "s.jtq:4:3: warning: the entry has no time and no text: when the clock"
+     " shows \"#cend\", playback reports \"queried index is too high : 20\"\n"),
+    ("words after the last grouping, CR LF line ends",
+     day(entries=["08:01 Breakfast"], after="more words\r\n").replace(
+         "\n", "\r\n"),
+     "s.jtq:6:1: warning: the load reads nothing from here on: 2 words after"
+     " the last grouping of mode \"day\" are ignored\n"),
+    ("a header category without its times",
+     day(header="#cat Daily #cend"),
+     "s.jtq:2:1: warning: the header category has no start time, end time"
+     " or opening text: playback reports \"queried index is too high : 20\" for"
+     " each and runs no clock\n"),
+    ("a header category that ends at its start time, which is then \"#cend\"",
+     day(header="#cat Daily Plan #cend"),
+     "s.jtq:2:1: warning: the header category has no end time or opening"
+     " text: playback reports \"queried index is too high : 20\" for each and"
+     " runs no clock\n"),
+    ("a first grouping that is an alignment",
+     "#mode standard solo\n#align plan #cat 08:01 a #cend #aend\n",
+     "s.jtq:2:1: warning: the first grouping is not the header category"
+     " (title, subtitle, start time, end time, opening text): playback"
+     " reports \"object in category not given : 82\" for each of its five"
+     " items and runs no clock\n"),
+    ("a second grouping that is a category",
+     "#mode standard late\n#cat Daily Plan 08:00 08:05 waiting #cend\n"
+     "#cat more #cend\n#align plan #cat 08:01 a #cend #cat 08:02 b #cend"
+     " #aend\n",
+     "s.jtq:3:1: warning: the second grouping of mode \"late\" is not the"
+     " alignment of entries: every minute, playback reports"
+     " \"call too specific : 83\" for each of the 2 categories of the first"
+     " alignment\n"),
+]
+
+
+class Refusals(unittest.TestCase):
+    def test_each_refusal_gives_its_reports_and_its_place(self):
+        for label, files, reports, error in REFUSALS:
+            with self.subTest(label):
+                files = dict(files)
+                files.setdefault("standard.jtq", STANDARD)
+                files = {k: v for k, v in files.items() if v is not None}
+                name = LONG_NAME if LONG_NAME in files else "s.jtq"
+                out, err, rc = check(files, name)
+                self.assertEqual(out, reports + FATAL)
+                self.assertEqual(err, error.replace("s.jtq", name, 1))
+                self.assertEqual(rc, 1)
+
+    def test_script_gone_before_its_second_pass(self):
+        out, rc, err = run_with_vanishing_file(
+            {"standard.jtq": STANDARD}, "s.jtq", DAY, "", args=("--check", "s.jtq"),
+            with_stderr=True)
+        self.assertEqual(out, b"bad stream : 10\nbad mode source link : 30\n" + FATAL.encode())
+        self.assertEqual(err, b"s.jtq: error: the script could not be read again for its"
+                              b" second pass (it changed or went away after its words"
+                              b" were counted)\n")
+        self.assertEqual(rc, 1)
+
+    def test_mode_source_gone_before_its_second_pass(self):
+        out, rc, err = run_with_vanishing_file(
+            {"s.jtq": DAY}, "standard.jtq", STANDARD, "", args=("--check", "s.jtq"),
+            with_stderr=True)
+        self.assertEqual(out, b"mode source bad stream : 11\n" + FATAL.encode())
+        self.assertEqual(err, b"s.jtq:1:7: error: the mode source \"standard.jtq\" could not"
+                              b" be read again for its second pass (it changed or went"
+                              b" away after its kinds were counted)\n")
+        self.assertEqual(rc, 1)
+
+
+class Warnings(unittest.TestCase):
+    def test_each_warning_gives_its_place(self):
+        for label, script, warnings in WARNINGS:
+            with self.subTest(label):
+                out, err, rc = check({"standard.jtq": STANDARD, "s.jtq": script},
+                                     "s.jtq")
+                self.assertEqual(out, "")
+                self.assertEqual(err, warnings)
+                self.assertEqual(rc, 0)
+
+    def test_strict_counts_warnings_as_errors(self):
+        files = {"standard.jtq": STANDARD, "s.jtq": day(entries=["08:01"])}
+        out, err, rc = check(files, "s.jtq", args=("--check", "--strict"))
+        self.assertEqual((out, rc), ("", 1))
+        self.assertIn("warning: the entry has no text", err)
+
+    def test_schedule_played_as_meant_gives_nothing(self):
+        examples = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "examples")
+        files = {}
+        for name in ("day.jtq", "standard.jtq"):
+            with open(os.path.join(examples, name), "rb") as f:
+                files[name] = f.read()
+        for args in (("--check",), ("--check", "--strict")):
+            self.assertEqual(check(files, "day.jtq", args=args), ("", "", 0))
+        self.assertEqual(check({"standard.jtq": STANDARD, "s.jtq": DAY}, "s.jtq"),
+                         ("", "", 0))
+
+
+class SeveralFiles(unittest.TestCase):
+    def test_each_report_belongs_to_its_file(self):
+        files = {"standard.jtq": STANDARD, "good.jtq": DAY,
+                 "bad.jtq": DAY.replace("#aend\n", "")}
+        out, err, rc = check(files, "good.jtq", "bad.jtq", "gone.jtq")
+        self.assertEqual(out, "no alignment termination : 54\n"
+                              "poor adherence to mode possible : 80\n" + FATAL +
+                              "bad stream : 10\n" + FATAL)
+        self.assertEqual(err, "bad.jtq:3:1: error: the alignment opened here"
+                              " (\"#align plan\") has no \"#aend\" before the end"
+                              " of the script\n"
+                              "gone.jtq: error: there is no such file\n")
+        self.assertEqual(rc, 1)
+
+
+class CommandLine(unittest.TestCase):
+    def test_help_and_version(self):
+        out, err, rc = check({}, args=("--help",))
+        self.assertEqual((err, rc), ("", 0))
+        self.assertTrue(out.startswith("usage: jtq\n"), out)
+        self.assertIn("--check [--strict] FILE...", out)
+        self.assertEqual(check({}, args=("--version",)), ("jtq 1.0.0\n", "", 0))
+
+    def test_usage_errors(self):
+        cases = [
+            ("unknown option", ("--bogus",), "jtq: unknown option --bogus\n"),
+            ("no FILE", ("--check",), "jtq: --check needs at least one FILE\n"),
+            ("a FILE without --check", ("s.jtq",), "jtq: FILE needs --check\n"),
+            ("--strict alone", ("--strict",), "jtq: --strict needs --check\n"),
+            ("a FILE that is a directory", ("--check", "s.jtq", "sub"),
+             "jtq: sub is a directory\n"),
+            ("--help with more", ("--help", "--version"),
+             "jtq: unknown option --help\n"),
+        ]
+        for label, args, first in cases:
+            with self.subTest(label):
+                out, err, rc = check({"s.jtq": DAY, "sub/x": ""}, args=args)
+                self.assertEqual((out, rc), ("", 2))
+                self.assertTrue(err.startswith(first + "usage: jtq\n"), err)
+
+    def test_a_name_after_double_dash_is_a_file(self):
+        out, err, rc = check({"standard.jtq": STANDARD, "-s.jtq": DAY},
+                             args=("--check", "--", "-s.jtq"))
+        self.assertEqual((out, err, rc), ("", "", 0))
+
+
+if __name__ == "__main__":
+    jtq_e2e.main()

@@ -1,0 +1,72 @@
+#include "text/word_places.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A file holding `content` in a directory of its own, removed with it.
+class TextFile {
+ public:
+  explicit TextFile(const std::string& content) {
+    dir = std::filesystem::temp_directory_path() /
+          ("jtq-places-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    std::filesystem::create_directories(dir);
+    path = (dir / "words.txt").string();
+    std::ofstream(path, std::ios::binary) << content;
+  }
+  ~TextFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+  }
+  std::filesystem::path dir;
+  std::string path;
+};
+
+std::string placesOf(const std::string& content, const std::vector<std::int64_t>& indexes) {
+  TextFile file(content);
+  std::string text;
+  for (const jtqWordPlace& place : findWordPlaces(file.path.c_str(), indexes)) {
+    if (!text.empty()) text += ' ';
+    text += place.found() ? std::to_string(place.line) + ":" + std::to_string(place.column) : "-";
+  }
+  return text;
+}
+
+TEST(WordPlacesTest, LinesAndColumnsOfWords) {
+  const std::string block(1 << 16, 'x');  // the size of one read
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::int64_t> indexes;
+    const char* places;
+  } cases[] = {
+      {"words on two lines", "#mode standard day\n#cat a #cend\n", {0, 2, 3, 5}, "1:1 1:16 2:1 2:8"},
+      {"asked out of order, one twice", "a b c\nd", {3, 0, 3}, "2:1 1:1 2:1"},
+      {"a tab is one byte", "\ta\t\tb", {0, 1}, "1:2 1:5"},
+      {"CR LF line ends", "a\r\n  b\r\nc", {1, 2}, "2:3 3:1"},
+      {"a lone CR ends no line", "a\rb", {1}, "1:3"},
+      {"the last word has no line end", "a\nlast", {1}, "2:1"},
+      {"other separators", "a\vb\fc", {1, 2}, "1:3 1:5"},
+      {"past the last word", "a b", {2, -1}, "- -"},
+      {"a word that straddles the read", std::string((1 << 16) - 2, ' ') + "abcd e", {0, 1},
+       "1:65535 1:65540"},
+      {"a word longer than a read", block + block + " tail\n z", {0, 1, 2}, "1:1 1:131074 2:2"},
+      {"many lines before", std::string(70000, '\n') + "w", {0}, "70001:1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(placesOf(c.content, c.indexes), c.places) << c.what;
+}
+
+TEST(WordPlacesTest, FileThatCannotBeReadGivesNoPlace) {
+  const std::vector<jtqWordPlace> places = findWordPlaces("no such file.txt", {0});
+  ASSERT_EQ(places.size(), 1u);
+  EXPECT_FALSE(places[0].found());
+  EXPECT_TRUE(findWordPlaces(nullptr, {0}).size() == 1);
+}
+
+}  // namespace
