@@ -28,13 +28,24 @@ int clearRectangle(int firstRow, int firstColumn, int endRow, int endColumn) {
   return 0;
 }
 
+namespace {
+
+// The ticks from `first` to `later`, taken modulo 2^32: right across the
+// wrap of the int clock (after about 24.8 days of milliseconds), which a
+// comparison of the readings themselves would take for a step back.
+unsigned int ticksBetween(int first, int later) {
+  return static_cast<unsigned int>(later) - static_cast<unsigned int>(first);
+}
+
+}  // namespace
+
 int waitClock(int ticks) {
   jtqConsoleDevice& device = consoleDevice();
   device.flush();
-  // Widened so that a large `ticks` cannot overflow the target.
-  const long long target = static_cast<long long>(device.readClock()) + ticks;
+  const int first = device.readClock();
   int reading = device.readClock();
-  while (reading < target) reading = device.readClock();
+  if (ticks <= 0) return reading;
+  while (ticksBetween(first, reading) < static_cast<unsigned int>(ticks)) reading = device.readClock();
   return reading;
 }
 

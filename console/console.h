@@ -17,7 +17,8 @@ class jtqConsoleDevice {
   // text written to std::cout appears there.
   virtual void moveCursor(int row, int column) = 0;
 
-  // The clock: ticks elapsed since a fixed point, 1000 ticks a second.
+  // The clock: ticks elapsed since a fixed point, 1000 ticks a second. An
+  // int, so it wraps after about 24.8 days.
   virtual int readClock() = 0;
 
   // Makes everything written so far reach the screen.
@@ -31,8 +32,10 @@ class jtqConsoleDevice {
   // can ever come (no terminal and standard input at its end).
   virtual int readKey() = 0;
 
-  // Puts the screen and the terminal back as they were found, leaving the
-  // cursor below whatever was drawn. Safe to call more than once.
+  // Puts the terminal back as it was found and discards the keys typed and
+  // not read. When standard output is a terminal and something was drawn,
+  // leaves the cursor at column 0 of the row below all of it. Safe to call
+  // more than once.
   virtual void endSession() = 0;
 };
 
@@ -57,8 +60,10 @@ int setCursor(int row, int column);
 int clearRectangle(int firstRow, int firstColumn, int endRow, int endColumn);
 
 // Busy-waits until the clock has advanced by `ticks` (no sleep, no yield)
-// and returns the last reading, which is at least the first reading plus
-// `ticks`. Everything written before the wait has reached the screen.
+// and returns the last reading, taken at least `ticks` after the first.
+// Readings are compared by their difference, so a wait that spans the wrap
+// of the int clock ends as any other. `ticks` zero or negative returns the
+// second reading. Everything written before the wait has reached the screen.
 int waitClock(int ticks);
 
 // Waits for one key press, unechoed, after flushing the output; returns its

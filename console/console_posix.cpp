@@ -5,12 +5,16 @@
 // lines, every wait, the key read), so a run stopped by a signal never
 // leaves half an escape sequence behind: while a flush is being written,
 // the signals that end the run are held back until it is complete.
+// When standard output is a terminal, the first drawing starts on a clean
+// screen and the end leaves the cursor at the start of the row below
+// everything drawn; through a pipe neither is written.
 //
 // The key read takes one byte from the controlling terminal, which from
 // beginKeyInput() on is in non-canonical mode without echo (signals stay
 // on). Its settings are saved first and restored on every way out: normal
 // end, fatal end, SIGINT, SIGTERM, SIGHUP and SIGQUIT, and SIGPIPE when the
-// reader of the output goes away (restore, then re-raise).
+// reader of the output goes away (restore, then re-raise). At a normal or
+// fatal end the keys typed and not read are discarded with the restore.
 // Ctrl-Z gives the shell its terminal settings back while the run is
 // stopped; when it continues, the keys are unechoed again.
 // Without a terminal the key read takes one byte of standard input and
@@ -214,14 +218,17 @@ class jtqPosixConsole : public jtqConsoleDevice {
   void endSession() override {
     if (ended) return;
     ended = true;
-    if (buffer.cursorMoved()) {
+    if (buffer.cursorMoved() && outputIsTerminal) {
       // Below everything drawn, so that the shell's prompt overwrites none.
+      // Through a pipe the output ends with the program's own bytes.
       std::cout << "\x1b[" << buffer.lowestRowReached() + 2 << ";1H";
     }
     std::cout.flush();
     if (terminalFd < 0) return;
     if (savedTerminalValid) {
-      tcsetattr(terminalFd, TCSADRAIN, &savedTerminal);
+      // Keys typed ahead and not read are discarded, so none reaches the
+      // shell (where an Enter among them would run a command).
+      tcsetattr(terminalFd, TCSAFLUSH, &savedTerminal);
       savedTerminalValid = 0;
       for (int i = 0; i < kRestoredSignalCount; ++i) sigaction(kRestoredSignals[i], &savedActions[i], nullptr);
       sigaction(SIGTSTP, &savedStopAction, nullptr);

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <iostream>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -113,27 +115,68 @@ TEST(ClearRectangle, ANegativeCornerIsRefusedAtTheFirstCell) {
   }
 }
 
-TEST(WaitClock, ReturnsTheFirstReadingNotBelowTheTarget) {
+// The captured console with a clock that gives up: a wait that has not
+// ended after this many readings never would, and fails the test instead
+// of hanging it.
+class GivingUpConsole : public jtqCapturedConsole {
+ public:
+  int readClock() override {
+    if (clockReadings >= kReadingsAllowed) throw std::runtime_error("the wait never ended");
+    return jtqCapturedConsole::readClock();
+  }
+  static constexpr long long kReadingsAllowed = 100000;
+};
+
+// `reading` plus `ticks` on an int clock that wraps.
+int wrapped(int reading, int ticks) {
+  return static_cast<int>(static_cast<unsigned int>(reading) + static_cast<unsigned int>(ticks));
+}
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
+TEST(WaitClock, ReturnsTheFirstReadingThatManyTicksAfterTheFirst) {
   struct Case {
     int start, step, ticks;
     int last;
     long long readings;
   };
   const Case cases[] = {
-      {100, 7, 1000, 1101, 144},  // 100, 107, ...: 1094 is below 1100, 1101 is not
-      {0, 10, 1000, 1000, 101},   // a reading equal to the target ends the wait
-      {-50, 1, 3, -47, 4},        // signed comparison below zero
+      {100, 7, 1000, 1101, 144},  // 100, 107, ...: 1094 is 994 ticks on, 1101 is 1001
+      {0, 10, 1000, 1000, 101},   // a reading exactly `ticks` on ends the wait
+      {-50, 1, 3, -47, 4},        // below zero
+      // Across the wrap of the int clock: kMax - 500 + 1001 is kMin + 500.
+      {kMax - 500, 7, 1000, kMin + 500, 144},
+      {kMax, 1, 1, kMin, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " step " + std::to_string(c.step));
-    jtqCapturedConsole console;
+    GivingUpConsole console;
     console.clockNow = c.start;
     console.clockStep = c.step;
     const int last = waitClock(c.ticks);
     EXPECT_EQ(last, c.last);
-    EXPECT_GE(last, c.start + c.ticks);
     EXPECT_EQ(console.clockReadings, c.readings);
   }
+}
+
+// An endless schedule waits minute after minute: the waits go on at the
+// same pace when the clock wraps between them or inside one.
+TEST(WaitClock, KeepsItsPaceAcrossTheWrapOfTheClock) {
+  GivingUpConsole console;
+  console.keepFrames = false;
+  console.clockNow = kMax - 2500;
+  console.clockStep = 1;
+  int reading = console.clockNow;
+  for (int minute = 0; minute < 5; ++minute) {
+    SCOPED_TRACE(minute);
+    const long long before = console.clockReadings;
+    const int last = waitClock(1000);
+    EXPECT_EQ(last, wrapped(reading, 1000));
+    EXPECT_EQ(console.clockReadings - before, 1001);
+    reading = wrapped(last, 1);  // the next wait's first reading
+  }
+  EXPECT_LT(console.clockNow, 0);
 }
 
 TEST(WaitClock, ReturnsAfterTheSecondReadingForZeroOrNegativeTicks) {

@@ -2,6 +2,14 @@
 // clock (1000 ticks a second there) paces the run, and _getch reads the key
 // without echo. Output goes through std::cout, flushed before every cursor
 // move so that text lands where it was meant to.
+//
+// When standard output is a console, the screen behaves as on a POSIX
+// terminal: the first drawing starts on a clean screen (the whole screen
+// buffer blanked and its window at the top, as in a fresh console window),
+// and the end of the session leaves the cursor at column 0 of the row below
+// everything drawn, so the shell's prompt stands on a line of its own. Keys
+// typed and not read are discarded at the end, so none reaches the shell.
+// Through a pipe or a file none of this touches the output.
 #include <conio.h>
 #include <windows.h>
 
@@ -12,14 +20,55 @@
 
 namespace {
 
+bool isConsole(HANDLE handle) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  return GetConsoleScreenBufferInfo(handle, &info) != 0;
+}
+
+// Blanks every cell of the screen buffer with its current colours and puts
+// the window at the buffer's top, keeping its size.
+void cleanScreen(HANDLE output) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(output, &info) == 0) return;
+  const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+  const COORD origin = {0, 0};
+  DWORD done = 0;
+  FillConsoleOutputCharacterA(output, ' ', cells, origin, &done);
+  FillConsoleOutputAttribute(output, info.wAttributes, cells, origin, &done);
+  SMALL_RECT window = info.srWindow;
+  window.Bottom = static_cast<SHORT>(window.Bottom - window.Top);
+  window.Top = 0;
+  window.Right = static_cast<SHORT>(window.Right - window.Left);
+  window.Left = 0;
+  SetConsoleWindowInfo(output, TRUE, &window);
+}
+
+// Drops the key events waiting in the console's input, whichever way
+// standard input goes: _getch reads the console itself.
+void discardTypeAhead() {
+  HANDLE input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+  if (input == INVALID_HANDLE_VALUE) return;
+  FlushConsoleInputBuffer(input);
+  CloseHandle(input);
+}
+
 class jtqWindowsConsole : public jtqConsoleDevice {
  public:
+  jtqWindowsConsole() : outputIsConsole(isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {}
+
+  ~jtqWindowsConsole() override { endSession(); }
+
   void moveCursor(int row, int column) override {
     std::cout.flush();
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!moved && outputIsConsole) cleanScreen(output);
+    moved = true;
+    if (row > lowestRow) lowestRow = row;
     COORD position;
     position.X = static_cast<SHORT>(column);
     position.Y = static_cast<SHORT>(row);
-    SetConsoleCursorPosition(GetStdHandle(STD_OUTPUT_HANDLE), position);
+    SetConsoleCursorPosition(output, position);
   }
 
   int readClock() override { return static_cast<int>(std::clock()); }
@@ -35,7 +84,33 @@ class jtqWindowsConsole : public jtqConsoleDevice {
     return key;
   }
 
-  void endSession() override { std::cout.flush(); }
+  void endSession() override {
+    std::cout.flush();
+    if (ended) return;
+    ended = true;
+    if (moved && outputIsConsole) leaveCursorBelowDrawing();
+    discardTypeAhead();
+  }
+
+ private:
+  // Column 0 of the row below the lowest row that a move or text reached.
+  void leaveCursorBelowDrawing() {
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    int lowest = lowestRow;
+    if (GetConsoleScreenBufferInfo(output, &info) != 0 && info.dwCursorPosition.Y > lowest) {
+      lowest = info.dwCursorPosition.Y;
+    }
+    COORD position;
+    position.X = 0;
+    position.Y = static_cast<SHORT>(lowest + 1);
+    SetConsoleCursorPosition(output, position);
+  }
+
+  const bool outputIsConsole;
+  bool moved = false;
+  bool ended = false;
+  int lowestRow = 0;
 };
 
 }  // namespace

@@ -91,5 +91,34 @@ class NormalEnd(unittest.TestCase):
                 self.assertEqual(screen[2], "       open")
 
 
+def move(row, column):
+    """The cursor move to zero-based (row, column)."""
+    return b"\x1b[%d;%dH" % (row + 1, column + 1)
+
+
+class PipedBytes(unittest.TestCase):
+    """Through a pipe the output is exactly the program's own bytes: no
+    clean screen before the drawing and no cursor move after it."""
+
+    BLANKED = b"".join(move(r, c) + b" " for r in range(5) for c in range(64))
+    HEADER = move(1, 1) + b"T S" + move(2, 7) + b"open"
+
+    def test_a_complete_run_ends_with_its_last_drawing(self):
+        one_minute = DAY.replace("08:00 08:00", "08:00 08:01").replace(
+            "#align a #aend", "#align a #cat 08:00 tea #cend #aend")
+        cases = [
+            ("start equal to end: the header only", DAY, self.HEADER),
+            ("one minute: the clock and its entry", one_minute,
+             self.HEADER + move(2, 1) + b"08:00" + move(2, 7) + b" " * 38 +
+             move(2, 7) + b"tea"),
+        ]
+        for what, script, drawing in cases:
+            with self.subTest(what):
+                out, err, rc = run_piped(
+                    {"standard.jtq": STANDARD, "day.jtq": script}, "day.jtq\n")
+                self.assertEqual(out, PROMPT + self.BLANKED + drawing)
+                self.assertEqual(rc, 0)
+
+
 if __name__ == "__main__":
     jtq_e2e.main()

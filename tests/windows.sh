@@ -31,9 +31,13 @@ WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/jtq-wine.XXXXXX")
 export WINEPREFIX
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-trap '"$wineserver" -k || true; rm -rf "$WINEPREFIX"' EXIT
+trap '"$wineserver" -k || true; wait; rm -rf "$WINEPREFIX"' EXIT
 "$wineserver" -p </dev/null >/dev/null 2>&1
 "$wine" wineboot --init </dev/null >/dev/null 2>&1
+# wine's console starts a desktop process at its first key, which without a
+# display takes some ten seconds each time; one that runs until the server
+# ends keeps the console tests' keys prompt.
+"$wine" explorer /desktop </dev/null >/dev/null 2>&1 &
 
 cmake --workflow --preset windows
 

@@ -37,6 +37,18 @@ def run(files, stdin, timeout=60):
     return proc.stdout.replace(b"\r\n", b"\n"), proc.returncode, taken
 
 
+def run_with_arguments(files, args, timeout=60):
+    """Runs the program with `args` and no input in a directory of `files`.
+
+    Returns (stdout, stderr, exit status), both outputs with CR LF as LF.
+    """
+    with make_dir(files) as cwd:
+        proc = subprocess.run([EMULATOR, JTQ, *args], stdin=subprocess.DEVNULL,
+                              capture_output=True, cwd=cwd, timeout=timeout)
+    return (proc.stdout.replace(b"\r\n", b"\n"),
+            proc.stderr.replace(b"\r\n", b"\n"), proc.returncode)
+
+
 class FailedLoad(unittest.TestCase):
     CASES = [
         ("missing script", {}, "nothere.jtq\n",
@@ -78,6 +90,25 @@ class Playback(unittest.TestCase):
         # One simulated minute is 1000 ticks of the C runtime's clock.
         self.assertGreaterEqual(taken, 1.0)
         self.assertNotIn(b"\r", out)
+
+
+class CommandLine(unittest.TestCase):
+    def test_check_names_the_place_of_a_refusal(self):
+        day = ("#mode standard day\n#cat Plan Today 08:00 08:01 x #cend\n"
+               "#align plan\n  #cat 08:00 Breakfast\n#aend\n")
+        files = {"standard.jtq": STANDARD, "day.jtq": day,
+                 "good.jtq": day.replace("Breakfast", "Breakfast #cend")}
+        out, err, rc = run_with_arguments(files, ["--check", "good.jtq", "day.jtq"])
+        self.assertEqual(out, b"no category termination : 53\n"
+                              b"poor adherence to mode possible : 80\n" + FATAL)
+        self.assertIn(b"day.jtq:4:3: error: the category opened here"
+                      b" (\"#cat 08:00\") has no \"#cend\" before \"#aend\"\n", err)
+        self.assertNotIn(b"good.jtq", err)
+        self.assertEqual(rc, 1)
+
+    def test_version(self):
+        out, _, rc = run_with_arguments({}, ["--version"])
+        self.assertEqual((out, rc), (b"jtq 1.0.0\n", 0))
 
 
 def main():

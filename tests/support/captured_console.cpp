@@ -87,7 +87,8 @@ void jtqCapturedConsole::moveCursor(int r, int column) {
 int jtqCapturedConsole::readClock() {
   ++clockReadings;
   const int reading = clockNow;
-  clockNow += clockStep;
+  // Wraps like a platform clock, without signed overflow.
+  clockNow = static_cast<int>(static_cast<unsigned int>(clockNow) + static_cast<unsigned int>(clockStep));
   return reading;
 }
 

@@ -42,7 +42,8 @@ class jtqCapturedConsole : public jtqConsoleDevice {
   // How many times the cursor was moved.
   int cursorMoves() const { return moves; }
 
-  // The clock: each reading returns `clockNow` and then adds `clockStep`.
+  // The clock: each reading returns `clockNow` and then adds `clockStep`,
+  // wrapping past the largest int as the platform's clock does.
   int clockNow = 0;
   int clockStep = 1;
   long long clockReadings = 0;
