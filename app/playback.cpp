@@ -6,6 +6,7 @@
 #include "errors/error_table.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
+#include "script/grouping_place.h"
 #include "script/script.h"
 
 namespace {
@@ -20,20 +21,34 @@ constexpr int kEntryWipeWidth = 38;  // columns 7 to 44
 constexpr char kEntryWipe[kEntryWipeWidth + 1] = "                                      ";
 constexpr int kMinuteTicks = 1000;
 
-// The index into the script's alignments of the grouping at mode index 1,
-// when it is an alignment; -1 otherwise.
-int scheduleAlignmentIndex(const jtqMode& mode) {
-  if (mode.kindCount <= 1 || mode.kinds[1] != Alignment) return -1;
-  return mode.kinds[0] == Alignment ? 1 : 0;
+// The mode index of the schedule alignment, whose categories are the
+// entries.
+constexpr std::int32_t kScheduleModeIndex = 1;
+
+std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
+
+// The alignment that queryEntryItem reads the entries from, the grouping at
+// mode index 1; when there is none, `alignment` is null and `error` is what
+// the query reports instead.
+struct ScheduleLookup {
+  jtqAlignment* alignment;
+  const jtqException* error;
+};
+
+ScheduleLookup findSchedule(jtqScript& script, const jtqMode& mode) {
+  if (mode.kindCount <= kScheduleModeIndex) return {nullptr, &errQueriedModeObjectTooHigh};
+  const jtqGroupingPlace place = groupingPlace(mode, kScheduleModeIndex);
+  if (place.kind == Category) return {nullptr, &errCallTooSpecific};
+  if (place.kind != Alignment) return {nullptr, &errCorruptGroupingValue};
+  return {&script.alignments[at(place.record)], nullptr};
 }
 
 // How many entries a minute tests. The entries are those of the alignment
 // that queryEntryItem reads, so no index reaches past it. When the mode has
 // no alignment at index 1, each query fails before it reads an entry; the
 // first alignment's categories are then tested, each reporting its failure.
-std::int32_t entriesToTest(const jtqScript& script, const jtqMode& mode) {
-  const int indexed = scheduleAlignmentIndex(mode);
-  if (indexed >= 0) return script.alignments[static_cast<std::size_t>(indexed)].count;
+std::int32_t entriesToTest(const jtqScript& script, const jtqAlignment* schedule) {
+  if (schedule != nullptr) return schedule->count;
   return script.alignments.empty() ? 0 : script.alignments.front().count;
 }
 
@@ -43,32 +58,14 @@ void writeClockValue(std::int32_t value) {
   std::cout << value;
 }
 
-// What queryEntryItem(script, mode, entryIndex, itemIndex) gives, without
-// the copy where it can: a reference to the item itself when `schedule`
-// (the alignment at mode index 1, or null when there is none) holds it.
-// Any other case is one that queryEntryItem reports, so it is left to
-// queryEntryItem, whose "null" is kept in `scratch`.
-const std::string& entryItem(jtqScript& script, const jtqMode& mode, const jtqAlignment* schedule,
-                             std::int32_t entryIndex, std::int32_t itemIndex,
-                             std::string& scratch) {
-  if (schedule != nullptr) {
-    const jtqCategory& entry = schedule->categories[static_cast<std::size_t>(entryIndex)];
-    if (itemIndex < entry.count) return entry.items[static_cast<std::size_t>(itemIndex)];
-  }
-  scratch = queryEntryItem(script, mode, entryIndex, itemIndex);
-  return scratch;
-}
-
 }  // namespace
 
 std::string queryEntryItem(jtqScript& script, const jtqMode& mode, std::int32_t entryIndex,
                            std::int32_t itemIndex) {
   try {
-    if (mode.kindCount <= 1) throw errQueriedModeObjectTooHigh;
-    if (mode.kinds[1] == Category) throw errCallTooSpecific;
-    if (mode.kinds[1] != Alignment) throw errCorruptGroupingValue;
-    jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(scheduleAlignmentIndex(mode))];
-    return queryCategoryItem(schedule.categories[static_cast<std::size_t>(entryIndex)], itemIndex);
+    const ScheduleLookup schedule = findSchedule(script, mode);
+    if (schedule.alignment == nullptr) throw *schedule.error;
+    return queryCategoryItem(schedule.alignment->categories[at(entryIndex)], itemIndex);
   } catch (const jtqException& error) {
     script.status.raised = 1;
     writeReportLine(error);
@@ -80,22 +77,29 @@ void drawMinute(jtqScript& script, const jtqMode& mode, std::int32_t hour, std::
   jtqMinuteCycle(script, mode).draw(hour, minute);
 }
 
+// The cycle relies on the entries staying as they are for the whole
+// playback (nothing changes them while it plays), so each entry's time text
+// is read once, here, and kept as the two numbers that the clock is
+// compared with. Every time text that can match some clock holds five
+// characters or more, and each of its character pairs gives a number from
+// -1936 to 869, so 16 bits hold either. An entry whose time text cannot be
+// read here, because there is no schedule alignment or the entry has no
+// item 1, is left to queryEntryItem at every minute: the query reports
+// again each time, as it would without the cycle.
 jtqMinuteCycle::jtqMinuteCycle(jtqScript& owner, const jtqMode& ownerMode)
-    : script(owner), mode(ownerMode), schedule(nullptr) {
-  const int indexed = scheduleAlignmentIndex(mode);
-  if (indexed >= 0) schedule = &script.alignments[static_cast<std::size_t>(indexed)];
-  const std::int32_t entries = entriesToTest(script, mode);
-  times.reserve(static_cast<std::size_t>(entries > 0 ? entries : 0));
+    : script(owner), mode(ownerMode) {
+  const jtqAlignment* schedule = findSchedule(script, mode).alignment;
+  const std::int32_t entries = entriesToTest(script, schedule);
+  times.reserve(at(entries > 0 ? entries : 0));
   for (std::int32_t i = 0; i < entries; ++i) {
     EntryTime time{0, 0, TimeText::Query};
-    if (schedule != nullptr) {
-      const jtqCategory& entry = schedule->categories[static_cast<std::size_t>(i)];
-      if (entry.count > 1) {
-        jtqTime parsed;
-        time.text = parsed.parse(entry.items[1]) ? TimeText::Time : TimeText::Never;
-        time.hour = static_cast<std::int16_t>(parsed.hour);
-        time.minute = static_cast<std::int16_t>(parsed.minute);
-      }
+    const std::string* text =
+        schedule != nullptr ? categoryItem(schedule->categories[at(i)], 1) : nullptr;
+    if (text != nullptr) {
+      jtqTime parsed;
+      time.text = parsed.parse(*text) ? TimeText::Time : TimeText::Never;
+      time.hour = static_cast<std::int16_t>(parsed.hour);
+      time.minute = static_cast<std::int16_t>(parsed.minute);
     }
     times.push_back(time);
   }
@@ -108,8 +112,9 @@ void jtqMinuteCycle::draw(std::int32_t hour, std::int32_t minute) {
   writeClockValue(minute);
 
   // Every entry is tested, in entry order: the hour first, the minute only
-  // when the hours are equal.
-  std::string scratch;
+  // when the hours are equal. Only the kept numbers are compared; an entry
+  // is read, through queryEntryItem, for its text when it matches and for
+  // its time text when none could be kept.
   const std::size_t entries = times.size();
   for (std::size_t i = 0; i < entries; ++i) {
     const EntryTime& time = times[i];
@@ -117,14 +122,13 @@ void jtqMinuteCycle::draw(std::int32_t hour, std::int32_t minute) {
     if (time.text == TimeText::Time) {
       if (time.hour != hour || time.minute != minute) continue;
     } else if (time.text == TimeText::Never ||
-               !timeTextMatches(entryItem(script, mode, schedule, index, 1, scratch), hour,
-                                minute)) {
+               !timeTextMatches(queryEntryItem(script, mode, index, 1), hour, minute)) {
       continue;
     }
     setCursor(kTextRow, kEntryColumn);
     std::cout.write(kEntryWipe, kEntryWipeWidth);
     setCursor(kTextRow, kEntryColumn);
-    std::cout << entryItem(script, mode, schedule, index, 2, scratch);
+    std::cout << queryEntryItem(script, mode, index, 2);
   }
 }
 

@@ -9,7 +9,6 @@
 
 class jtqScript;
 class jtqMode;
-class jtqAlignment;
 
 // The schedule's header, taken from the category at mode index 0: items 1
 // to 4 are the title, the subtitle, the start time and the end time.
@@ -41,14 +40,11 @@ void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& hea
 // matching entry.
 void drawMinute(jtqScript& script, const jtqMode& mode, std::int32_t hour, std::int32_t minute);
 
-// The minute of playback as playSchedule repeats it, for a schedule that
-// stays as it is while it plays (nothing changes the entries during a
-// playback). Each entry's time text is read once, when the cycle is made,
-// and kept as the two numbers that the clock is compared with; each draw()
-// then does what drawMinute does: it draws the clock and tests every entry
-// in entry order, and an entry whose time text cannot be queried is queried
-// again, reporting again, at every minute. A matching entry's text is read
-// from the entry when it is shown.
+// The minute of playback as playSchedule repeats it. Each draw() does what
+// drawMinute does, report lines included, for a schedule whose entries do
+// not change while the cycle exists. Making one reads every entry's time
+// text once; each draw() then costs a comparison of two numbers per entry,
+// plus the queries of the entries it shows or that have no time text.
 class jtqMinuteCycle {
  public:
   jtqMinuteCycle(jtqScript& script, const jtqMode& mode);
@@ -57,12 +53,10 @@ class jtqMinuteCycle {
   void draw(std::int32_t hour, std::int32_t minute);
 
  private:
-  // What one entry's time text says. Every time text that matches some
-  // clock holds five characters or more, and each of its pairs gives a
-  // number from -1936 to 869.
+  // What one entry's time text says.
   enum class TimeText : std::uint8_t {
-    Query,  // no item 1 to read: left to queryEntryItem, every minute
-    Never,  // fewer than five characters: matches no clock
+    Query,  // not read: queried every minute
+    Never,  // too short to hold a time: matches no clock
     Time,   // the numbers `hour` and `minute`
   };
   struct EntryTime {
@@ -73,7 +67,6 @@ class jtqMinuteCycle {
 
   jtqScript& script;
   const jtqMode& mode;
-  const jtqAlignment* schedule;  // the alignment at mode index 1, if any
   std::vector<EntryTime> times;  // one per entry that a minute tests
 };
 

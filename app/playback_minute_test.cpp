@@ -11,9 +11,9 @@
 
 #include "app/playback.h"
 #include "app/schedule_time.h"
-#include "console/captured_console.h"
 #include "mode/mode.h"
 #include "script/script.h"
+#include "tests/support/captured_console.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/captured_console.h"
 #include "mode/mode.h"
 #include "script/script.h"
+#include "tests/support/captured_console.h"
 
 namespace {
 
@@ -35,18 +35,6 @@ class RecordingConsole : public jtqCapturedConsole {
   std::vector<int> clockAtFlush;
   static constexpr std::size_t kMinutesAllowed = 24 * 60;
 };
-
-// `width` cells of a screen from (row, column), blanks kept.
-std::string cellsOf(const Screen& screen, int row, int column, int width) {
-  std::string text(static_cast<std::size_t>(width), ' ');
-  if (static_cast<std::size_t>(row) >= screen.size()) return text;
-  const std::string& line = screen[static_cast<std::size_t>(row)];
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t at = static_cast<std::size_t>(column) + i;
-    if (at < line.size()) text[i] = line[at];
-  }
-  return text;
-}
 
 std::string clockOf(const Screen& screen) { return cellsOf(screen, 2, 1, 5); }
 

@@ -11,10 +11,7 @@ constexpr std::size_t kTimeTextLength = 5;
 // `position` + 1 stand for: (c0 - '0') * 10 + (c1 - '0'), each character
 // taken as a signed 8-bit value and never checked to be a digit. The text
 // must hold both characters.
-inline std::int32_t timePairValue(const std::string& text, std::size_t position) {
-  const auto digit = [](char c) { return static_cast<std::int32_t>(static_cast<signed char>(c)) - 48; };
-  return digit(text[position]) * 10 + digit(text[position + 1]);
-}
+std::int32_t timePairValue(const std::string& text, std::size_t position);
 
 // A time of day as a script writes it, such as 08:30: an hour and a minute.
 // No range is enforced.
@@ -31,11 +28,7 @@ struct jtqTime {
 
 // True when the time text `text` of an entry stands for `hour`:`minute`.
 // The minute pair is read only when the hours are equal; a text too short
-// for the characters that must be read does not match. Inline: playback
-// tests every entry with it every minute.
-inline bool timeTextMatches(const std::string& text, std::int32_t hour, std::int32_t minute) {
-  if (text.size() < 2 || timePairValue(text, 0) != hour) return false;
-  return text.size() >= kTimeTextLength && timePairValue(text, 3) == minute;
-}
+// for the characters that must be read does not match.
+bool timeTextMatches(const std::string& text, std::int32_t hour, std::int32_t minute);
 
 #endif  // JTQ_APP_SCHEDULE_TIME_H_

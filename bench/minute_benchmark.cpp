@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/playback.h"
-#include "console/captured_console.h"
 #include "mode/mode.h"
 #include "script/script.h"
+#include "tests/support/captured_console.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/captured_console.h"
+#include "tests/support/captured_console.h"
 
 namespace {
 

@@ -33,10 +33,10 @@
 #include "app/load_pipeline.h"
 #include "app/playback.h"
 #include "app/script_check.h"
-#include "console/captured_console.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
 #include "script/script.h"
+#include "tests/support/captured_console.h"
 
 namespace {
 

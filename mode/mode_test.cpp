@@ -4,49 +4,17 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "console/captured_console.h"
 #include "errors/constants.h"
-#include "unreadable_file.h"
+#include "tests/support/captured_console.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unreadable_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh, empty working directory for one test: the mode source is the
-// relative file "standard.jtq", so the test runs inside it. The old working
-// directory comes back, and the directory goes, when this ends.
-class TempWorkingDir {
- public:
-  TempWorkingDir() : previous(fs::current_path()) {
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    do {
-      dir = fs::temp_directory_path() / ("jtq-mode-" + std::to_string(random()));
-    } while (!fs::create_directory(dir));
-    fs::current_path(dir);
-  }
-  ~TempWorkingDir() {
-    std::error_code ignored;
-    fs::current_path(previous, ignored);
-    fs::remove_all(dir, ignored);
-  }
-  TempWorkingDir(const TempWorkingDir&) = delete;
-  TempWorkingDir& operator=(const TempWorkingDir&) = delete;
-
-  void writeModeSource(const std::string& text) const {
-    std::ofstream file("standard.jtq", std::ios::binary | std::ios::trunc);
-    file << text;
-  }
-
- private:
-  fs::path previous;
-  fs::path dir;
-};
 
 // The operation of the mode's part of the load that fails: the link check,
 // the count pass or the read pass.
@@ -68,6 +36,8 @@ struct ModeCase {
 // read pass, stopping after the first that fails.
 const ModeCase kCases[] = {
     {"link differing in case only", "#modedef day cat\n", "Standard", "day", Stop::Link,
+     "bad mode source link : 30\n", 0, {}},
+    {"link that only begins with standard", "#modedef day cat\n", "standardx", "day", Stop::Link,
      "bad mode source link : 30\n", 0, {}},
     {"no mode source file", nullptr, "standard", "day", Stop::Count,
      "mode source bad stream : 11\n", 0, {}},
@@ -110,8 +80,8 @@ const ModeCase kCases[] = {
 TEST(ModeSource, GivesTheKindsOrTheReportLine) {
   for (const ModeCase& c : kCases) {
     SCOPED_TRACE(c.label);
-    TempWorkingDir cwd;
-    if (c.source != nullptr) cwd.writeModeSource(c.source);
+    jtqTempWorkingDir cwd;
+    if (c.source != nullptr) cwd.write("standard.jtq", c.source);
 
     jtqMode mode;
     mode.linkName = c.link;
@@ -144,8 +114,8 @@ TEST(ModeSource, GivesTheKindsOrTheReportLine) {
 // A mode source that shrinks between the two passes: the read pass ends with
 // the file, writes no entry past what it read, and the rest keep their 0.
 TEST(ModeSourceChange, ReadPassEndingEarlyLeavesTheUnreadEntriesAtCategory) {
-  TempWorkingDir cwd;
-  cwd.writeModeSource("#modedef day cat cat align\n");
+  jtqTempWorkingDir cwd;
+  cwd.write("standard.jtq", "#modedef day cat cat align\n");
   jtqMode mode;
   mode.linkName = "standard";
   mode.modeName = "day";
@@ -155,7 +125,7 @@ TEST(ModeSourceChange, ReadPassEndingEarlyLeavesTheUnreadEntriesAtCategory) {
   ASSERT_EQ(mode.kindCount, 3);
   mode.kinds.assign(3, Category);
 
-  cwd.writeModeSource("#modedef day align");
+  cwd.write("standard.jtq", "#modedef day align");
   EXPECT_EQ(mode.readKinds(), 0);
   EXPECT_EQ(mode.kinds, (std::vector<std::int32_t>{Alignment, Category, Category}));
   EXPECT_EQ(mode.status.raised, 0);
@@ -165,8 +135,8 @@ TEST(ModeSourceChange, ReadPassEndingEarlyLeavesTheUnreadEntriesAtCategory) {
 
 // The mode source removed between the passes: the read pass reports it.
 TEST(ModeSourceChange, ReadPassWithoutTheFileReportsBadStream) {
-  TempWorkingDir cwd;
-  cwd.writeModeSource("#modedef day align cat\n");
+  jtqTempWorkingDir cwd;
+  cwd.write("standard.jtq", "#modedef day align cat\n");
   jtqMode mode;
   mode.linkName = "standard";
   mode.modeName = "day";

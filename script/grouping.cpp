@@ -22,10 +22,16 @@ void releaseCategoryItems(std::int32_t count, std::vector<jtqCategory>& categori
 
 }  // namespace
 
+const std::string* categoryItem(const jtqCategory& category, std::int32_t itemIndex) {
+  if (itemIndex >= category.count) return nullptr;
+  return &category.items[static_cast<std::size_t>(itemIndex)];
+}
+
 std::string queryCategoryItem(jtqCategory& category, std::int32_t itemIndex) {
   try {
-    if (itemIndex >= category.count) throw errQueriedIndexTooHigh;
-    return category.items[static_cast<std::size_t>(itemIndex)];
+    const std::string* item = categoryItem(category, itemIndex);
+    if (item == nullptr) throw errQueriedIndexTooHigh;
+    return *item;
   } catch (const jtqException& error) {
     category.status.raised = 1;
     writeReportLine(error);

@@ -31,6 +31,10 @@ class jtqAlignment {
   std::int32_t firstWord = -1;           // script word where reading it began
 };
 
+// Item `itemIndex` (0 or more) of `category` where it is held, or null when
+// the category has no such item. Reports nothing and raises no status.
+const std::string* categoryItem(const jtqCategory& category, std::int32_t itemIndex);
+
 // Item `itemIndex` of `category`, copied. An index past its items raises
 // the category's status (no other), writes the report line of "queried
 // index is too high" (20) and gives "null".

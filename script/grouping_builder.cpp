@@ -6,6 +6,7 @@
 #include "errors/error_table.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
+#include "script/grouping_place.h"
 #include "script/script.h"
 
 namespace {
@@ -33,22 +34,19 @@ int jtqScript::buildGroupings(const jtqMode& mode) {
     if (categoryCount > 0) categories = std::vector<jtqCategory>(at(categoryCount));
     if (alignmentCount > 0) alignments = std::vector<jtqAlignment>(at(alignmentCount));
 
-    std::int32_t categoryOrdinal = 0;
-    std::int32_t alignmentOrdinal = 0;
+    jtqGroupingWalk walk;
     for (std::int32_t i = 0; i < mode.kindCount; ++i) {
-      const std::int32_t kind = mode.kinds[at(i)];
-      if (kind == Category) {
-        jtqCategory& record = categories[at(categoryOrdinal)];
+      const jtqGroupingPlace place = walk.next(mode.kinds[at(i)]);
+      if (place.kind == Category) {
+        jtqCategory& record = categories[at(place.record)];
         try {
           readCategory(cursor, record, true);
         } catch (const jtqException& error) {
           groupingFailed(record.status, error);
         }
         cursor += record.count;
-        ++categoryOrdinal;
-      } else if (kind == Alignment) {
-        readAlignment(alignments[at(alignmentOrdinal)]);
-        ++alignmentOrdinal;
+      } else if (place.kind == Alignment) {
+        readAlignment(alignments[at(place.record)]);
       } else {
         throw errCorruptGroupingValue;
       }

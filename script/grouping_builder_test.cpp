@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "console/captured_console.h"
 #include "mode/mode.h"
 #include "script/grouping.h"
 #include "script/script.h"
+#include "tests/support/captured_console.h"
 
 namespace {
 
@@ -149,6 +149,17 @@ const BuildCase kCases[] = {
     {"category keyword in capitals", {C}, "#mode standard day #CAT a #cend", 3, -1,
      std::string("bad initial position : 50\n") + kPoorAdherence, {"cat0"}, 3, 1, 0,
      "cat /0[]; "},
+    // The name word is part of the count: "#cat" as the name adds a second
+    // category, which begins at the "#aend".
+    {"alignment named #cat", {A}, "#mode standard day #align #cat #cat a #cend #aend", 3, -1,
+     std::string("bad initial position : 50\n") + kPoorAdherence, {"align0.cat1"}, 3, 0, 1,
+     "align #cat/2{a/3[#cat a #cend], /0[]}; "},
+    // "#aend" as the name ends the count at once: no categories, so the
+    // alignment is three words long and the next grouping starts inside the
+    // category after it.
+    {"alignment named #aend", {A, C}, "#mode standard day #align #aend #cat a #cend", 3, -1,
+     std::string("bad initial position : 50\n") + kPoorAdherence, {"cat0"}, 6, 1, 1,
+     "cat /0[]; align #aend/0{}; "},
 
     // Well-formed scripts.
     {"the 19-word example", {C, A},

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/captured_console.h"
 #include "mode/mode.h"
 #include "script/script.h"
+#include "tests/support/captured_console.h"
 
 namespace {
 

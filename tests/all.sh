@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: a build without GoogleTest that
-# plays the example; the g++ and clang++ builds, each with warnings as
-# errors, each running the unit and end-to-end suites; the same suites under AddressSanitizer and UndefinedBehaviorSanitizer; the
-# program under Valgrind's memcheck; a minute of fuzzing; the Windows build
-# under wine; the Debian package's contents; and the benchmarks in a quick
-# form, to show that they still run.
+# Builds everything and runs every test: the check that every include runs
+# down the layers of the source tree; a build without GoogleTest that plays
+# the example; the g++ and clang++ builds, each with warnings as errors,
+# each running the unit and end-to-end suites, and the check that jtq links
+# no test support; the same suites under AddressSanitizer and
+# UndefinedBehaviorSanitizer; the program under Valgrind's memcheck; a
+# minute of fuzzing; the Windows build under wine; the Debian package's
+# contents; and the benchmarks in a quick form, to show that they still run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+python3 tests/layers.py
 
 # The play command needs only a compiler: configured fresh without
 # GoogleTest, the default preset says in one line that the tests are off,
@@ -24,6 +28,7 @@ grep -q "Morning Routine" build/no-gtest/play.log ||
   { echo "all.sh: the play target did not show the example" >&2; exit 1; }
 
 cmake --workflow --preset gcc
+bash tests/link_check.sh build/gcc
 cmake --workflow --preset clang
 cmake --workflow --preset asan
 bash tests/memcheck.sh build/gcc

@@ -2,36 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace {
 
-// A file holding `content` in a directory of its own, removed with it.
-class TextFile {
- public:
-  explicit TextFile(const std::string& content) {
-    dir = std::filesystem::temp_directory_path() /
-          ("jtq-places-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::create_directories(dir);
-    path = (dir / "words.txt").string();
-    std::ofstream(path, std::ios::binary) << content;
-  }
-  ~TextFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-  }
-  std::filesystem::path dir;
-  std::string path;
-};
-
 std::string placesOf(const std::string& content, const std::vector<std::int64_t>& indexes) {
-  TextFile file(content);
+  jtqTempDir dir;
+  const std::string file = dir.write("words.txt", content);
   std::string text;
-  for (const jtqWordPlace& place : findWordPlaces(file.path.c_str(), indexes)) {
+  for (const jtqWordPlace& place : findWordPlaces(file.c_str(), indexes)) {
     if (!text.empty()) text += ' ';
     text += place.found() ? std::to_string(place.line) + ":" + std::to_string(place.column) : "-";
   }

@@ -82,21 +82,11 @@ bool jtqWordStream::next(std::string& word) {
   return true;
 }
 
-bool jtqWordStream::skip() {
-  if (!toWordStart()) return false;
-  for (;;) {
-    const char* const data = buffer.data();
-    while (position < end && !separatorAt(data + position)) ++position;
-    if (position < end || !fill()) return true;
-  }
-}
-
 std::int64_t jtqWordStream::skipWords(std::int64_t limit) {
   std::int64_t words = 0;
   // A word starts at every non-separator that follows a separator, or the
-  // start of the file. The stream never stands inside a word (next() and
-  // skip() pass over a word whole), so what came before counts as a
-  // separator.
+  // start of the file. The stream never stands inside a word (next() passes
+  // over a word whole), so what came before counts as a separator.
   bool afterSeparator = true;
   while (words < limit && fill()) {
     const char* const data = buffer.data();

@@ -46,14 +46,11 @@ class jtqWordStream {
   // the pass stopped at (the last one stored).
   std::int64_t wordsRead() const { return stored; }
 
-  // Passes over the next word without storing it; false as for next().
-  bool skip();
-
   // Passes over the words up to the end of the file, or until `limit` words
-  // have been passed, and returns how many were passed: what as many calls
-  // of skip() would have passed, scanned a whole buffer at a time. Where it
-  // stops short of the end, the stream stands at or after the limit-th
-  // word, in no defined place; it is meant for a pass that only counts.
+  // have been passed, and returns how many were passed, scanning a whole
+  // buffer at a time. Where it stops short of the end, the stream stands at
+  // or after the limit-th word, in no defined place; it is meant for a pass
+  // that only counts.
   std::int64_t skipWords(std::int64_t limit);
 
  private:

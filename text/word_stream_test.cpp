@@ -1,46 +1,26 @@
-// The word stream against formatted extraction, the rule it stands in for,
-// on files that cross its read buffer many times.
+// The word rule, the word stream's passes, and the stream against formatted
+// extraction, the rule it stands in for, on files that cross its read
+// buffer many times.
 #include "text/word_stream.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "unreadable_file.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unreadable_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 using Words = std::vector<std::string>;
-
-// A file of its own under the system's temporary directory, removed when
-// the test ends.
-class TempFile {
- public:
-  explicit TempFile(const std::string& content) {
-    std::random_device seed;
-    path_ = fs::temp_directory_path() / ("jtq-word-stream-test-" + std::to_string(seed()));
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-  }
-  ~TempFile() {
-    std::error_code ignored;
-    fs::remove(path_, ignored);
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  std::string path() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
 
 // The words as formatted string extraction from a text stream yields them.
 Words extracted(const std::string& content) {
@@ -50,6 +30,8 @@ Words extracted(const std::string& content) {
   return words;
 }
 
+// Every word of the file at `path` through next(), or nothing when it does
+// not open.
 Words nextWords(const std::string& path) {
   jtqWordStream stream;
   Words words;
@@ -58,10 +40,118 @@ Words nextWords(const std::string& path) {
   return words;
 }
 
+// The words that skipWords(limit) passes over, or -1 when the file does not
+// open.
 std::int64_t skippedWords(const std::string& path, std::int64_t limit) {
   jtqWordStream stream;
   if (!stream.open(path.c_str())) return -1;
   return stream.skipWords(limit);
+}
+
+std::string bytes(std::initializer_list<int> values) {
+  std::string text;
+  for (int v : values) text.push_back(static_cast<char>(v));
+  return text;
+}
+
+TEST(WordSeparator, IsExactlyTheSixWhitespaceBytes) {
+  struct Case {
+    int byte;
+    bool separates;
+  };
+  const Case cases[] = {
+      {' ', true},   {'\t', true},  {'\n', true}, {'\v', true}, {'\f', true},
+      {'\r', true},  {0x00, false}, {0x80, false}, {0xA0, false}, {0xFF, false},
+      {0x1C, false}, {0x7F, false}, {'#', false},  {'a', false},  {'_', false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(isWordSeparator(static_cast<char>(c.byte)), c.separates) << "byte " << c.byte;
+  }
+  int separators = 0;
+  for (int b = 0; b < 256; ++b) separators += isWordSeparator(static_cast<char>(b)) ? 1 : 0;
+  EXPECT_EQ(separators, 6);
+}
+
+TEST(WordStream, SplitsFilesIntoWordsByTheTokenisationRule) {
+  struct Case {
+    const char* what;
+    std::string content;
+    Words words;
+  };
+  const Case cases[] = {
+      {"empty file", "", {}},
+      {"whitespace only", " \t\r\n\v\f \n\n", {}},
+      {"last word without line end", "#mode standard day", {"#mode", "standard", "day"}},
+      {"two spaces, CR, LF and tab between two words", "#mode  \r\n\tstandard",
+       {"#mode", "standard"}},
+      {"CR alone separates", "a\rb\r", {"a", "b"}},
+      {"VT and FF separate", "a\vb\fc", {"a", "b", "c"}},
+      {"leading and trailing whitespace", "\n\n  #cat x #cend  \n\n", {"#cat", "x", "#cend"}},
+      {"a keyword prefix is its own word", "#cat #catalog #cend#", {"#cat", "#catalog", "#cend#"}},
+      {"NUL and high bytes belong to words", bytes({'a', 0, 'b', ' ', 0x80, 0xFF, '\n', 0}),
+       {bytes({'a', 0, 'b'}), bytes({0x80, 0xFF}), bytes({0})}},
+  };
+  jtqTempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = dir.write("words.jtq", c.content);
+    EXPECT_EQ(nextWords(file), c.words);
+    EXPECT_EQ(skippedWords(file, INT64_MAX), static_cast<std::int64_t>(c.words.size()));
+  }
+}
+
+TEST(WordStream, KeepsAWordWholeAcrossTheReadBufferBoundary) {
+  // The stream reads 64 KiB at a time; put words across that boundary and
+  // across the next one, and a separator exactly on a boundary.
+  constexpr std::size_t kBlock = 1 << 16;
+  std::string content(kBlock - 5, ' ');
+  content += "crossing-word";              // bytes kBlock-5 .. kBlock+7
+  content += std::string(kBlock - 9, 'x');  // fills the second block up to 2*kBlock - 1
+  content += ' ';                          // separator at 2*kBlock - 1
+  content += "next";                       // starts exactly at a block
+  content += std::string(kBlock, 'y');     // a word longer than a whole block
+  content += "\n";
+  ASSERT_EQ(content.find("next"), 2 * kBlock);
+
+  jtqTempDir dir;
+  const std::string file = dir.write("long.jtq", content);
+  const Words words = nextWords(file);
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0], "crossing-word" + std::string(kBlock - 9, 'x'));
+  EXPECT_EQ(words[1], "next" + std::string(kBlock, 'y'));
+  EXPECT_EQ(skippedWords(file, INT64_MAX), 2);
+}
+
+TEST(WordStream, RefusesNamesThatAreNoReadableFile) {
+  jtqTempDir dir;
+  fs::create_directory(dir.pathOf("folder.jtq"));
+  jtqWordStream stream;
+  EXPECT_FALSE(stream.open(nullptr));
+  EXPECT_FALSE(stream.open(""));
+  EXPECT_FALSE(stream.open(dir.pathOf("missing.jtq").c_str()));
+  EXPECT_FALSE(stream.open(dir.pathOf("folder.jtq").c_str()));
+  EXPECT_FALSE(stream.isOpen());
+  std::string word = "kept";
+  EXPECT_FALSE(stream.next(word));
+  EXPECT_EQ(word, "kept");
+}
+
+TEST(WordStream, EndOfFileLeavesTheWordUnchangedAndReopeningStartsAgain) {
+  jtqTempDir dir;
+  const std::string file = dir.write("two.jtq", "one two");
+  jtqWordStream stream;
+  ASSERT_TRUE(stream.open(file.c_str()));
+  std::string word;
+  ASSERT_TRUE(stream.next(word));
+  ASSERT_TRUE(stream.next(word));
+  EXPECT_FALSE(stream.next(word));
+  EXPECT_EQ(word, "two");
+  EXPECT_EQ(stream.skipWords(1), 0);
+  ASSERT_TRUE(stream.open(file.c_str()));
+  ASSERT_TRUE(stream.next(word));
+  EXPECT_EQ(word, "one");
+  stream.close();
+  EXPECT_FALSE(stream.isOpen());
 }
 
 // About `size` bytes of words and separator runs: mostly short words, some
@@ -87,16 +177,17 @@ std::string randomText(std::mt19937& random, std::size_t size) {
 
 TEST(WordStreamPasses, CountAndReadAgreeWithFormattedExtractionOnLargeFiles) {
   std::mt19937 random(20240611);
+  jtqTempDir dir;
   for (int round = 0; round < 6; ++round) {
     SCOPED_TRACE(round);
     std::string text = randomText(random, 200000 + random() % 300000);
     // Odd rounds end on a word with no separator after it, even ones on a
     // separator.
     if (round % 2 == 1) text += "last-word";
-    const TempFile file(text);
+    const std::string file = dir.write("random.jtq", text);
     const Words expected = extracted(text);
-    EXPECT_EQ(nextWords(file.path()), expected);
-    EXPECT_EQ(skippedWords(file.path(), INT64_MAX), static_cast<std::int64_t>(expected.size()));
+    EXPECT_EQ(nextWords(file), expected);
+    EXPECT_EQ(skippedWords(file, INT64_MAX), static_cast<std::int64_t>(expected.size()));
   }
 }
 
@@ -115,20 +206,22 @@ TEST(WordStreamPasses, CountsWordsThatMeetTheBufferEdgeExactly) {
       {"two words filling two buffers",
        std::string(kBlock - 1, 'x') + " " + std::string(kBlock - 1, 'y') + " ", 2},
   };
+  jtqTempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const TempFile file(c.text);
-    EXPECT_EQ(skippedWords(file.path(), INT64_MAX), c.words);
-    EXPECT_EQ(static_cast<std::int64_t>(nextWords(file.path()).size()), c.words);
+    const std::string file = dir.write("edge.jtq", c.text);
+    EXPECT_EQ(skippedWords(file, INT64_MAX), c.words);
+    EXPECT_EQ(static_cast<std::int64_t>(nextWords(file).size()), c.words);
   }
 }
 
 TEST(WordStreamPasses, CountingStopsAtTheLimit) {
-  const TempFile file("a b c d e f g h i j\n");
-  EXPECT_EQ(skippedWords(file.path(), 0), 0);
-  EXPECT_EQ(skippedWords(file.path(), 3), 3);
-  EXPECT_EQ(skippedWords(file.path(), 10), 10);
-  EXPECT_EQ(skippedWords(file.path(), 11), 10);
+  jtqTempDir dir;
+  const std::string file = dir.write("ten.jtq", "a b c d e f g h i j\n");
+  EXPECT_EQ(skippedWords(file, 0), 0);
+  EXPECT_EQ(skippedWords(file, 3), 3);
+  EXPECT_EQ(skippedWords(file, 10), 10);
+  EXPECT_EQ(skippedWords(file, 11), 10);
 }
 
 // A read error ends the words as the end of the file does; only failed()
@@ -136,10 +229,11 @@ TEST(WordStreamPasses, CountingStopsAtTheLimit) {
 TEST(WordStreamReadError, IsToldApartFromTheEndOfTheFile) {
   const char* const unreadable = unreadableFile();
   if (unreadable == nullptr) GTEST_SKIP() << "no file here that opens and cannot be read";
-  const TempFile readable("one two");
+  jtqTempDir dir;
+  const std::string readable = dir.write("two.jtq", "one two");
 
   jtqWordStream stream;
-  ASSERT_TRUE(stream.open(readable.path().c_str()));
+  ASSERT_TRUE(stream.open(readable.c_str()));
   std::string word;
   while (stream.next(word)) {
   }
@@ -156,7 +250,7 @@ TEST(WordStreamReadError, IsToldApartFromTheEndOfTheFile) {
   ASSERT_TRUE(stream.open(unreadable));
   EXPECT_EQ(stream.skipWords(INT64_MAX), 0);
   EXPECT_TRUE(stream.failed());
-  ASSERT_TRUE(stream.open(readable.path().c_str()));
+  ASSERT_TRUE(stream.open(readable.c_str()));
   EXPECT_FALSE(stream.failed());
   EXPECT_EQ(stream.skipWords(INT64_MAX), 2);
   EXPECT_FALSE(stream.failed());

@@ -1,4 +1,4 @@
-#include "console/captured_console.h"
+#include "tests/support/captured_console.h"
 
 #include <iostream>
 #include <streambuf>
@@ -42,9 +42,13 @@ std::string jtqCapturedConsole::row(int r) const {
 }
 
 std::string jtqCapturedConsole::cellsAt(int r, int column, int width) const {
+  return cellsOf(cells, r, column, width);
+}
+
+std::string cellsOf(const jtqCapturedConsole::Screen& screen, int row, int column, int width) {
   std::string text(static_cast<std::size_t>(width), ' ');
-  if (r < 0 || static_cast<std::size_t>(r) >= cells.size()) return text;
-  const std::string& line = cells[static_cast<std::size_t>(r)];
+  if (row < 0 || static_cast<std::size_t>(row) >= screen.size()) return text;
+  const std::string& line = screen[static_cast<std::size_t>(row)];
   for (int i = 0; i < width; ++i) {
     const std::size_t at = static_cast<std::size_t>(column + i);
     if (at < line.size()) text[static_cast<std::size_t>(i)] = line[at];
@@ -92,13 +96,9 @@ void jtqCapturedConsole::flush() {
   if (keepFrames) snapshots.push_back(cells);
 }
 
-void jtqCapturedConsole::beginKeyInput() { keyInputBegun = true; }
-
 int jtqCapturedConsole::readKey() {
   if (keys.empty()) return -1;
   const int key = static_cast<unsigned char>(keys.front());
   keys.erase(0, 1);
   return key;
 }
-
-void jtqCapturedConsole::endSession() { sessionEnded = true; }

@@ -1,5 +1,5 @@
-#ifndef JTQ_TESTS_UNREADABLE_FILE_H_
-#define JTQ_TESTS_UNREADABLE_FILE_H_
+#ifndef JTQ_TESTS_SUPPORT_UNREADABLE_FILE_H_
+#define JTQ_TESTS_SUPPORT_UNREADABLE_FILE_H_
 
 #include <fstream>
 
@@ -15,4 +15,4 @@ inline const char* unreadableFile() {
   return kName;
 }
 
-#endif  // JTQ_TESTS_UNREADABLE_FILE_H_
+#endif  // JTQ_TESTS_SUPPORT_UNREADABLE_FILE_H_

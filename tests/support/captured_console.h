@@ -1,5 +1,5 @@
-#ifndef JTQ_CONSOLE_CAPTURED_CONSOLE_H_
-#define JTQ_CONSOLE_CAPTURED_CONSOLE_H_
+#ifndef JTQ_TESTS_SUPPORT_CAPTURED_CONSOLE_H_
+#define JTQ_TESTS_SUPPORT_CAPTURED_CONSOLE_H_
 
 #include <iosfwd>
 #include <memory>
@@ -50,22 +50,20 @@ class jtqCapturedConsole : public jtqConsoleDevice {
 
   // Keys handed out by readKey, first to last; -1 once they are used up.
   std::string keys;
-  bool keyInputBegun = false;
-  bool sessionEnded = false;
 
-  // jtqConsoleDevice
+  // jtqConsoleDevice; beginKeyInput and endSession do nothing.
   void moveCursor(int row, int column) override;
   int readClock() override;
   void flush() override;
-  void beginKeyInput() override;
+  void beginKeyInput() override {}
   int readKey() override;
-  void endSession() override;
-
-  // Called by the capturing stream buffer for each character.
-  void put(char c);
+  void endSession() override {}
 
  private:
   class Buffer;
+
+  // Writes one character of std::cout's output at the cursor.
+  void put(char c);
 
   Screen cells;
   int curRow = 0;
@@ -77,4 +75,8 @@ class jtqCapturedConsole : public jtqConsoleDevice {
   std::streambuf* originalBuffer = nullptr;
 };
 
-#endif  // JTQ_CONSOLE_CAPTURED_CONSOLE_H_
+// `width` cells of `screen` from (row, column), blanks kept; a cell never
+// written reads as a blank. For frames() as cellsAt is for the screen.
+std::string cellsOf(const jtqCapturedConsole::Screen& screen, int row, int column, int width);
+
+#endif  // JTQ_TESTS_SUPPORT_CAPTURED_CONSOLE_H_
