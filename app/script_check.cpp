@@ -156,10 +156,10 @@ jtqFinding buildRefusal(const jtqLoadView& load, const jtqException& cause) {
 
   for (std::size_t j = 0; j < script.alignments.size(); ++j) {
     const jtqAlignment& alignment = script.alignments[j];
-    const std::int32_t modeIndex =
-        modeIndexOf(load.mode, {Alignment, static_cast<std::int32_t>(j)});
     const std::int64_t c = alignment.firstWord;
     if (alignment.status.raised) {
+      const std::int32_t modeIndex =
+          modeIndexOf(load.mode, {Alignment, static_cast<std::int32_t>(j)});
       if (code == errCurrentObjectTooHigh.code) {
         return {true, false, load.lastWord(),
                 "the script ends before " + load.grouping(modeIndex) +
@@ -368,19 +368,21 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
                    std::vector<jtqFinding>& out) {
   const jtqScript& script = load.script;
   const jtqMode& mode = load.mode;
-  const bool scheduled = mode.kindCount > 1 && mode.kinds[1] == Alignment;
-  if (!scheduled) {
+  // The schedule is the grouping at mode index 1, when that is an alignment.
+  const bool listed = mode.kindCount > 1;
+  const jtqGroupingPlace second = listed ? groupingPlace(mode, 1) : jtqGroupingPlace{Category, -1};
+  if (!listed || second.kind != Alignment) {
     // Playback then tests the first alignment's categories, and each test
     // fails with a report, every minute.
     if (script.alignments.empty() || script.alignments.front().count == 0 || clock.runsNoMinute()) {
       return;
     }
-    const jtqException& error = mode.kindCount <= 1   ? errQueriedModeObjectTooHigh
-                                : mode.kinds[1] == Category ? errCallTooSpecific
-                                                            : errCorruptGroupingValue;
+    const jtqException& error = !listed                   ? errQueriedModeObjectTooHigh
+                                : second.kind == Category ? errCallTooSpecific
+                                                          : errCorruptGroupingValue;
     const std::int64_t at =
-        mode.kindCount > 1 && mode.kinds[1] == Category
-            ? script.categories[static_cast<std::size_t>(groupingPlace(mode, 1).record)].firstWord
+        listed && second.kind == Category
+            ? script.categories[static_cast<std::size_t>(second.record)].firstWord
             : script.alignments.front().firstWord;
     out.push_back({false, false, at,
                    "the second grouping of mode " + quotedWord(mode.modeName) +
@@ -391,7 +393,7 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
     return;
   }
 
-  const jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(groupingPlace(mode, 1).record)];
+  const jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(second.record)];
   if (clock.runsNoMinute()) {
     // Said once for the whole schedule rather than once an entry.
     if (schedule.count > 0) {
