@@ -223,25 +223,26 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(err, error.replace("s.jtq", name, 1))
                 self.assertEqual(rc, 1)
 
-    def test_script_gone_before_its_second_pass(self):
-        out, rc, err = run_with_vanishing_file(
-            {"standard.jtq": STANDARD}, "s.jtq", DAY, "", args=("--check", "s.jtq"),
-            with_stderr=True)
-        self.assertEqual(out, b"bad stream : 10\nbad mode source link : 30\n" + FATAL.encode())
-        self.assertEqual(err, b"s.jtq: error: the script could not be read again for its"
-                              b" second pass (it changed or went away after its words"
-                              b" were counted)\n")
-        self.assertEqual(rc, 1)
-
-    def test_mode_source_gone_before_its_second_pass(self):
-        out, rc, err = run_with_vanishing_file(
-            {"s.jtq": DAY}, "standard.jtq", STANDARD, "", args=("--check", "s.jtq"),
-            with_stderr=True)
-        self.assertEqual(out, b"mode source bad stream : 11\n" + FATAL.encode())
-        self.assertEqual(err, b"s.jtq:1:7: error: the mode source \"standard.jtq\" could not"
-                              b" be read again for its second pass (it changed or went"
-                              b" away after its kinds were counted)\n")
-        self.assertEqual(rc, 1)
+    def test_a_file_gone_before_its_second_pass(self):
+        cases = [
+            ("the script", {"standard.jtq": STANDARD}, "s.jtq", DAY,
+             b"bad stream : 10\nbad mode source link : 30\n",
+             b"s.jtq: error: the script could not be read again for its second"
+             b" pass (it changed or went away after its words were counted)\n"),
+            ("the mode source", {"s.jtq": DAY}, "standard.jtq", STANDARD,
+             b"mode source bad stream : 11\n",
+             b"s.jtq:1:7: error: the mode source \"standard.jtq\" could not be"
+             b" read again for its second pass (it changed or went away after"
+             b" its kinds were counted)\n"),
+        ]
+        for label, files, gone, text, reports, error in cases:
+            with self.subTest(label):
+                out, rc, err = run_with_vanishing_file(
+                    files, gone, text, "", args=("--check", "s.jtq"),
+                    with_stderr=True)
+                self.assertEqual(out, reports + FATAL.encode())
+                self.assertEqual(err, error)
+                self.assertEqual(rc, 1)
 
 
 class Warnings(unittest.TestCase):

@@ -15,18 +15,15 @@ ahead reaches the shell.
     python3 e2e_console.py --emulator WINE PATH_TO_JTQ_EXE
 """
 
-import fcntl
 import os
 import re
 import shutil
-import subprocess
 import sys
-import termios
 import time
 import unittest
 
 import jtq_e2e
-from jtq_e2e import PtyReader, make_dir
+from jtq_e2e import PtySession
 
 EMULATOR = None  # wine, for the Windows build; None for the POSIX build
 ROWS, COLUMNS = 25, 80
@@ -162,29 +159,16 @@ class Screen:
                              % (params, final))
 
 
-class ConsoleRun(PtyReader):
+class ConsoleRun(PtySession):
     """One run of the program under the small shell, in a pseudo-terminal
     that is the shell's controlling terminal, in a directory of `files`."""
 
     def __init__(self, files):
-        self.dir = make_dir(files)
-        master, self.slave = os.openpty()
-        super().__init__(master)
-        fcntl.ioctl(self.slave, termios.TIOCSWINSZ,
-                    bytes([ROWS, 0, COLUMNS, 0, 0, 0, 0, 0]))
         self.screen = Screen()
         self.seen = []  # every distinct screen, in order
+        super().__init__(files, self.command, ROWS, COLUMNS)
 
-        def become_terminal_owner():
-            os.setsid()
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-        self.proc = subprocess.Popen(
-            self.command(), stdin=self.slave, stdout=self.slave,
-            stderr=self.slave, cwd=self.dir.name,
-            preexec_fn=become_terminal_owner, close_fds=True)
-
-    def command(self):
+    def command(self, cwd):
         if EMULATOR is None:
             return ["sh", "-c",
                     'printf "earlier output %%s\\n" %s; "$0"; '
@@ -192,7 +176,7 @@ class ConsoleRun(PtyReader):
                     'echo "got [$line]"' % " ".join(map(str, HISTORY)),
                     jtq_e2e.JTQ]
         # cmd runs a program of the working directory by its bare name.
-        shutil.copy(jtq_e2e.JTQ, os.path.join(self.dir.name, "jtq.exe"))
+        shutil.copy(jtq_e2e.JTQ, os.path.join(cwd, "jtq.exe"))
         return [EMULATOR, "cmd", "/v:on", "/c",
                 "(for %%i in (%s) do @echo earlier output %%i) & jtq.exe & "
                 "echo status !errorlevel! & set /p line=shell: & "
@@ -229,17 +213,6 @@ class ConsoleRun(PtyReader):
             return None
         self.pump(0.2)
         return self.proc.returncode
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-        for fd in (self.master, self.slave):
-            try:
-                os.close(fd)
-            except OSError:
-                pass
-        self.dir.cleanup()
 
 
 def status_line(rows):

@@ -191,10 +191,12 @@ class PtyReader:
         return True
 
 
-class PtyRun(PtyReader):
-    """jtq under a pseudo-terminal that is its controlling terminal."""
+class PtySession(PtyReader):
+    """`command` under a pseudo-terminal that is its controlling terminal,
+    started in a fresh directory of `files`. `command` is a list, or a
+    function of that directory's path that gives one."""
 
-    def __init__(self, files, rows=25, columns=80):
+    def __init__(self, files, command, rows=25, columns=80):
         self.dir = make_dir(files)
         master, self.slave = os.openpty()
         super().__init__(master)
@@ -207,10 +209,36 @@ class PtyRun(PtyReader):
             os.setsid()
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
 
+        if callable(command):
+            command = command(self.dir.name)
         self.proc = subprocess.Popen(
-            [JTQ], stdin=self.slave, stdout=self.slave, stderr=self.slave,
+            command, stdin=self.slave, stdout=self.slave, stderr=self.slave,
             cwd=self.dir.name, preexec_fn=become_terminal_owner,
             close_fds=True)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        for fd in (self.master, self.slave):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
+        self.dir.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class PtyRun(PtySession):
+    """jtq under a pseudo-terminal that is its controlling terminal."""
+
+    def __init__(self, files, rows=25, columns=80):
+        super().__init__(files, [JTQ], rows, columns)
 
     def settings(self):
         """The terminal's settings now."""
@@ -238,20 +266,3 @@ class PtyRun(PtyReader):
 
     def screen(self, rows=25, columns=80):
         return render(self.output, rows, columns)
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-        for fd in (self.master, self.slave):
-            try:
-                os.close(fd)
-            except OSError:
-                pass
-        self.dir.cleanup()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
