@@ -27,20 +27,10 @@ constexpr std::int32_t kScheduleModeIndex = 1;
 
 std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
 
-// The alignment that queryEntryItem reads the entries from, the grouping at
-// mode index 1; when there is none, `alignment` is null and `error` is what
-// the query reports instead.
-struct ScheduleLookup {
-  jtqAlignment* alignment;
-  const jtqException* error;
-};
-
-ScheduleLookup findSchedule(jtqScript& script, const jtqMode& mode) {
-  if (mode.kindCount <= kScheduleModeIndex) return {nullptr, &errQueriedModeObjectTooHigh};
-  const jtqGroupingPlace place = groupingPlace(mode, kScheduleModeIndex);
-  if (place.kind == Category) return {nullptr, &errCallTooSpecific};
-  if (place.kind != Alignment) return {nullptr, &errCorruptGroupingValue};
-  return {&script.alignments[at(place.record)], nullptr};
+// The schedule alignment of `script`, or null when the mode has none.
+jtqAlignment* scheduleOf(jtqScript& script, const jtqMode& mode) {
+  const std::int32_t record = findSchedule(mode).record;
+  return record < 0 ? nullptr : &script.alignments[at(record)];
 }
 
 // How many entries a minute tests. The entries are those of the alignment
@@ -60,12 +50,21 @@ void writeClockValue(std::int32_t value) {
 
 }  // namespace
 
+jtqScheduleLookup findSchedule(const jtqMode& mode) {
+  if (mode.kindCount <= kScheduleModeIndex) return {-1, &errQueriedModeObjectTooHigh};
+  const jtqGroupingPlace place = groupingPlace(mode, kScheduleModeIndex);
+  if (place.kind == Category) return {-1, &errCallTooSpecific};
+  if (place.kind != Alignment) return {-1, &errCorruptGroupingValue};
+  return {place.record, nullptr};
+}
+
 std::string queryEntryItem(jtqScript& script, const jtqMode& mode, std::int32_t entryIndex,
                            std::int32_t itemIndex) {
   try {
-    const ScheduleLookup schedule = findSchedule(script, mode);
-    if (schedule.alignment == nullptr) throw *schedule.error;
-    return queryCategoryItem(schedule.alignment->categories[at(entryIndex)], itemIndex);
+    const jtqScheduleLookup schedule = findSchedule(mode);
+    if (schedule.record < 0) throw *schedule.error;
+    return queryCategoryItem(script.alignments[at(schedule.record)].categories[at(entryIndex)],
+                             itemIndex);
   } catch (const jtqException& error) {
     script.status.raised = 1;
     writeReportLine(error);
@@ -88,7 +87,7 @@ void drawMinute(jtqScript& script, const jtqMode& mode, std::int32_t hour, std::
 // again each time, as it would without the cycle.
 jtqMinuteCycle::jtqMinuteCycle(jtqScript& owner, const jtqMode& ownerMode)
     : script(owner), mode(ownerMode) {
-  const jtqAlignment* schedule = findSchedule(script, mode).alignment;
+  const jtqAlignment* schedule = scheduleOf(script, mode);
   const std::int32_t entries = entriesToTest(script, schedule);
   times.reserve(at(entries > 0 ? entries : 0));
   for (std::int32_t i = 0; i < entries; ++i) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/schedule_time.h"
+#include "errors/exception.h"
 
 class jtqScript;
 class jtqMode;
@@ -18,6 +19,17 @@ struct jtqScheduleHeader {
   jtqTime start;
   jtqTime end;
 };
+
+// Where the schedule alignment, the grouping at mode index 1, lives: the
+// index of its record among the script's alignments, or -1 when the mode
+// has no alignment there, with `error` then what each entry query reports
+// instead ("queried mode object is too high", "call too specific" or
+// "corrupt data grouping value").
+struct jtqScheduleLookup {
+  std::int32_t record;
+  const jtqException* error;
+};
+jtqScheduleLookup findSchedule(const jtqMode& mode);
 
 // Item `itemIndex` of entry `entryIndex` of the schedule alignment (the
 // grouping at mode index 1). A mode without that grouping, or with another

@@ -18,6 +18,7 @@
 
 #include "app/entry.h"
 #include "app/load_pipeline.h"
+#include "app/playback.h"
 #include "app/schedule_time.h"
 #include "errors/constants.h"
 #include "errors/error_table.h"
@@ -368,32 +369,32 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
                    std::vector<jtqFinding>& out) {
   const jtqScript& script = load.script;
   const jtqMode& mode = load.mode;
-  // The schedule is the grouping at mode index 1, when that is an alignment.
-  const bool listed = mode.kindCount > 1;
-  const jtqGroupingPlace second = listed ? groupingPlace(mode, 1) : jtqGroupingPlace{Category, -1};
-  if (!listed || second.kind != Alignment) {
+  const jtqScheduleLookup lookup = findSchedule(mode);
+  if (lookup.record < 0) {
     // Playback then tests the first alignment's categories, and each test
     // fails with a report, every minute.
     if (script.alignments.empty() || script.alignments.front().count == 0 || clock.runsNoMinute()) {
       return;
     }
-    const jtqException& error = !listed                   ? errQueriedModeObjectTooHigh
-                                : second.kind == Category ? errCallTooSpecific
-                                                          : errCorruptGroupingValue;
-    const std::int64_t at =
-        listed && second.kind == Category
-            ? script.categories[static_cast<std::size_t>(second.record)].firstWord
-            : script.alignments.front().firstWord;
+    // The place to look: the category that stands where the alignment of
+    // entries should, or else the first alignment.
+    std::int64_t at = script.alignments.front().firstWord;
+    if (mode.kindCount > 1) {
+      const jtqGroupingPlace second = groupingPlace(mode, 1);
+      if (second.kind == Category) {
+        at = script.categories[static_cast<std::size_t>(second.record)].firstWord;
+      }
+    }
     out.push_back({false, false, at,
                    "the second grouping of mode " + quotedWord(mode.modeName) +
                        " is not the alignment of entries: every minute, playback reports " +
-                       reportOf(error) + " for each of the " +
+                       reportOf(*lookup.error) + " for each of the " +
                        plural(script.alignments.front().count, "category", "categories") +
                        " of the first alignment"});
     return;
   }
 
-  const jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(second.record)];
+  const jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(lookup.record)];
   if (clock.runsNoMinute()) {
     // Said once for the whole schedule rather than once an entry.
     if (schedule.count > 0) {
