@@ -128,6 +128,38 @@ struct jtqLoadView {
 // ---------------------------------------------------------------------------
 // Refusals
 
+// The words of one kind of top-level grouping, as its refusals name them.
+struct jtqGroupingWords {
+  const char* open;     // "#cat"
+  const char* close;    // "#cend"
+  const char* noun;     // "category"
+  const char* article;  // "a"
+};
+constexpr jtqGroupingWords kCategoryWords{"#cat", "#cend", "category", "a"};
+constexpr jtqGroupingWords kAlignmentWords{"#align", "#aend", "alignment", "an"};
+
+// A top-level grouping, beginning at word `first`, that failed on its own
+// (not in one of an alignment's categories): the script ended before it,
+// it did not begin with its opening word, or it has no closing word.
+jtqFinding topLevelRefusal(const jtqLoadView& load, std::int32_t code, jtqGroupingPlace place,
+                           std::int64_t first, const jtqGroupingWords& words) {
+  const std::string grouping = load.grouping(modeIndexOf(load.mode, place));
+  const std::string kind = std::string(words.article) + " " + words.noun;
+  if (code == errCurrentObjectTooHigh.code) {
+    return {true, false, load.lastWord(),
+            "the script ends before " + grouping + ", " + kind + " (\"" + words.open +
+                "\" ... \"" + words.close + "\")"};
+  }
+  if (code == errBadInitialPosition50.code || code == errBadInitialPosition51.code) {
+    return {true, false, first,
+            "\"" + std::string(words.open) + "\" expected here, where " + grouping + " (" + kind +
+                ") begins; found " + quotedWord(load.word(first))};
+  }
+  return {true, false, first,
+          "the " + std::string(words.noun) + " opened here (" + load.opening(first) +
+              ") has no \"" + words.close + "\" before the end of the script"};
+}
+
 // A grouping of the build that failed: its report says what, the record
 // with the raised status says where.
 jtqFinding buildRefusal(const jtqLoadView& load, const jtqException& cause) {
@@ -137,43 +169,16 @@ jtqFinding buildRefusal(const jtqLoadView& load, const jtqException& cause) {
   for (std::size_t k = 0; k < script.categories.size(); ++k) {
     const jtqCategory& record = script.categories[k];
     if (!record.status.raised) continue;
-    const std::int32_t modeIndex =
-        modeIndexOf(load.mode, {Category, static_cast<std::int32_t>(k)});
-    const std::int64_t p = record.firstWord;
-    if (code == errCurrentObjectTooHigh.code) {
-      return {true, false, load.lastWord(),
-              "the script ends before " + load.grouping(modeIndex) +
-                  ", a category (\"#cat\" ... \"#cend\")"};
-    }
-    if (code == errBadInitialPosition50.code) {
-      return {true, false, p,
-              "\"#cat\" expected here, where " + load.grouping(modeIndex) +
-                  " (a category) begins; found " + quotedWord(load.word(p))};
-    }
-    return {true, false, p,
-            "the category opened here (" + load.opening(p) +
-                ") has no \"#cend\" before the end of the script"};
+    return topLevelRefusal(load, code, {Category, static_cast<std::int32_t>(k)}, record.firstWord,
+                           kCategoryWords);
   }
 
   for (std::size_t j = 0; j < script.alignments.size(); ++j) {
     const jtqAlignment& alignment = script.alignments[j];
     const std::int64_t c = alignment.firstWord;
     if (alignment.status.raised) {
-      const std::int32_t modeIndex =
-          modeIndexOf(load.mode, {Alignment, static_cast<std::int32_t>(j)});
-      if (code == errCurrentObjectTooHigh.code) {
-        return {true, false, load.lastWord(),
-                "the script ends before " + load.grouping(modeIndex) +
-                    ", an alignment (\"#align\" ... \"#aend\")"};
-      }
-      if (code == errBadInitialPosition51.code) {
-        return {true, false, c,
-                "\"#align\" expected here, where " + load.grouping(modeIndex) +
-                    " (an alignment) begins; found " + quotedWord(load.word(c))};
-      }
-      return {true, false, c,
-              "the alignment opened here (" + load.opening(c) +
-                  ") has no \"#aend\" before the end of the script"};
+      return topLevelRefusal(load, code, {Alignment, static_cast<std::int32_t>(j)}, c,
+                             kAlignmentWords);
     }
     for (std::size_t i = 0; i < alignment.categories.size(); ++i) {
       const jtqCategory& record = alignment.categories[i];
