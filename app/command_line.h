@@ -5,13 +5,20 @@
 
 // The program for its command line, returning its exit status:
 // - no arguments: the interactive run on `in` (see runEntry), unchanged;
+// - "FILE" (or "-- FILE"): the same run for FILE, without the prompt (see
+//   runScriptFile); its status is the run's;
 // - "--check [--strict] FILE...": checks each script (see checkScript) and
 //   returns 0 when all would load, 1 when any would be refused (or, with
 //   --strict, drew a warning);
 // - "--help": the usage on standard output, 0; "--version": "jtq VERSION", 0;
 // - anything else (an unknown option, no FILE, a FILE that is a
-//   directory): a line saying what is wrong and the usage, on standard
-//   error, 2.
+//   directory, more than one FILE to play): a line saying what is wrong
+//   and the usage, on standard error, 2.
+// When standard output refuses what is written to it, the run ends at the
+// next flush (each drawn minute, the key wait, the end of the help, of the
+// version and of each FILE's check): its terminal is restored, the line
+// "jtq: cannot write to standard output: REASON" goes to standard error,
+// and the status is 1, or 3 for --check.
 int runCommandLine(int argc, const char* const* argv, std::istream& in);
 
 #endif  // JTQ_APP_COMMAND_LINE_H_

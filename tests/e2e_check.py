@@ -293,15 +293,19 @@ class CommandLine(unittest.TestCase):
     def test_help_and_version(self):
         out, err, rc = check({}, args=("--help",))
         self.assertEqual((err, rc), ("", 0))
-        self.assertTrue(out.startswith("usage: jtq\n"), out)
+        self.assertTrue(out.startswith("usage: jtq [FILE]\n"), out)
         self.assertIn("--check [--strict] FILE...", out)
+        for told in ("standard.jtq", "until a key is pressed", "Exit status: 0",
+                     "2 a usage error", "3 --check", "255"):
+            self.assertIn(told, out)
         self.assertEqual(check({}, args=("--version",)), ("jtq 1.0.0\n", "", 0))
 
     def test_usage_errors(self):
         cases = [
             ("unknown option", ("--bogus",), "jtq: unknown option --bogus\n"),
             ("no FILE", ("--check",), "jtq: --check needs at least one FILE\n"),
-            ("a FILE without --check", ("s.jtq",), "jtq: FILE needs --check\n"),
+            ("two FILEs without --check", ("s.jtq", "s.jtq"),
+             "jtq: only one FILE can be played\n"),
             ("--strict alone", ("--strict",), "jtq: --strict needs --check\n"),
             ("a FILE that is a directory", ("--check", "s.jtq", "sub"),
              "jtq: sub is a directory\n"),
@@ -312,7 +316,7 @@ class CommandLine(unittest.TestCase):
             with self.subTest(label):
                 out, err, rc = check({"s.jtq": DAY, "sub/x": ""}, args=args)
                 self.assertEqual((out, rc), ("", 2))
-                self.assertTrue(err.startswith(first + "usage: jtq\n"), err)
+                self.assertTrue(err.startswith(first + "usage: jtq [FILE]\n"), err)
 
     def test_a_name_after_double_dash_is_a_file(self):
         out, err, rc = check({"standard.jtq": STANDARD, "-s.jtq": DAY},

@@ -83,8 +83,13 @@ class PlaybackInATerminal(unittest.TestCase):
         self.assertEqual(output[last.end():].strip(b"\r\n"), b"")
 
     def check_minutes_last_a_second(self, sent, drawn, ended, minutes):
-        for earlier, later in zip(drawn, drawn[1:]):
-            self.assertGreaterEqual(later - earlier, 0.95)
+        # Clock k is drawn after k waits of a second each, all begun after
+        # the name was sent; a reader that is slow to look only sees it
+        # later. So these hold however busy the machine is, while the gap
+        # between two sightings does not (a late first sighting shortens
+        # it).
+        for k, seen in enumerate(drawn):
+            self.assertGreaterEqual(seen - sent, k, "clock %d came early" % k)
         self.assertGreaterEqual(ended - sent, minutes)
         self.assertLess(ended - sent, minutes + SLACK)
 
