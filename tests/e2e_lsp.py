@@ -1,0 +1,302 @@
+"""`jtq --lsp`: the language server, driven by a small client.
+
+Run as `python3 e2e_lsp.py PATH_TO_JTQ`. Each row of EXCHANGES is one
+session with the server in a fresh folder holding the row's files: the
+steps say what the client sends and what must come back. Positions are
+the editor's: lines from 0 and characters in UTF-16 units.
+"""
+
+import json
+import os
+import sys
+import time
+import unittest
+
+import jtq_e2e
+from jtq_e2e import make_dir
+from lsp_client import LspClient
+
+STANDARD = "#modedef day cat align\n#modedef notes cat\n"
+GOOD = ("#mode standard day\n"
+        "#cat Plan Day 08:00 08:05 waiting #cend\n"
+        "#align plan\n"
+        "  #cat 08:01 Breakfast #cend\n"
+        "  #cat 08:03 Walk #cend\n"
+        "#aend\n")
+
+
+def uri_of(folder, name):
+    return "file://" + os.path.join(folder, name)
+
+
+def apply_edits(text, edits):
+    """`text` with the LSP TextEdits `edits` applied (ASCII positions)."""
+    lines = text.split("\n")
+    starts = [0]
+    for line in lines[:-1]:
+        starts.append(starts[-1] + len(line) + 1)
+
+    def offset(position):
+        return starts[position["line"]] + position["character"]
+
+    for edit in sorted(edits, key=lambda e: offset(e["range"]["start"]), reverse=True):
+        start, end = offset(edit["range"]["start"]), offset(edit["range"]["end"])
+        text = text[:start] + edit["newText"] + text[end:]
+    return text
+
+
+class Session:
+    """One server in a folder, with the steps of a row as methods."""
+
+    def __init__(self, test, folder):
+        self.test = test
+        self.folder = folder
+        self.client = LspClient([jtq_e2e.JTQ, "--lsp"], cwd=folder)
+        self.versions = {}
+        self.texts = {}
+        self.status = None
+
+    def uri(self, name):
+        return uri_of(self.folder, name)
+
+    def document(self, name, line, character):
+        return {"textDocument": {"uri": self.uri(name)},
+                "position": {"line": line, "character": character}}
+
+    # -- the steps -----------------------------------------------------
+
+    def initialize(self):
+        answer = self.client.initialize(uri_of(self.folder, ""))
+        capabilities = answer["result"]["capabilities"]
+        self.test.assertEqual(capabilities["textDocumentSync"]["change"], 1)
+        for provider in ("hoverProvider", "definitionProvider",
+                         "completionProvider", "codeActionProvider"):
+            self.test.assertIn(provider, capabilities)
+        self.test.assertEqual(answer["result"]["serverInfo"]["name"], "jtq")
+
+    def open(self, name, text):
+        self.versions[name] = 1
+        self.texts[name] = text
+        self.client.open(self.uri(name), text)
+
+    def change(self, name, text):
+        self.versions[name] += 1
+        self.texts[name] = text
+        self.client.change(self.uri(name), text, self.versions[name])
+
+    def save(self, name):
+        self.client.notify("textDocument/didSave",
+                           {"textDocument": {"uri": self.uri(name)}})
+
+    def close(self, name):
+        self.client.notify("textDocument/didClose",
+                           {"textDocument": {"uri": self.uri(name)}})
+
+    def write(self, name, text):
+        with open(os.path.join(self.folder, name), "w") as f:
+            f.write(text)
+
+    def diagnostics(self, name, expected):
+        """The next diagnostics of `name`: (line, from, to, severity, code)
+        for each, the range on one line."""
+        got = self.client.diagnostics(self.uri(name))
+        self.last = got
+        self.test.assertEqual(
+            [(d["range"]["start"]["line"], d["range"]["start"]["character"],
+              d["range"]["end"]["character"], d["severity"], d.get("code"))
+             for d in got], expected, json.dumps(got, indent=1))
+        for d in got:
+            self.test.assertEqual(d["range"]["start"]["line"], d["range"]["end"]["line"])
+            self.test.assertEqual(d["source"], "jtq")
+            self.test.assertTrue(d["message"])
+
+    def related(self, index, expected):
+        """The related information of diagnostic `index` of the last
+        diagnostics: (file name, line, character, message part)."""
+        got = self.last[index].get("relatedInformation", [])
+        self.test.assertEqual(
+            [(i["location"]["uri"], i["location"]["range"]["start"]["line"],
+              i["location"]["range"]["start"]["character"]) for i in got],
+            [(self.uri(n), l, c) for n, l, c, _ in expected])
+        for info, (_, _, _, part) in zip(got, expected):
+            self.test.assertIn(part, info["message"])
+
+    def fix(self, name, line, character, title, fixed):
+        """The quick fix at the place, applied, gives `fixed`."""
+        answer = self.client.request("textDocument/codeAction", {
+            "textDocument": {"uri": self.uri(name)},
+            "range": {"start": {"line": line, "character": character},
+                      "end": {"line": line, "character": character}},
+            "context": {"diagnostics": []}})
+        actions = answer["result"]
+        self.test.assertEqual([a["title"] for a in actions], [title])
+        self.test.assertEqual(actions[0]["kind"], "quickfix")
+        edits = actions[0]["edit"]["changes"][self.uri(name)]
+        self.test.assertEqual(apply_edits(self.texts[name], edits), fixed)
+
+    def no_fix(self, name, line, character):
+        answer = self.client.request("textDocument/codeAction", {
+            "textDocument": {"uri": self.uri(name)},
+            "range": {"start": {"line": line, "character": character},
+                      "end": {"line": line, "character": character}},
+            "context": {"diagnostics": []}})
+        self.test.assertEqual(answer["result"], [])
+
+    def hover(self, name, line, character, expected):
+        answer = self.client.request("textDocument/hover",
+                                     self.document(name, line, character))
+        result = answer["result"]
+        self.test.assertEqual(result and result["contents"]["value"], expected)
+
+    def definition(self, name, line, character, expected):
+        """`expected`: (file name, line, from, to) or None."""
+        answer = self.client.request("textDocument/definition",
+                                     self.document(name, line, character))
+        result = answer["result"]
+        got = result and (result["uri"], result["range"]["start"]["line"],
+                          result["range"]["start"]["character"],
+                          result["range"]["end"]["character"])
+        self.test.assertEqual(got, expected and (self.uri(expected[0]),) + expected[1:])
+
+    def completion(self, name, line, character, labels):
+        answer = self.client.request("textDocument/completion",
+                                     self.document(name, line, character))
+        self.test.assertEqual([item["label"] for item in answer["result"]], labels)
+
+    def raw(self, data, code):
+        """Sends `data` as it is; the answer is an error with `code`."""
+        self.client.send_raw(data)
+        answer = self.client.next_response()
+        self.test.assertEqual(answer["error"]["code"], code, answer)
+        self.test.assertIsNone(answer["id"])
+
+    def request(self, method, params, code):
+        """A request whose answer is an error with `code`."""
+        answer = self.client.request(method, params)
+        self.test.assertEqual(answer.get("error", {}).get("code"), code, answer)
+
+    def notify(self, method, params):
+        self.client.notify(method, params)
+
+    def shutdown(self):
+        answer = self.client.request("shutdown")
+        self.test.assertIn("result", answer)
+        self.test.assertIsNone(answer["result"])
+
+    def exit(self, status):
+        self.client.notify("exit")
+        self.test.assertEqual(self.client.wait(), status)
+        self.status = status
+
+    def end(self, status):
+        """Closes the server's input: it ends with `status`."""
+        self.test.assertEqual(self.client.wait(), status)
+        self.status = status
+
+
+# Each row: name, files on disk, steps (a Session method's name and its
+# arguments). Every session starts with "initialize" and, unless its
+# steps end it, ends with "shutdown" and "exit", status 0.
+EXCHANGES = [
+    ("a clean script has no diagnostics, and hover tells its entries' times",
+     {"standard.jtq": STANDARD}, [
+         ("open", "s.jtq", GOOD),
+         ("diagnostics", "s.jtq", []),
+         ("hover", "s.jtq", 3, 10, 'entry "Breakfast": shown at 08:01, replaced at 08:03 by "Walk"'),
+         ("hover", "s.jtq", 4, 16, 'entry "Walk": shown at 08:03, until the clock stops at 08:05'),
+         ("hover", "s.jtq", 0, 16, 'mode "day": cat align: a category, then an alignment'),
+         ("hover", "s.jtq", 2, 2, None),
+     ]),
+    ("two entries in one minute: hover says the first is never seen",
+     {"standard.jtq": STANDARD}, [
+         ("open", "s.jtq", GOOD.replace("08:03", "08:01")),
+         ("hover", "s.jtq", 3, 10,
+          'entry "Breakfast": never seen: shown at 08:01 and replaced in the same minute by "Walk"'),
+     ]),
+    ("definition goes from the header's mode name to its #modedef",
+     {"standard.jtq": "#modedef notes cat\n\n  #modedef day cat align\n#modedef day cat\n"}, [
+         ("open", "s.jtq", GOOD),
+         ("definition", "s.jtq", 0, 15, ("standard.jtq", 2, 2, 14)),
+         ("definition", "s.jtq", 0, 18, ("standard.jtq", 2, 2, 14)),
+         ("definition", "s.jtq", 0, 3, None),
+         ("definition", "s.jtq", 1, 6, None),
+     ]),
+    ("completion offers what fits where it is asked",
+     {"standard.jtq": STANDARD}, [
+         ("open", "s.jtq", "#mo\n"),
+         ("completion", "s.jtq", 0, 3, ["#mode"]),
+         ("change", "s.jtq", "#mode standard \n"),
+         ("completion", "s.jtq", 0, 15, ["day", "notes"]),
+         ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c \n"),
+         ("completion", "s.jtq", 1, 22, ["#cend"]),
+         ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c #cend\n#\n"),
+         ("completion", "s.jtq", 2, 1, ["#cat", "#align"]),
+         ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c #cend\n#align p\n"),
+         ("completion", "s.jtq", 3, 0, ["#cat", "#aend"]),
+         ("open", "standard.jtq", STANDARD + "#modedef x "),
+         ("completion", "standard.jtq", 2, 11, ["#modedef", "cat", "align"]),
+         ("completion", "standard.jtq", 2, 9, []),
+         ("hover", "standard.jtq", 1, 11, 'mode "notes": cat: a category'),
+     ]),
+    ("a malformed message, an unknown request and notification: the server goes on",
+     {"standard.jtq": STANDARD}, [
+         ("raw", b"Content-Length: 9\r\n\r\n{not json", -32700),
+         ("raw", b"Content-Type: x\r\n\r\n", -32700),
+         ("raw", b"Content-Length: 2\r\n\r\n[]", -32600),
+         ("request", "textDocument/unknown", {}, -32601),
+         ("notify", "jtq/unknown", {"x": 1}),
+         ("notify", "$/cancelRequest", {"id": 1}),
+         ("request", "textDocument/hover", {"textDocument": {}}, -32602),
+         ("request", "initialize", {"capabilities": {}}, -32600),
+         ("open", "s.jtq", GOOD),
+         ("diagnostics", "s.jtq", []),
+         ("hover", "s.jtq", 3, 10, 'entry "Breakfast": shown at 08:01, replaced at 08:03 by "Walk"'),
+     ]),
+    ("after shutdown only exit is left",
+     {}, [
+         ("shutdown",),
+         ("request", "textDocument/hover", {}, -32600),
+         ("exit", 0),
+     ]),
+    ("exit without shutdown ends with status 1",
+     {}, [("exit", 1)]),
+    ("the end of input without exit ends with status 1",
+     {}, [("end", 1)]),
+]
+
+
+class Exchanges(unittest.TestCase):
+    def test_exchanges(self):
+        for name, files, steps in EXCHANGES:
+            with self.subTest(name):
+                with make_dir(files) as folder:
+                    session = Session(self, os.path.realpath(folder))
+                    try:
+                        session.initialize()
+                        for step in steps:
+                            getattr(session, step[0])(*step[1:])
+                        if session.status is None:
+                            session.shutdown()
+                            session.exit(0)
+                    finally:
+                        session.client.kill()
+
+
+class BeforeInitialize(unittest.TestCase):
+    def test_requests_wait_for_initialize(self):
+        with make_dir({}) as folder:
+            client = LspClient([jtq_e2e.JTQ, "--lsp"], cwd=folder)
+            try:
+                answer = client.request("textDocument/hover", {})
+                self.assertEqual(answer["error"]["code"], -32002)
+                client.initialize()
+                self.assertIn("result", client.request("shutdown"))
+                client.notify("exit")
+                self.assertEqual(client.wait(), 0)
+            finally:
+                client.kill()
+
+
+if __name__ == "__main__":
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    jtq_e2e.main()
