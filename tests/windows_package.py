@@ -3,8 +3,8 @@
 Run as `python3 windows_package.py EMULATOR ZIP` from the source tree, with
 the emulator (wine) ready to run. The zip must hold one folder named as the
 zip, and in it exactly jtq.exe, the example's two files as they are in
-examples/, and README.txt and LICENSE.txt: README.md and LICENSE with CR LF
-line ends. Unpacked, jtq.exe must play the example to its end. The run has
+examples/, README.txt and LICENSE.txt: README.md and LICENSE with CR LF
+line ends, and the editor files as they are in editors/. Unpacked, jtq.exe must play the example to its end. The run has
 no console, as in windows_e2e.py: the final key read returns at once.
 """
 
@@ -35,7 +35,10 @@ def main():
         "standard.jtq": read("examples/standard.jtq"),
         "README.txt": read("README.md").replace(b"\n", b"\r\n"),
         "LICENSE.txt": read("LICENSE").replace(b"\n", b"\r\n"),
+        "editors/emacs/jtq-mode.el": read("editors/emacs/jtq-mode.el"),
     }
+    for name in ("ftdetect/jtq.vim", "syntax/jtq.vim", "compiler/jtq.vim"):
+        expected["editors/vim/" + name] = read("editors/vim/" + name)
     with zipfile.ZipFile(package) as archive:
         names = sorted(n for n in archive.namelist() if not n.endswith("/"))
         wanted = sorted(folder + "/" + n for n in expected)

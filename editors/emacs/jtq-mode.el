@@ -93,7 +93,7 @@ symbol, so symbol boundaries are the blanks between words."
 ;; The findings of "jtq --check": FILE:LINE:COLUMN: error|warning|note: ...
 (add-to-list 'compilation-error-regexp-alist-alist
              '(jtq "^\\([^:\n]+\\):\\([0-9]+\\):\\([0-9]+\\): \\(?:error\\|\\(warning\\)\\|\\(note\\)\\): "
-                   1 2 3 (1 . 2)))
+                   1 2 3 (4 . 5)))
 (add-to-list 'compilation-error-regexp-alist 'jtq)
 
 ;; The language server, for eglot.
