@@ -5,13 +5,19 @@
 
 // The program for its command line, returning its exit status:
 // - no arguments: the interactive run on `in` (see runEntry), unchanged;
-// - "--check [--strict] FILE...": checks each script (see checkScript) and
-//   returns 0 when all would load, 1 when any would be refused (or, with
-//   --strict, drew a warning);
-// - "--help": the usage on standard output, 0; "--version": "jtq VERSION", 0;
-// - anything else (an unknown option, no FILE, a FILE that is a
-//   directory): a line saying what is wrong and the usage, on standard
-//   error, 2.
+// - "--check FILE...": checks each script (see checkScriptFindings), or
+//   each FILE named "standard.jtq" as a mode source, and writes what it
+//   finds (see writeCheckReport); returns 0 when all would load, 1 when any
+//   would be refused (or, with --strict, drew a warning that is not
+//   silenced by --ignore=CODE,...). A FILE that is missing or a directory
+//   is refused on its own; the others are still checked;
+// - "--help": the usage on standard output, 0; "--version": "jtq VERSION",
+//   0; whichever comes first, among any other arguments;
+// - anything else (an unknown option or finding code, no FILE, a FILE
+//   without --check): a line saying what is wrong and the usage, on
+//   standard error, 2.
+// Options may stand anywhere before "--"; every argument after it is a
+// FILE.
 int runCommandLine(int argc, const char* const* argv, std::istream& in);
 
 #endif  // JTQ_APP_COMMAND_LINE_H_
