@@ -10,6 +10,7 @@
 #include "app/check_output.h"
 #include "app/entry.h"
 #include "app/finding_table.h"
+#include "console/console.h"
 #include "console/terminal_stream.h"
 #include "errors/constants.h"
 
@@ -20,15 +21,22 @@
 namespace {
 
 constexpr int kUsageError = 2;
+// What a failed write to standard output ends the run with: 1, or 3 for
+// the check, whose 1 and 2 are taken.
+constexpr int kOutputFailure = 1;
+constexpr int kCheckOutputFailure = 3;
 
 const char kSynopsis[] =
-    "usage: jtq\n"
+    "usage: jtq [FILE]\n"
     "       jtq --check [--strict] [--ignore=CODE[,CODE...]] FILE...\n"
     "       jtq --help | --version\n";
 
 const char kDescription[] =
     "\n"
-    "With no arguments, asks for a script file and plays its schedule.\n"
+    "Plays the schedule of the script FILE, or with no FILE asks for its\n"
+    "name. The script's mode comes from standard.jtq in the current\n"
+    "directory. The clock runs one minute a second; when it reaches the end\n"
+    "time, the last screen stays until a key is pressed.\n"
     "\n"
     "  --check    load each FILE as a run from this directory would, play\n"
     "             nothing, and report every problem as FILE:LINE:COLUMN;\n"
@@ -38,13 +46,30 @@ const char kDescription[] =
     "             with --check, leave out the findings of these codes\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
-    "  --         end the options: every argument after it is a FILE\n";
+    "  --         end the options: what follows are FILEs\n"
+    "\n"
+    "Exit status: 0 played to the end (or, with --check, every FILE loads);\n"
+    "1 a failure: the script is refused by --check, standard output cannot\n"
+    "be written, or memory ran out; 2 a usage error; 3 --check could not\n"
+    "write its report; 255 the script was refused by a run.\n";
 
 const char kIgnoreOption[] = "--ignore=";
 
 int usageError(const std::string& problem) {
   std::cerr << "jtq: " << problem << '\n' << kSynopsis;
   return kUsageError;
+}
+
+int outputFailure(const jtqOutputFailure& failure, int status) {
+  std::cerr << "jtq: cannot write to standard output: " << failure.what() << std::endl;
+  return status;
+}
+
+// Writes `text` on standard output and makes sure that it got there.
+int writeAll(const std::string& text) {
+  std::cout << text;
+  flushOutput();
+  return 0;
 }
 
 // Whether the locale's character set, as the environment names it, is
@@ -79,14 +104,31 @@ bool readIgnored(const std::string& list, std::vector<std::string>& codes, std::
   }
 }
 
-}  // namespace
+int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle style) {
+  style.terminal = standardErrorIsTerminal();
+  style.utf8 = localeIsUtf8();
+  bool refused = false;
+  int warnings = 0;
+  for (const std::string& file : files) {
+    // The mode source itself, by its name, wherever it lies.
+    const bool modeSource = std::filesystem::path(file).filename() == kModeSourceFile;
+    const jtqCheckReport report = modeSource
+                                      ? checkModeSourceFindings(file, file)
+                                      : checkScriptFindings(file, file, kModeSourceFile,
+                                                            kModeSourceFile);
+    const jtqCheckTally tally = writeCheckReport(report, style, std::cout, std::cerr);
+    flushOutput();
+    refused = refused || report.refused;
+    warnings += tally.warnings;
+  }
+  return refused || (strict && warnings > 0) ? 1 : 0;
+}
 
-int runCommandLine(int argc, const char* const* argv, std::istream& in) {
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
-  if (arguments.empty()) return runEntry(in);
-
+// The command line as given, other than the no-argument run.
+int runArguments(const std::vector<std::string>& arguments, bool& checking) {
   bool check = false;
   bool strict = false;
+  bool ignoring = false;
   jtqCheckStyle style;
   std::vector<std::string> files;
   std::string shown;  // "--help" or "--version", whichever came first
@@ -102,6 +144,7 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in) {
       if (shown.empty()) shown = argument;
     } else if (options && argument.compare(0, sizeof kIgnoreOption - 1, kIgnoreOption) == 0) {
       std::string unknown;
+      ignoring = true;
       if (!readIgnored(argument.substr(sizeof kIgnoreOption - 1), style.ignored, unknown)) {
         return usageError("unknown finding code \"" + unknown + "\" in " + argument);
       }
@@ -111,34 +154,32 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in) {
       files.push_back(argument);
     }
   }
-  if (shown == "--help") {
-    std::cout << kSynopsis << kDescription;
-    return 0;
-  }
-  if (shown == "--version") {
-    std::cout << "jtq " << JTQ_VERSION << '\n';
-    return 0;
-  }
+  if (shown == "--help") return writeAll(std::string(kSynopsis) + kDescription);
+  if (shown == "--version") return writeAll(std::string("jtq ") + JTQ_VERSION + "\n");
   if (!check) {
-    if (!files.empty()) return usageError("FILE needs --check");
-    return usageError(strict ? "--strict needs --check" : "--ignore needs --check");
+    if (strict) return usageError("--strict needs --check");
+    if (ignoring) return usageError("--ignore needs --check");
+    if (files.size() != 1) return usageError(files.empty() ? "no FILE to play" : "only one FILE can be played");
+    // The run's own result: 0, or -1 (255) after a refused load.
+    return runScriptFile(files[0]);
   }
   if (files.empty()) return usageError("--check needs at least one FILE");
+  checking = true;
+  return checkFiles(files, strict, style);
+}
 
-  style.terminal = standardErrorIsTerminal();
-  style.utf8 = localeIsUtf8();
-  bool refused = false;
-  int warnings = 0;
-  for (const std::string& file : files) {
-    // The mode source itself, by its name, wherever it lies.
-    const bool modeSource = std::filesystem::path(file).filename() == kModeSourceFile;
-    const jtqCheckReport report = modeSource
-                                      ? checkModeSourceFindings(file, file)
-                                      : checkScriptFindings(file, file, kModeSourceFile,
-                                                            kModeSourceFile);
-    const jtqCheckTally tally = writeCheckReport(report, style, std::cout, std::cerr);
-    refused = refused || report.refused;
-    warnings += tally.warnings;
+}  // namespace
+
+int runCommandLine(int argc, const char* const* argv, std::istream& in) {
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  bool checking = false;
+  // The console takes over std::cout before the first word is written, so
+  // that every write to standard output, the help's included, is checked.
+  consoleDevice();
+  try {
+    if (arguments.empty()) return runEntry(in);
+    return runArguments(arguments, checking);
+  } catch (const jtqOutputFailure& failure) {
+    return outputFailure(failure, checking ? kCheckOutputFailure : kOutputFailure);
   }
-  return refused || (strict && warnings > 0) ? 1 : 0;
 }

@@ -47,20 +47,12 @@ void releaseRun(jtqScript& script, jtqMode& mode) {
 
 }  // namespace
 
-int runEntry(std::istream& in) {
-  jtqConsoleSession session;
+namespace {
 
-  jtqScheduleHeader header;
-  jtqScript script;
-  jtqMode mode;
-  NameBuffer name{};
-
-  std::cout << "Script file (*.jtq):" << std::flush;
-  readScriptName(in, name);
-  // From here on keys wait unechoed for the final key read.
-  consoleDevice().beginKeyInput();
-  script.fileName = name.data();
-
+// The run from the moment its script's name is known: load, play, wait for
+// the key, release; or the fatal end. The objects are the entry's, created
+// by the caller in the run's order.
+int runNamedScript(jtqScript& script, jtqMode& mode, jtqScheduleHeader& header) {
   int result = 0;
   try {
     loadScript(script, mode);
@@ -75,4 +67,34 @@ int runEntry(std::istream& in) {
     result = -1;
   }
   return result;
+}
+
+}  // namespace
+
+int runEntry(std::istream& in) {
+  jtqConsoleSession session;
+
+  jtqScheduleHeader header;
+  jtqScript script;
+  jtqMode mode;
+  NameBuffer name{};
+
+  std::cout << "Script file (*.jtq):" << std::flush;
+  readScriptName(in, name);
+  // From here on keys wait unechoed for the final key read.
+  consoleDevice().beginKeyInput();
+  script.fileName = name.data();
+  return runNamedScript(script, mode, header);
+}
+
+int runScriptFile(const std::string& fileName) {
+  jtqConsoleSession session;
+
+  jtqScheduleHeader header;
+  jtqScript script;
+  jtqMode mode;
+
+  consoleDevice().beginKeyInput();
+  script.fileName = fileName.c_str();
+  return runNamedScript(script, mode, header);
 }

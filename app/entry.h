@@ -2,6 +2,7 @@
 #define JTQ_APP_ENTRY_H_
 
 #include <iosfwd>
+#include <string>
 
 // Longest script name the name buffer holds; a longer one is refused.
 constexpr int kMaxScriptNameLength = 63;
@@ -16,5 +17,12 @@ constexpr int kMaxScriptNameLength = 63;
 // Only jtqException is handled here; anything else (running out of memory)
 // leaves the function, with the console's session ended on the way.
 int runEntry(std::istream& in);
+
+// The same run for the script `fileName`, given whole (any length, blanks
+// included) rather than typed: no prompt is written and nothing is read
+// from standard input but the final key, where a run without a terminal
+// reads it. The mode source is still "standard.jtq" of the working
+// directory. Returns as runEntry does.
+int runScriptFile(const std::string& fileName);
 
 #endif  // JTQ_APP_ENTRY_H_

@@ -4,8 +4,10 @@
 #include <new>
 
 #include "app/command_line.h"
+#include "console/console.h"
 
 int main(int argc, char** argv) {
+  keepStandardDescriptors();
   try {
     return runCommandLine(argc, argv, std::cin);
   } catch (const std::bad_alloc&) {

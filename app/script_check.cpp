@@ -460,7 +460,9 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, std::vector<jtqPendin
                           findingText(jtqFindingId::NoOpeningText,
                                       {quotedWord(header.items[kOpeningItem])})));
   }
+  // How the times were read is said only of a clock that runs.
   bool known = true;
+  std::vector<jtqPendingFinding> oddTimes;
   for (const std::int32_t item : {kStartItem, kEndItem}) {
     if (item >= header.count) {
       known = false;
@@ -474,13 +476,17 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, std::vector<jtqPendin
       out.push_back(finding(jtqFindingId::NoTime, scriptWord(header.firstWord + item),
                             findingText(jtqFindingId::NoTime, {name, quotedWord(text)})));
     } else if (!timeInDigits(text)) {
-      out.push_back(finding(jtqFindingId::OddTime, scriptWord(header.firstWord + item),
-                            findingText(jtqFindingId::OddTime,
-                                        {"the " + name, quotedWord(text),
-                                         std::string(item == kStartItem ? "so the clock starts at "
-                                                                        : "so the clock ends at ") +
-                                             clockText(time.hour, time.minute)})));
+      oddTimes.push_back(finding(jtqFindingId::OddTime, scriptWord(header.firstWord + item),
+                                 findingText(jtqFindingId::OddTime,
+                                             {"the " + name, quotedWord(text),
+                                              std::string(item == kStartItem
+                                                              ? "so the clock starts at "
+                                                              : "so the clock ends at ") +
+                                                  clockText(time.hour, time.minute)})));
     }
+  }
+  if (known) {
+    for (jtqPendingFinding& odd : oddTimes) out.push_back(std::move(odd));
   }
   if (!known) return nullptr;
   if (!clock.ends()) {
@@ -588,7 +594,7 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
                             findingText(jtqFindingId::UnseenEntry, {quotedWord(time) + readAs, why})));
       continue;
     }
-    if (!readAs.empty()) {
+    if (!readAs.empty() && entry.count > 2) {
       out.push_back(finding(jtqFindingId::OddTime, scriptWord(entry.firstWord + 1),
                             findingText(jtqFindingId::OddTime,
                                         {"the entry's time", quotedWord(time),
@@ -725,6 +731,16 @@ bool repairable(jtqFindingId id) {
   }
 }
 
+// Whether the load that `refusal` stopped had read every word of the
+// script: a grouping that runs on to the end leaves none unread.
+bool loadReadToEnd(const jtqPendingFinding& refusal) {
+  if (refusal.id == jtqFindingId::UnclosedAlignment) return true;
+  if (refusal.id != jtqFindingId::UnclosedCategory) return false;
+  const std::string end = "the end of the script";
+  const std::size_t at = refusal.message.rfind(end);
+  return at != std::string::npos && at + end.size() == refusal.message.size();
+}
+
 std::string reportLinesOf(const std::vector<jtqException>& reported) {
   std::string lines;
   for (const jtqException& error : reported) {
@@ -773,6 +789,7 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
     const jtqLoadView view{load->script, load->mode};
     jtqPendingFinding refusal = refusalOf(view, load->reported, files, first);
     const std::int32_t code = load->reported.empty() ? 0 : load->reported.front().code;
+    const bool readToEnd = loadReadToEnd(refusal);
     jtqRepair repair;
     if (repairable(refusal.id)) repair = findRepair(load->script, load->mode, code, files.modeNames);
     const bool certain =
@@ -780,7 +797,8 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
     jtqPendingFinding error = mistakeFinding(view, repair, std::move(refusal));
     ++errors;
     // Said only where words follow that the check then leaves unread.
-    if (repairable(error.id) && !certain && error.at.word >= 0 && error.at.word + 1 < load->script.tokenCount) {
+    if (repairable(error.id) && !certain && !readToEnd && error.at.word >= 0 &&
+        error.at.word + 1 < load->script.tokenCount) {
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteUncertain, {})});
     } else if (certain && errors == kMaxErrors) {
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteTooManyErrors, {})});

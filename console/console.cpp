@@ -49,6 +49,8 @@ int waitClock(int ticks) {
   return reading;
 }
 
+void flushOutput() { consoleDevice().flush(); }
+
 int waitKey() {
   jtqConsoleDevice& device = consoleDevice();
   device.flush();

@@ -7,6 +7,19 @@
 // (console_posix.cpp or console_windows.cpp, chosen by the build) supplies a
 // jtqConsoleDevice; tests swap in their own with useConsoleDevice().
 
+#include <stdexcept>
+#include <string>
+
+// Standard output refused what the program wrote to it (a full disk, a
+// closed descriptor, a failed console write): the run can no longer show
+// what it must. what() is the system's reason, such as "No space left on
+// device". A reader that went away is not such a failure: it ends the run
+// through SIGPIPE as usual, or, with SIGPIPE ignored, the output is dropped.
+class jtqOutputFailure : public std::runtime_error {
+ public:
+  explicit jtqOutputFailure(const std::string& reason) : std::runtime_error(reason) {}
+};
+
 // What a platform provides. Coordinates are zero-based and already checked
 // to be non-negative; ticks are milliseconds, 1000 per second.
 class jtqConsoleDevice {
@@ -21,7 +34,10 @@ class jtqConsoleDevice {
   // int, so it wraps after about 24.8 days.
   virtual int readClock() = 0;
 
-  // Makes everything written so far reach the screen.
+  // Makes everything written so far reach the screen. Throws
+  // jtqOutputFailure when standard output refused some of it, at this flush
+  // or at any write since the last one, and std::bad_alloc when output
+  // could not be held for want of memory.
   virtual void flush() = 0;
 
   // Readies the device for the run's only key read: on a terminal, keys are
@@ -35,7 +51,8 @@ class jtqConsoleDevice {
   // Puts the terminal back as it was found and discards the keys typed and
   // not read. When standard output is a terminal and something was drawn,
   // leaves the cursor at column 0 of the row below all of it. Safe to call
-  // more than once.
+  // more than once; never throws (a failed write here is left unreported,
+  // since the run is over).
   virtual void endSession() = 0;
 };
 
@@ -67,7 +84,20 @@ int clearRectangle(int firstRow, int firstColumn, int endRow, int endColumn);
 int waitClock(int ticks);
 
 // Waits for one key press, unechoed, after flushing the output; returns its
-// code or -1 when no key can come.
+// code or -1 when no key can come. A failed flush throws, as flushOutput's
+// does, and no key is read.
 int waitKey();
+
+// Makes everything written to std::cout reach standard output; throws
+// jtqOutputFailure (or std::bad_alloc) as jtqConsoleDevice::flush does.
+void flushOutput();
+
+// Makes sure that descriptors 0, 1 and 2 are open before the program opens
+// any file, so that no file or terminal it opens takes their place: a
+// closed one is filled with the null device, opened for reading only, so
+// that reading it finds its end at once and writing it fails, as on the
+// closed descriptor. Call first thing in main. Nothing to do where the
+// platform keeps its standard handles apart from the files it opens.
+void keepStandardDescriptors();
 
 #endif  // JTQ_CONSOLE_CONSOLE_H_

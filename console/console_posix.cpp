@@ -19,15 +19,20 @@
 // stopped; when it continues, the keys are unechoed again.
 // Without a terminal the key read takes one byte of standard input and
 // returns at once at its end.
+//
+// A write that standard output refuses (other than to a reader that went
+// away, which SIGPIPE handles) makes the next flush throw jtqOutputFailure.
 #include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <streambuf>
 #include <string>
 
@@ -88,8 +93,18 @@ void onStopSignal(int) {
 // Holds all output until a flush and then hands it to the terminal whole.
 // It also follows the cursor's row, so that the end of the session can
 // leave the cursor below everything drawn.
+//
+// What it holds is bounded: a piece that begins a cursor move or a
+// clearing, arriving when kHeldBytes or more are held, first sends out what
+// is held. So a cut never falls inside an escape sequence, and a minute
+// that draws more than kHeldBytes costs that much memory, not its whole
+// drawing. A write that standard output refuses is remembered and reported
+// by throwIfFailed(), at the next flush.
 class jtqTerminalBuffer : public std::streambuf {
  public:
+  // Far above what an ordinary minute draws, which goes out in one write.
+  static constexpr std::size_t kHeldBytes = 64 * 1024;
+
   void noteCursorRow(int row) {
     currentRow = row;
     if (row > lowestRow) lowestRow = row;
@@ -98,19 +113,41 @@ class jtqTerminalBuffer : public std::streambuf {
   bool cursorMoved() const { return moved; }
   int lowestRowReached() const { return lowestRow; }
 
+  // Throws what went wrong since the buffer was made: jtqOutputFailure for
+  // a write that standard output refused, std::bad_alloc for output that
+  // could not be held. Stays failed: every later call throws again.
+  void throwIfFailed() const {
+    if (outOfMemory) throw std::bad_alloc();
+    if (writeError != 0) throw jtqOutputFailure(std::strerror(writeError));
+  }
+
  protected:
   int_type overflow(int_type c) override {
-    if (c != traits_type::eof()) append(static_cast<char>(c));
-    return traits_type::not_eof(c);
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    const char ch = static_cast<char>(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
   }
   std::streamsize xsputn(const char* text, std::streamsize n) override {
-    pending.append(text, static_cast<std::size_t>(n));
+    if (n > 0 && text[0] == '\x1b' && pending.size() >= kHeldBytes) writeOut();
+    try {
+      pending.append(text, static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;  // the stream swallows it; the next flush throws
+      return 0;
+    }
     for (std::streamsize i = 0; i < n; ++i) {
       if (text[i] == '\n') noteLineEnd();
     }
     return n;
   }
   int sync() override {
+    writeOut();
+    return writeError != 0 || outOfMemory ? -1 : 0;
+  }
+
+ private:
+  // Writes what is held and empties the buffer.
+  void writeOut() {
     // A terminal that is slow to read makes write() block part way; a
     // signal then would cut the output wherever the terminal stopped taking
     // it, perhaps inside an escape sequence. The signals that end the run
@@ -121,21 +158,20 @@ class jtqTerminalBuffer : public std::streambuf {
     for (const int number : kRestoredSignals) sigaddset(&fatal, number);
     sigprocmask(SIG_BLOCK, &fatal, &previous);
     std::size_t done = 0;
-    while (done < pending.size()) {
+    while (done < pending.size() && writeError == 0) {
       const ssize_t n = ::write(STDOUT_FILENO, pending.data() + done, pending.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;  // the reader is gone; drop what cannot be written
-      done += static_cast<std::size_t>(n);
+      if (n < 0 && errno == EPIPE) break;  // the reader is gone: drop the rest
+      if (n < 0) {
+        writeError = errno;
+      } else if (n == 0) {
+        writeError = EIO;
+      } else {
+        done += static_cast<std::size_t>(n);
+      }
     }
     pending.clear();
     sigprocmask(SIG_SETMASK, &previous, nullptr);
-    return 0;
-  }
-
- private:
-  void append(char c) {
-    pending.push_back(c);
-    if (c == '\n') noteLineEnd();
   }
   void noteLineEnd() {
     ++currentRow;
@@ -146,6 +182,8 @@ class jtqTerminalBuffer : public std::streambuf {
   int currentRow = 0;
   int lowestRow = 0;
   bool moved = false;
+  int writeError = 0;
+  bool outOfMemory = false;
 };
 
 class jtqPosixConsole : public jtqConsoleDevice {
@@ -165,8 +203,11 @@ class jtqPosixConsole : public jtqConsoleDevice {
       // The drawing starts on a clean screen, as in a fresh console window.
       std::cout << "\x1b[H\x1b[2J";
     }
-    std::cout << "\x1b[" << static_cast<long long>(row) + 1 << ';'
-              << static_cast<long long>(column) + 1 << 'H';
+    // One piece, so that the buffer never sends out half of it.
+    char move[32];
+    const int length = std::snprintf(move, sizeof move, "\x1b[%lld;%lldH",
+                                     static_cast<long long>(row) + 1, static_cast<long long>(column) + 1);
+    std::cout.write(move, length);
     buffer.noteCursorRow(row);
   }
 
@@ -176,7 +217,10 @@ class jtqPosixConsole : public jtqConsoleDevice {
         std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
   }
 
-  void flush() override { std::cout.flush(); }
+  void flush() override {
+    std::cout.flush();
+    buffer.throwIfFailed();
+  }
 
   void beginKeyInput() override {
     if (terminalFd >= 0) return;
@@ -223,7 +267,7 @@ class jtqPosixConsole : public jtqConsoleDevice {
       // Through a pipe the output ends with the program's own bytes.
       std::cout << "\x1b[" << buffer.lowestRowReached() + 2 << ";1H";
     }
-    std::cout.flush();
+    std::cout.flush();  // a failure here is the run's last and goes unreported
     if (terminalFd < 0) return;
     if (savedTerminalValid) {
       // Keys typed ahead and not read are discarded, so none reaches the
@@ -246,6 +290,19 @@ class jtqPosixConsole : public jtqConsoleDevice {
 };
 
 }  // namespace
+
+void keepStandardDescriptors() {
+  // In order, so that the null device opened for a closed descriptor takes
+  // exactly its number, the lowest free one.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int filler = ::open("/dev/null", O_RDONLY);
+    if (filler >= 0 && filler != fd) {
+      dup2(filler, fd);
+      ::close(filler);
+    }
+  }
+}
 
 jtqConsoleDevice& platformConsoleDevice() {
   static jtqPosixConsole console;

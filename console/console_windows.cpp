@@ -10,15 +10,31 @@
 // everything drawn, so the shell's prompt stands on a line of its own. Keys
 // typed and not read are discarded at the end, so none reaches the shell.
 // Through a pipe or a file none of this touches the output.
+//
+// Output that standard output refuses (a full disk, a handle that is
+// absent or closed) makes the flush throw jtqOutputFailure; a pipe whose
+// reader went away only drops what is written to it.
 #include <conio.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 
 #include "console/console.h"
 
 namespace {
+
+// Flushes std::cout; throws jtqOutputFailure when the C runtime could not
+// write some of it, at this flush or before.
+void flushStandardOutput() {
+  std::cout.flush();
+  if (std::cout.good()) return;
+  const int error = errno;
+  if (error == EPIPE) return;
+  throw jtqOutputFailure(error != 0 ? std::strerror(error) : "write error");
+}
 
 bool isConsole(HANDLE handle) {
   CONSOLE_SCREEN_BUFFER_INFO info;
@@ -60,7 +76,7 @@ class jtqWindowsConsole : public jtqConsoleDevice {
   ~jtqWindowsConsole() override { endSession(); }
 
   void moveCursor(int row, int column) override {
-    std::cout.flush();
+    flushStandardOutput();
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!moved && outputIsConsole) cleanScreen(output);
     moved = true;
@@ -73,7 +89,7 @@ class jtqWindowsConsole : public jtqConsoleDevice {
 
   int readClock() override { return static_cast<int>(std::clock()); }
 
-  void flush() override { std::cout.flush(); }
+  void flush() override { flushStandardOutput(); }
 
   void beginKeyInput() override {}
 
@@ -114,6 +130,10 @@ class jtqWindowsConsole : public jtqConsoleDevice {
 };
 
 }  // namespace
+
+// The C runtime keeps the places of its three standard descriptors, open or
+// absent, and a file it opens never takes one of them.
+void keepStandardDescriptors() {}
 
 jtqConsoleDevice& platformConsoleDevice() {
   static jtqWindowsConsole console;

@@ -88,8 +88,7 @@ REFUSALS = [
      {"s.jtq": HEADER + "#cat Daily Plan 08:00 08:05 waiting"},
      "no category termination : 53\npoor adherence to mode possible : 80\n",
      "s.jtq:2:1: error: the category opened here (\"#cat Daily\") has no"
-     " \"#cend\" before the end of the script [unclosed-category]\n"
-     "s.jtq:2:1: note: no repair of this is certain: the check stops here\n"),
+     " \"#cend\" before the end of the script [unclosed-category]\n"),
     ("no alignment after the header category",
      {"s.jtq": HEADER + "#cat Daily Plan 08:00 08:05 waiting #cend"},
      "current object is too high : 21\npoor adherence to mode possible : 80\n",
@@ -184,6 +183,12 @@ WARNINGS = [
      " \"#cend\" [no-entry-text]\n"),
     ("an entry with no time and no text that the clock reaches",
      day(header="#cat Daily Plan #c:nd #c:ne waiting #cend", entries=[""]),
+     "s.jtq:2:17: warning: the start time \"#c:nd\" is not hh:mm in digits:"
+     " playback reads each character as its code minus 48, so the clock"
+     " starts at -79:672 [odd-time]\n"
+     "s.jtq:2:23: warning: the end time \"#c:ne\" is not hh:mm in digits:"
+     " playback reads each character as its code minus 48, so the clock"
+     " ends at -79:673 [odd-time]\n"
      "s.jtq:4:3: warning: the entry has no time and no text: when the clock"
      " shows \"#cend\", playback reports \"queried index is too high : 20\" [empty-entry]\n"),
     ("words after the last grouping, CR LF line ends",
@@ -200,13 +205,13 @@ WARNINGS = [
      day(header="#cat Daily Plan #cend"),
      "s.jtq:2:1: warning: the header category has no end time or opening"
      " text: playback reports \"queried index is too high : 20\" for each and"
-     " runs no clock\n"),
+     " runs no clock [header-items]\n"),
     ("a first grouping that is an alignment",
      "#mode standard solo\n#align plan #cat 08:01 a #cend #aend\n",
      "s.jtq:2:1: warning: the first grouping is not the header category"
      " (title, subtitle, start time, end time, opening text): playback"
      " reports \"object in category not given : 82\" for each of its five"
-     " items and runs no clock\n"),
+     " items and runs no clock [no-header-category]\n"),
     ("a second grouping that is a category",
      "#mode standard late\n#cat Daily Plan 08:00 08:05 waiting #cend\n"
      "#cat more #cend\n#align plan #cat 08:01 a #cend #cat 08:02 b #cend"
@@ -214,7 +219,7 @@ WARNINGS = [
      "s.jtq:3:1: warning: the second grouping of mode \"late\" is not the"
      " alignment of entries: every minute, playback reports"
      " \"call too specific : 83\" for each of the 2 categories of the first"
-     " alignment\n"),
+     " alignment [no-schedule]\n"),
 ]
 
 
@@ -290,10 +295,14 @@ class SeveralFiles(unittest.TestCase):
         self.assertEqual(out, "no alignment termination : 54\n"
                               "poor adherence to mode possible : 80\n" + FATAL +
                               "bad stream : 10\n" + FATAL)
-        self.assertEqual(err, "bad.jtq:3:1: error: the alignment opened here"
+        self.assertEqual(err, "bad.jtq:5:24: error: \"#aend\" is missing here:"
+                              " the alignment \"#align plan\" runs on to the end"
+                              " of the script [missing-aend]\n"
+                              "bad.jtq:3:1: note: the alignment opened here"
                               " (\"#align plan\") has no \"#aend\" before the end"
                               " of the script\n"
-                              "gone.jtq: error: there is no such file\n")
+                              "gone.jtq:1:1: error: there is no such file"
+                              " [no-such-file]\n")
         self.assertEqual(rc, 1)
 
 
@@ -301,22 +310,26 @@ class CommandLine(unittest.TestCase):
     def test_help_and_version(self):
         out, err, rc = check({}, args=("--help",))
         self.assertEqual((err, rc), ("", 0))
-        self.assertTrue(out.startswith("usage: jtq\n"), out)
+        self.assertTrue(out.startswith("usage: jtq [FILE]\n"), out)
         self.assertIn("--check [--strict] [--ignore=CODE[,CODE...]] FILE...", out)
+        for told in ("standard.jtq", "until a key is pressed", "Exit status: 0",
+                     "2 a usage error", "3 --check", "255"):
+            self.assertIn(told, out)
         self.assertEqual(check({}, args=("--version",)), ("jtq 1.0.0\n", "", 0))
 
     def test_usage_errors(self):
         cases = [
             ("unknown option", ("--bogus",), "jtq: unknown option --bogus\n"),
             ("no FILE", ("--check",), "jtq: --check needs at least one FILE\n"),
-            ("a FILE without --check", ("s.jtq",), "jtq: FILE needs --check\n"),
+            ("two FILEs without --check", ("s.jtq", "s.jtq"),
+             "jtq: only one FILE can be played\n"),
             ("--strict alone", ("--strict",), "jtq: --strict needs --check\n"),
         ]
         for label, args, first in cases:
             with self.subTest(label):
                 out, err, rc = check({"s.jtq": DAY, "sub/x": ""}, args=args)
                 self.assertEqual((out, rc), ("", 2))
-                self.assertTrue(err.startswith(first + "usage: jtq\n"), err)
+                self.assertTrue(err.startswith(first + "usage: jtq [FILE]\n"), err)
 
     def test_a_name_after_double_dash_is_a_file(self):
         out, err, rc = check({"standard.jtq": STANDARD, "-s.jtq": DAY},

@@ -163,24 +163,26 @@ class ConsoleRun(PtySession):
     """One run of the program under the small shell, in a pseudo-terminal
     that is the shell's controlling terminal, in a directory of `files`."""
 
-    def __init__(self, files):
+    def __init__(self, files, args=()):
         self.screen = Screen()
         self.seen = []  # every distinct screen, in order
+        self.args = list(args)  # the program's arguments: plain words
         super().__init__(files, self.command, ROWS, COLUMNS)
 
     def command(self, cwd):
         if EMULATOR is None:
             return ["sh", "-c",
-                    'printf "earlier output %%s\\n" %s; "$0"; '
+                    'printf "earlier output %%s\\n" %s; "$0" "$@"; '
                     'echo "status $?"; printf "shell:"; read -r line; '
                     'echo "got [$line]"' % " ".join(map(str, HISTORY)),
-                    jtq_e2e.JTQ]
+                    jtq_e2e.JTQ, *self.args]
         # cmd runs a program of the working directory by its bare name.
         shutil.copy(jtq_e2e.JTQ, os.path.join(cwd, "jtq.exe"))
         return [EMULATOR, "cmd", "/v:on", "/c",
-                "(for %%i in (%s) do @echo earlier output %%i) & jtq.exe & "
+                "(for %%i in (%s) do @echo earlier output %%i) & jtq.exe%s & "
                 "echo status !errorlevel! & set /p line=shell: & "
-                "echo got [!line!]" % " ".join(map(str, HISTORY))]
+                "echo got [!line!]" % (" ".join(map(str, HISTORY)),
+                                       "".join(" " + a for a in self.args))]
 
     def pump(self, seconds):
         got = super().pump(seconds)
@@ -230,6 +232,8 @@ def status_line(rows):
 # among them); `key`: the key typed once the program waits, or None when
 # `during` gave it. `drawn`: the screen's rows before the shell's lines;
 # `minutes`: the clock rows the screen shows in turn while playing.
+# `args`: the script's name given on the command line instead of typed.
+CALL_TOO_SPECIFIC = "call too specific : 83"
 CASES = [
     dict(what="the shipped example plays, keys typed ahead are dropped",
          files=example_files, name="day.jtq", during="abc\r", key=None,
@@ -248,6 +252,25 @@ CASES = [
          files=lambda: {}, name="nothere.jtq", during=None, key="k", minutes=[],
          drawn=EARLIER + [PROMPT + "nothere.jtq", "bad stream : 10",
                           "FATAL error in main routine : 90"], status=255),
+    dict(what="report lines that playback writes below the header area",
+         # The second grouping is a category: each of the four entries of
+         # the alignment reports once a minute, down to row 5.
+         files=lambda: {"standard.jtq": "#modedef odd cat cat align\n",
+                        "s.jtq": "#mode standard odd #cat Odd Day 08:00 08:01 "
+                                 "open #cend #cat Notes n #cend #align a "
+                                 + "#cat 08:00 x #cend " * 4 + "#aend"},
+         name="s.jtq", during=None, key="k",
+         minutes=[" 08:00" + CALL_TOO_SPECIFIC],
+         drawn=["", " Odd Day", " 08:00" + CALL_TOO_SPECIFIC]
+         + [CALL_TOO_SPECIFIC] * 3 + [""], status=0),
+    dict(what="the script named on the command line plays without a prompt",
+         files=example_files, args=["day.jtq"], during="x", key=None,
+         minutes=[" 07:57 Good-morning!", " 08:03 Leave"],
+         drawn=["", " Morning Routine", " 08:03 Leave", "", ""], status=0),
+    dict(what="a refused script named on the command line",
+         files=lambda: {}, args=["nothere.jtq"], during=None, key="k", minutes=[],
+         drawn=EARLIER + ["bad stream : 10", "FATAL error in main routine : 90"],
+         status=255),
 ]
 
 # How long a console may take to show the prompt, and then to echo the
@@ -263,19 +286,20 @@ class ConsoleCases(unittest.TestCase):
                 self.run_case(case)
 
     def run_case(self, case):
-        run = ConsoleRun(case["files"]())
+        run = ConsoleRun(case["files"](), case.get("args", ()))
         self.addCleanup(run.close)
 
-        self.assertTrue(run.wait_for(lambda s: s[PROMPT_ROW] == PROMPT,
-                                     START_TIMEOUT), run.screen.text())
-        # A console still starting can drop keys typed at once.
-        run.pump(0.5)
-        run.send(case["name"])
-        typed = PROMPT + case["name"]
-        self.assertTrue(run.wait_for(lambda s: s[PROMPT_ROW] == typed,
-                                     START_TIMEOUT),
-                        "the name was not echoed: %r" % run.screen.text())
-        run.send("\r")
+        if "name" in case:
+            self.assertTrue(run.wait_for(lambda s: s[PROMPT_ROW] == PROMPT,
+                                         START_TIMEOUT), run.screen.text())
+            # A console still starting can drop keys typed at once.
+            run.pump(0.5)
+            run.send(case["name"])
+            typed = PROMPT + case["name"]
+            self.assertTrue(run.wait_for(lambda s: s[PROMPT_ROW] == typed,
+                                         START_TIMEOUT),
+                            "the name was not echoed: %r" % run.screen.text())
+            run.send("\r")
         started = time.monotonic()
 
         drawn = case["drawn"]

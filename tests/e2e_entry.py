@@ -4,6 +4,7 @@ The name goes in on standard input; standard output is compared byte for
 byte, and the exit status is 255 for a fatal end (-1) and 0 for a normal one.
 """
 
+import os
 import unittest
 
 import jtq_e2e
@@ -118,6 +119,57 @@ class PipedBytes(unittest.TestCase):
                     {"standard.jtq": STANDARD, "day.jtq": script}, "day.jtq\n")
                 self.assertEqual(out, PROMPT + self.BLANKED + drawing)
                 self.assertEqual(rc, 0)
+
+
+
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples")
+
+
+def example(name):
+    with open(os.path.join(EXAMPLES, name), "rb") as f:
+        return f.read()
+
+
+class ScriptOnTheCommandLine(unittest.TestCase):
+    """`jtq FILE` is the prompt's run for FILE: the same bytes but the
+    prompt, the same status, and the name taken whole."""
+
+    def assertSameRun(self, files, name, status):
+        typed = run_piped(files, name + "\n", timeout=60)
+        given = run_piped(files, "", timeout=60, args=(name,))
+        self.assertEqual(typed[0][:len(PROMPT)], PROMPT)
+        self.assertEqual(given, (typed[0][len(PROMPT):], b"", status))
+        self.assertEqual(typed[1:], (b"", status))
+        return given[0]
+
+    def test_the_shipped_example_and_a_refused_script(self):
+        out = self.assertSameRun({"standard.jtq": example("standard.jtq"),
+                                  "day.jtq": example("day.jtq")}, "day.jtq", 0)
+        self.assertIn(b"Morning Routine", out)
+        out = self.assertSameRun({"standard.jtq": STANDARD, "empty.jtq": ""}, "empty.jtq", 255)
+        self.assertEqual(out, EMPTY[len(PROMPT):])
+
+    def test_names_are_taken_whole(self):
+        cases = [
+            ("a blank inside", "my day.jtq"),
+            ("200 characters", "n" * 196 + ".jtq"),
+            ("a leading dash, after --", "-day.jtq"),
+        ]
+        for what, name in cases:
+            with self.subTest(what):
+                args = ("--", name) if name.startswith("-") else (name,)
+                out, err, rc = run_piped({"standard.jtq": STANDARD, name: DAY}, "", args=args)
+                self.assertEqual((err, rc), (b"", 0))
+                self.assertEqual(render(out)[1:3], [" T S", "       open"])
+        # Only the name given is tried: its first word names no other file.
+        out, err, rc = run_piped({"standard.jtq": STANDARD, "my": DAY}, "", args=("my day.jtq",))
+        self.assertEqual((out, err, rc), (MISSING[len(PROMPT):], b"", 255))
+
+    def test_one_file_only(self):
+        out, err, rc = run_piped({"standard.jtq": STANDARD, "day.jtq": DAY}, "",
+                                 args=("day.jtq", "day.jtq"))
+        self.assertEqual((out, rc), (b"", 2))
+        self.assertTrue(err.startswith(b"jtq: only one FILE can be played\n"), err)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@ reach their end time are watched for a few seconds and then stopped.
 
 import os
 import re
+import resource
 import select
 import subprocess
 import time
@@ -279,6 +280,100 @@ class EndlessClocks(HostileCase):
                                   entries=[("24:00", "midnight")]), 3.5)
         self.assertEqual(clocks(out)[:3], [b"23:59", b"24:00", b"24:01"])
         self.assertIn(b"\x1b[3;8Hmidnight", out)
+
+
+class BrokenOutput(unittest.TestCase):
+    """Standard output that refuses what is written, standard streams that
+    are closed, and memory that runs out: never a silent success."""
+
+    FULL = b"jtq: cannot write to standard output: No space left on device\n"
+    FILES = {"standard.jtq": STANDARD,
+             "s.jtq": schedule(start="08:00", end="08:01", entries=[("08:00", "hit")]),
+             "bad.jtq": "#mode standard day\n#cat T S 08:00 08:01 o\n"}
+
+    def run_jtq(self, args, stdin=b"", stdout=subprocess.PIPE, close=(),
+                memory=None, files=None):
+        """Runs jtq ARGS with no terminal; `close` names standard descriptors
+        to close in the child and `memory` limits its address space (bytes).
+        Returns (stdout or b"", stderr, status)."""
+        def prepare():
+            for fd in close:
+                os.close(fd)
+            if memory is not None:
+                resource.setrlimit(resource.RLIMIT_AS, (memory, memory))
+
+        with make_dir(files or self.FILES) as cwd:
+            proc = subprocess.run([jtq_e2e.JTQ, *args], input=stdin, stdout=stdout,
+                                  stderr=subprocess.PIPE, cwd=cwd, timeout=120,
+                                  start_new_session=True, preexec_fn=prepare)
+        return proc.stdout or b"", proc.stderr, proc.returncode
+
+    def test_a_full_disk_is_reported(self):
+        cases = [
+            ("a run", (), b"s.jtq\n", 1),
+            ("a run of FILE", ("s.jtq",), b"", 1),
+            ("a refused run", ("bad.jtq",), b"", 1),
+            ("--help", ("--help",), b"", 1),
+            ("--version", ("--version",), b"", 1),
+            ("--check of a refused script", ("--check", "bad.jtq"), b"", 3),
+        ]
+        for label, args, stdin, status in cases:
+            with self.subTest(label), open("/dev/full", "wb") as full:
+                _, err, rc = self.run_jtq(args, stdin, stdout=full)
+                # The check's own diagnostics on standard error come first.
+                self.assertEqual((err[-len(self.FULL):], err.count(b"\n"), rc),
+                                 (self.FULL, 2 if "--check" in args else 1, status))
+
+    def test_a_check_that_writes_nothing_needs_no_output(self):
+        with open("/dev/full", "wb") as full:
+            self.assertEqual(self.run_jtq(("--check", "s.jtq"), stdout=full), (b"", b"", 0))
+
+    def test_closed_standard_output_is_a_write_error(self):
+        # Neither the script nor anything else the run opens takes its place.
+        for args, stdin in (((), b"s.jtq\n"), (("s.jtq",), b"")):
+            with self.subTest(args=args):
+                _, err, rc = self.run_jtq(args, stdin, stdout=subprocess.DEVNULL, close=(1,))
+                self.assertEqual(
+                    (err, rc), (b"jtq: cannot write to standard output: Bad file descriptor\n", 1))
+
+    def test_closed_standard_input(self):
+        # No name can be read; and a FILE's run reads no key from its script.
+        out, err, rc = self.run_jtq((), close=(0,))
+        self.assertEqual((out, err, rc), (PROMPT + BAD_STREAM + FATAL, b"", 255))
+        out, err, rc = self.run_jtq(("s.jtq",), close=(0,))
+        self.assertEqual((err, rc), (b"", 0))
+        self.assertEqual(render(out)[2], " 08:00 hit")
+
+    # A hundred thousand entries at one minute: the minute draws some six
+    # megabytes. The load fits in the larger limit with room to spare, but
+    # not with the drawing held whole as well; the smaller limit is too
+    # small for the load itself.
+    ENTRIES = 100000
+    ROOMY = 50 * 1000 * 1024
+    TIGHT = 20 * 1000 * 1024
+
+    def big_schedule(self):
+        entries = [("08:00", "e%d" % i) for i in range(self.ENTRIES)]
+        return {"standard.jtq": STANDARD,
+                "big.jtq": schedule(start="08:00", end="08:01", entries=entries)}
+
+    def sanitized(self):
+        with open(jtq_e2e.JTQ, "rb") as program:
+            return b"__asan_init" in program.read()
+
+    def test_a_huge_minute_plays_in_bounded_memory(self):
+        if self.sanitized():
+            self.skipTest("the sanitizers reserve more address space than any limit here")
+        out, err, rc = self.run_jtq(("big.jtq",), memory=self.ROOMY, files=self.big_schedule())
+        self.assertEqual((err, rc), (b"", 0))
+        self.assertTrue(out.endswith(b"\x1b[3;8He%d" % (self.ENTRIES - 1)), out[-80:])
+        self.assertEqual(out.count(b"\x1b[3;8He"), self.ENTRIES)
+
+    def test_memory_too_small_for_the_load(self):
+        if self.sanitized():
+            self.skipTest("the sanitizers reserve more address space than any limit here")
+        out, err, rc = self.run_jtq(("big.jtq",), memory=self.TIGHT, files=self.big_schedule())
+        self.assertEqual((err, rc), (b"jtq: out of memory\n", 1))
 
 
 if __name__ == "__main__":

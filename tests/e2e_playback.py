@@ -83,8 +83,13 @@ class PlaybackInATerminal(unittest.TestCase):
         self.assertEqual(output[last.end():].strip(b"\r\n"), b"")
 
     def check_minutes_last_a_second(self, sent, drawn, ended, minutes):
-        for earlier, later in zip(drawn, drawn[1:]):
-            self.assertGreaterEqual(later - earlier, 0.95)
+        # Clock k is drawn after k waits of a second each, all begun after
+        # the name was sent; a reader that is slow to look only sees it
+        # later. So these hold however busy the machine is, while the gap
+        # between two sightings does not (a late first sighting shortens
+        # it).
+        for k, seen in enumerate(drawn):
+            self.assertGreaterEqual(seen - sent, k, "clock %d came early" % k)
         self.assertGreaterEqual(ended - sent, minutes)
         self.assertLess(ended - sent, minutes + SLACK)
 
@@ -145,8 +150,9 @@ class PlaybackInATerminal(unittest.TestCase):
             self.check_minutes_last_a_second(sent, drawn, ended, len(clocks))
             self.assertNotIn(b" : ", run.output, "a report line")
             self.check_screens(run.output, " Morning Routine", clocks, entries)
-            # Both entries of 08:00 were written, the later one stays.
-            self.assertLess(run.output.index(b"Breakfast"), run.output.index(b"Coffee-too"))
+            # Every entry is written once, in its own minute.
+            for entry in entries[1:4] + entries[5:]:
+                self.assertEqual(run.output.count(entry.encode()), 1, entry)
             self.check_cursor_below_drawing(run.output)
             self.assertEqual(run.settings(), run.settings_before)
 

@@ -50,8 +50,9 @@ def make_dir(files):
     return tmp
 
 
-def run_piped(files, stdin, timeout=30):
-    """Runs jtq with `stdin` (bytes) and no terminal in a directory of `files`.
+def run_piped(files, stdin, timeout=30, args=()):
+    """Runs jtq ARGS with `stdin` (bytes) and no terminal in a directory of
+    `files`.
 
     Returns (stdout bytes, stderr bytes, exit status); a negative status is
     the signal that ended it.
@@ -59,7 +60,7 @@ def run_piped(files, stdin, timeout=30):
     if isinstance(stdin, str):
         stdin = stdin.encode()
     with make_dir(files) as cwd:
-        proc = subprocess.run([JTQ], input=stdin, capture_output=True,
+        proc = subprocess.run([JTQ, *args], input=stdin, capture_output=True,
                               cwd=cwd, timeout=timeout,
                               start_new_session=True)
     return proc.stdout, proc.stderr, proc.returncode

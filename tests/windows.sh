@@ -1,43 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Windows program with MinGW-w64 and runs its tests under wine:
 # the `windows` workflow preset, in a fresh wine prefix of its own that is
-# removed afterwards. The wine server is started and the prefix initialised before
-# CTest runs, since the services wine starts on first use inherit the pipes
-# of whoever started them and CTest would wait for those pipes to close.
+# removed afterwards (tests/wine_env.sh). Then makes the Windows package and
+# checks it, and shows that the console suite catches a fault planted in the
+# Windows console code (tests/windows_fault.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-# Debian's wine64 keeps its programs outside PATH.
-wine_dir=""
-for candidate in wine64 wine; do
-  if command -v "$candidate" >/dev/null 2>&1; then
-    wine_dir=$(dirname "$(command -v "$candidate")"); break
-  fi
-done
-if [[ -z "$wine_dir" ]] && command -v dpkg-query >/dev/null 2>&1; then
-  wine_file=$(dpkg-query -L wine64 2>/dev/null | grep -E '/wine64$' |
-              while read -r f; do [[ -f "$f" ]] && { echo "$f"; break; }; done || true)
-  [[ -n "$wine_file" ]] && wine_dir=$(dirname "$wine_file")
-fi
-if [[ -z "$wine_dir" ]]; then
-  echo "windows.sh: wine not found (install wine64)" >&2
-  exit 1
-fi
-wine=$wine_dir/wine64; [[ -x "$wine" ]] || wine=$wine_dir/wine
-wineserver=$wine_dir/wineserver64; [[ -x "$wineserver" ]] || wineserver=$wine_dir/wineserver
-[[ -x "$wineserver" ]] || wineserver=$(command -v wineserver)
-
-WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/jtq-wine.XXXXXX")
-export WINEPREFIX
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-trap '"$wineserver" -k || true; wait; rm -rf "$WINEPREFIX"' EXIT
-"$wineserver" -p </dev/null >/dev/null 2>&1
-"$wine" wineboot --init </dev/null >/dev/null 2>&1
-# wine's console starts a desktop process at its first key, which without a
-# display takes some ten seconds each time; one that runs until the server
-# ends keeps the console tests' keys prompt.
-"$wine" explorer /desktop </dev/null >/dev/null 2>&1 &
+source tests/wine_env.sh
 
 cmake --workflow --preset windows
 
@@ -46,3 +15,5 @@ cmake --workflow --preset windows
 cpack --preset zip
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
 python3 tests/windows_package.py "$wine" "build/windows/jtq-$version-win64.zip"
+
+JTQ_WINE_READY=1 bash tests/windows_fault.sh

@@ -106,6 +106,32 @@ class CommandLine(unittest.TestCase):
         self.assertNotIn(b"good.jtq", err)
         self.assertEqual(rc, 1)
 
+    def test_a_script_named_on_the_command_line_plays_without_the_prompt(self):
+        files = {"standard.jtq": STANDARD,
+                 "my day.jtq": "#mode standard day #cat Plan Today 08:00 08:01 "
+                               "Morning #cend #align a #cat 08:00 Tea #cend #aend"}
+        typed, rc, _ = run(files, "my\n")
+        self.assertEqual((typed, rc), (PROMPT + b"bad stream : 10\n" + FATAL, 255))
+        out, err, rc = run_with_arguments(files, ["my day.jtq"])
+        self.assertEqual((err, rc), (b"", 0))
+        self.assertFalse(out.startswith(PROMPT), out)
+        for text in (b"Plan Today", b"Morning", b"08:00", b"Tea"):
+            self.assertIn(text, out)
+
+    def test_a_failed_write_ends_with_status_1(self):
+        files = {"standard.jtq": STANDARD,
+                 "day.jtq": "#mode standard day #cat Plan Today 08:00 08:01 "
+                            "Morning #cend #align a #cat 08:00 Tea #cend #aend"}
+        for args in (["day.jtq"], ["--version"]):
+            with self.subTest(args=args), make_dir(files) as cwd, \
+                    open("/dev/full", "wb") as full:
+                proc = subprocess.run([EMULATOR, JTQ, *args], stdin=subprocess.DEVNULL,
+                                      stdout=full, stderr=subprocess.PIPE, cwd=cwd,
+                                      timeout=60)
+                self.assertEqual(proc.returncode, 1)
+                self.assertTrue(proc.stderr.startswith(
+                    b"jtq: cannot write to standard output: "), proc.stderr)
+
     def test_version(self):
         out, _, rc = run_with_arguments({}, ["--version"])
         self.assertEqual((out, rc), (b"jtq 1.0.0\n", 0))
