@@ -1,5 +1,7 @@
 #include "repair/keyword_guess.h"
 
+#include <algorithm>
+
 namespace {
 
 // The keywords of a script, any of which may be glued after another word.
@@ -65,6 +67,11 @@ jtqKeywordGuess guessKeyword(const std::string& word, const std::vector<std::str
     }
   }
   const std::string lower = lowerAscii(word);
+  // A keyword in another case is that keyword, never a slip for another.
+  if (isKeyword(lower) &&
+      std::find(candidates.begin(), candidates.end(), lower) == candidates.end()) {
+    return guess;
+  }
   int fits = 0;
   for (const std::string& candidate : candidates) {
     if (lower == candidate) {

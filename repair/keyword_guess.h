@@ -20,7 +20,9 @@ struct jtqKeywordGuess {
 };
 
 // The guess for `word` among `candidates`. None when the word is one of
-// them or any other keyword of a script, when it is none of these, or when two candidates fit equally.
+// them or any other keyword of a script, or another keyword in another
+// letter case, when it is none of these, or when two candidates fit
+// equally.
 // Glued covers a keyword at the end of the word after other bytes
 // ("Walk#cend", "#cend#aend"), and a keyword followed by another keyword
 // ("#cend#aend" for "#cend"). Case and Typo compare bytes, ASCII letters
