@@ -19,6 +19,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,7 +33,7 @@
 
 #include "app/load_pipeline.h"
 #include "app/playback.h"
-#include "app/script_check.h"
+#include "app/check_findings.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
 #include "script/script.h"
@@ -137,10 +138,12 @@ void runOnce() {
 
   // The check loads the same files through the same code: it must refuse
   // exactly what the load refused, and never crash on the way.
-  std::ostringstream diagnostics;
-  const jtqCheckOutcome outcome = checkScript(kScriptName, diagnostics);
-  if (outcome.refused == loaded) std::abort();
-  if (outcome.refused && diagnostics.str().find(": error: ") == std::string::npos) std::abort();
+  const jtqCheckReport report =
+      checkScriptFindings(kScriptName, kScriptName, "standard.jtq", "standard.jtq");
+  if (report.refused == loaded) std::abort();
+  const bool error = std::any_of(report.findings.begin(), report.findings.end(),
+                                 [](const jtqCheckFinding& f) { return f.severity == jtqSeverity::Error; });
+  if (report.refused != error) std::abort();
 }
 
 // A crash found while inside the work directory must not be written there:

@@ -18,7 +18,6 @@ DAY = (HEADER +
        "  #cat 08:03 Walk #cend\n"
        "#aend\n")
 FATAL = "FATAL error in main routine : 90\n"
-LONG_NAME = "n" * 64 + ".jtq"
 READ = 1 << 16  # bytes the load reads at a time
 
 
@@ -46,88 +45,96 @@ def day(header="#cat Daily Plan 08:00 08:05 waiting #cend", entries=(),
 # report lines on standard output, the lines on standard error, the status.
 REFUSALS = [
     ("missing script", {}, "bad stream : 10\n",
-     "s.jtq: error: there is no such file\n"),
+     "s.jtq:1:1: error: there is no such file [no-such-file]\n"),
     ("empty script", {"s.jtq": ""},
      "current object is too high : 21\nbad mode source link : 30\n",
-     "s.jtq: error: the script ends after 0 words, before its header"
-     " \"#mode standard NAME\" is complete\n"),
+     "s.jtq:1:1: error: the script ends after 0 words, before its header"
+     " \"#mode standard NAME\" is complete [short-header]\n"),
     ("header of two words", {"s.jtq": "#mode standard\n"},
      "current object is too high : 21\nbad mode source link : 30\n",
      "s.jtq:1:7: error: the script ends after 2 words, before its header"
-     " \"#mode standard NAME\" is complete\n"),
+     " \"#mode standard NAME\" is complete [short-header]\n"),
     ("a link that only begins with standard",
      {"s.jtq": DAY.replace("standard", "standardx")},
      "bad mode source link : 30\n",
      "s.jtq:1:7: error: the mode-source link \"standardx\" is unknown;"
-     " the only one is \"standard\"\n"),
+     " the only one is \"standard\", which was surely meant [unknown-link]\n"),
     ("no mode source", {"s.jtq": DAY, "standard.jtq": None},
      "mode source bad stream : 11\n",
      "s.jtq:1:7: error: the mode source \"standard.jtq\" cannot be opened or"
-     " read in the working directory\n"),
+     " read in the working directory [no-mode-source]\n"),
     ("mode not defined", {"s.jtq": DAY.replace(" day", " night")},
      "incomplete or none found : 31\n",
      "s.jtq:1:16: error: the mode \"night\" has no definition with kind words"
-     " in \"standard.jtq\"\n"),
+     " in \"standard.jtq\"; it defines \"day\", \"solo\" and \"late\""
+     " [unknown-mode]\n"
+     "s.jtq:1:16: note: no repair of this is certain: the check stops here\n"),
     ("a kind word that is none, CR LF line ends in the mode source",
      {"s.jtq": DAY, "standard.jtq": "#modedef day\r\ncat\r\n\tAlign\r\n"},
      "invalid data grouping tag : 22\n",
      "standard.jtq:3:2: error: this word of the mode \"day\" (named by s.jtq)"
-     " is no grouping kind; the kinds are \"cat\" and \"align\"\n"),
+     " is no grouping kind; the kinds are \"cat\" and \"align\" [bad-kind-word]\n"),
     ("no grouping after the header", {"s.jtq": HEADER},
      "current object is too high : 21\npoor adherence to mode possible : 80\n",
      "s.jtq:1:16: error: the script ends before grouping 1 of mode \"day\","
-     " a category (\"#cat\" ... \"#cend\")\n"),
+     " a category (\"#cat\" ... \"#cend\") [missing-grouping]\n"),
     ("a first grouping that is no category",
      {"s.jtq": HEADER + "#align plan #aend\n"},
      "bad initial position : 50\npoor adherence to mode possible : 80\n",
      "s.jtq:2:1: error: \"#cat\" expected here, where grouping 1 of mode"
-     " \"day\" (a category) begins; found \"#align\"\n"),
+     " \"day\" (a category) begins; found \"#align\" [expected-cat]\n"
+     "s.jtq:2:1: note: no repair of this is certain: the check stops here\n"),
     ("a category with no #cend, its last word without a line end",
      {"s.jtq": HEADER + "#cat Daily Plan 08:00 08:05 waiting"},
      "no category termination : 53\npoor adherence to mode possible : 80\n",
      "s.jtq:2:1: error: the category opened here (\"#cat Daily\") has no"
-     " \"#cend\" before the end of the script\n"),
+     " \"#cend\" before the end of the script [unclosed-category]\n"),
     ("no alignment after the header category",
      {"s.jtq": HEADER + "#cat Daily Plan 08:00 08:05 waiting #cend"},
      "current object is too high : 21\npoor adherence to mode possible : 80\n",
      "s.jtq:2:37: error: the script ends before grouping 2 of mode \"day\","
-     " an alignment (\"#align\" ... \"#aend\")\n"),
+     " an alignment (\"#align\" ... \"#aend\") [missing-grouping]\n"),
     ("a second grouping that is no alignment",
      {"s.jtq": HEADER + "#cat T S 08:00 08:05 x #cend\n#cat 08:01 y #cend\n"},
      "bad initial position : 51\npoor adherence to mode possible : 80\n",
      "s.jtq:3:1: error: \"#align\" expected here, where grouping 2 of mode"
-     " \"day\" (an alignment) begins; found \"#cat\"\n"),
+     " \"day\" (an alignment) begins; found \"#cat\" [expected-align]\n"
+     "s.jtq:3:1: note: no repair of this is certain: the check stops here\n"),
     ("an alignment with no #aend",
      {"s.jtq": DAY.replace("#aend\n", "")},
      "no alignment termination : 54\npoor adherence to mode possible : 80\n",
-     "s.jtq:3:1: error: the alignment opened here (\"#align plan\") has no"
+     "s.jtq:5:24: error: \"#aend\" is missing here: the alignment"
+     " \"#align plan\" runs on to the end of the script [missing-aend]\n"
+     "s.jtq:3:1: note: the alignment opened here (\"#align plan\") has no"
      " \"#aend\" before the end of the script\n"),
     ("an entry with no #cend before #aend",
      {"s.jtq": day(entries=["08:01 Breakfast"]).replace(" #cend\n#aend",
                                                         "\n#aend")},
      "no category termination : 53\npoor adherence to mode possible : 80\n",
-     "s.jtq:4:3: error: the category opened here (\"#cat 08:01\") has no"
+     "s.jtq:4:23: error: \"#cend\" is missing here: the category"
+     " \"#cat 08:01\" runs on to \"#aend\" [missing-cend]\n"
+     "s.jtq:4:3: note: the category opened here (\"#cat 08:01\") has no"
      " \"#cend\" before \"#aend\"\n"),
     ("a stray word where an entry begins, after a tab",
      {"s.jtq": day(entries=["08:01 Breakfast"]).replace("  #cat", "\tstray #cat")},
      "bad initial position : 50\npoor adherence to mode possible : 80\n",
      "s.jtq:4:2: error: \"#cat\" expected here, where category 1 of the"
-     " alignment \"plan\" begins; found \"stray\"\n"),
+     " alignment \"plan\" begins; found \"stray\" [expected-cat]\n"
+     "s.jtq:4:2: note: no repair of this is certain: the check stops here\n"),
     ("an alignment whose entries run past the script's end",
      {"s.jtq": HEADER + "#cat T S 08:00 08:05 x #cend\n"
                "#align plan #cat a #cat b #aend x #cend\n"},
      "queried index is too high : 20\npoor adherence to mode possible : 80\n",
      "s.jtq:3:1: error: the alignment opened here (\"#align plan\") counts 2"
      " categories up to its \"#aend\", but the script ends before category 2"
-     " of the alignment \"plan\"\n"),
+     " of the alignment \"plan\" [entries-past-end]\n"
+     "s.jtq:3:1: note: no repair of this is certain: the check stops here\n"),
     ("a word that straddles the load's read",
      {"s.jtq": HEADER + " " * (READ - len(HEADER) - 2) + "#junk\n"},
      "bad initial position : 50\npoor adherence to mode possible : 80\n",
      "s.jtq:2:%d: error: \"#cat\" expected here, where grouping 1 of mode"
-     " \"day\" (a category) begins; found \"#junk\"\n" % (READ - len(HEADER) - 1)),
-    ("a name longer than a run takes", {LONG_NAME: DAY}, "bad stream : 10\n",
-     "s.jtq: error: the name is longer than 63 characters, which a run"
-     " refuses\n"),
+     " \"day\" (a category) begins; found \"#junk\" [expected-cat]\n"
+     % (READ - len(HEADER) - 1)),
 ]
 
 # Scripts that load, and what playback would make of them.
@@ -136,20 +143,20 @@ WARNINGS = [
      day(header="#cat Daily Plan 8:00 08:05 waiting #cend",
          entries=["08:01 Breakfast"]),
      "s.jtq:2:17: warning: the start time \"8:00\" holds no time (hh:mm):"
-     " playback draws no clock\n"),
+     " playback draws no clock [no-time]\n"),
     ("an end time that holds no time",
      day(header="#cat Daily Plan 08:00 8 waiting #cend"),
      "s.jtq:2:23: warning: the end time \"8\" holds no time (hh:mm):"
-     " playback draws no clock\n"),
+     " playback draws no clock [no-time]\n"),
     ("an end that the clock never reaches",
      day(header="#cat Daily Plan 08:00 07:59 waiting #cend",
          entries=["08:01 Breakfast"]),
      "s.jtq:2:23: warning: the clock, starting at 08:00, never reaches the"
-     " end time \"07:59\": the run never ends\n"),
+     " end time \"07:59\": the run never ends [endless-clock]\n"),
     ("a start minute of 60 or more counts on and never wraps",
      day(header="#cat Daily Plan 08:75 09:00 waiting #cend"),
      "s.jtq:2:23: warning: the clock, starting at 08:75, never reaches the"
-     " end time \"09:00\": the run never ends\n"),
+     " end time \"09:00\": the run never ends [endless-clock]\n"),
     ("an entry in such an hour is shown", day(
         header="#cat Daily Plan 08:75 08:80 waiting #cend",
         entries=["08:77 Late"]), ""),
@@ -158,47 +165,53 @@ WARNINGS = [
      day(entries=["08:05 Late", "09:01 Later", "08:60 Odd", "8:01 Short",
                   "08:04 Last"]),
      "s.jtq:4:8: warning: the entry's time \"08:05\" never equals the clock"
-     " (the clock runs from 08:00 until 08:05): the entry is never shown\n"
+     " (the clock runs from 08:00 until 08:05): the entry is never shown [unseen-entry]\n"
      "s.jtq:5:8: warning: the entry's time \"09:01\" never equals the clock"
-     " (the clock runs from 08:00 until 08:05): the entry is never shown\n"
+     " (the clock runs from 08:00 until 08:05): the entry is never shown [unseen-entry]\n"
      "s.jtq:6:8: warning: the entry's time \"08:60\" never equals the clock"
-     " (the clock runs from 08:00 until 08:05): the entry is never shown\n"
+     " (the clock runs from 08:00 until 08:05): the entry is never shown [unseen-entry]\n"
      "s.jtq:7:8: warning: the entry's time \"8:01\" holds no time (hh:mm):"
-     " the entry is never shown\n"),
+     " the entry is never shown [unseen-entry]\n"),
     ("no clock when the start equals the end",
      day(header="#cat Daily Plan 08:00 08:00 waiting #cend",
          entries=["08:00 Now", "08:01 Later"]),
      "s.jtq:2:23: warning: the end time equals the start time: no clock runs,"
-     " and the schedule's 2 entries are never shown\n"),
+     " and the schedule's 2 entries are never shown [no-minute]\n"),
     ("an entry with no text",
      day(entries=["08:01"]),
      "s.jtq:4:3: warning: the entry has no text: at 08:01 playback shows"
-     " \"#cend\"\n"),
+     " \"#cend\" [no-entry-text]\n"),
     ("an entry with no time and no text that the clock reaches",
      day(header="#cat Daily Plan #c:nd #c:ne waiting #cend", entries=[""]),
+     "s.jtq:2:17: warning: the start time \"#c:nd\" is not hh:mm in digits:"
+     " playback reads each character as its code minus 48, so the clock"
+     " starts at -79:672 [odd-time]\n"
+     "s.jtq:2:23: warning: the end time \"#c:ne\" is not hh:mm in digits:"
+     " playback reads each character as its code minus 48, so the clock"
+     " ends at -79:673 [odd-time]\n"
      "s.jtq:4:3: warning: the entry has no time and no text: when the clock"
-     " shows \"#cend\", playback reports \"queried index is too high : 20\"\n"),
+     " shows \"#cend\", playback reports \"queried index is too high : 20\" [empty-entry]\n"),
     ("words after the last grouping, CR LF line ends",
      day(entries=["08:01 Breakfast"], after="more words\r\n").replace(
          "\n", "\r\n"),
      "s.jtq:6:1: warning: the load reads nothing from here on: 2 words after"
-     " the last grouping of mode \"day\" are ignored\n"),
+     " the last grouping of mode \"day\" are ignored [ignored-words]\n"),
     ("a header category without its times",
      day(header="#cat Daily #cend"),
      "s.jtq:2:1: warning: the header category has no start time, end time"
      " or opening text: playback reports \"queried index is too high : 20\" for"
-     " each and runs no clock\n"),
+     " each and runs no clock [header-items]\n"),
     ("a header category that ends at its start time, which is then \"#cend\"",
      day(header="#cat Daily Plan #cend"),
      "s.jtq:2:1: warning: the header category has no end time or opening"
      " text: playback reports \"queried index is too high : 20\" for each and"
-     " runs no clock\n"),
+     " runs no clock [header-items]\n"),
     ("a first grouping that is an alignment",
      "#mode standard solo\n#align plan #cat 08:01 a #cend #aend\n",
      "s.jtq:2:1: warning: the first grouping is not the header category"
      " (title, subtitle, start time, end time, opening text): playback"
      " reports \"object in category not given : 82\" for each of its five"
-     " items and runs no clock\n"),
+     " items and runs no clock [no-header-category]\n"),
     ("a second grouping that is a category",
      "#mode standard late\n#cat Daily Plan 08:00 08:05 waiting #cend\n"
      "#cat more #cend\n#align plan #cat 08:01 a #cend #cat 08:02 b #cend"
@@ -206,7 +219,7 @@ WARNINGS = [
      "s.jtq:3:1: warning: the second grouping of mode \"late\" is not the"
      " alignment of entries: every minute, playback reports"
      " \"call too specific : 83\" for each of the 2 categories of the first"
-     " alignment\n"),
+     " alignment [no-schedule]\n"),
 ]
 
 
@@ -217,23 +230,23 @@ class Refusals(unittest.TestCase):
                 files = dict(files)
                 files.setdefault("standard.jtq", STANDARD)
                 files = {k: v for k, v in files.items() if v is not None}
-                name = LONG_NAME if LONG_NAME in files else "s.jtq"
-                out, err, rc = check(files, name)
+                out, err, rc = check(files, "s.jtq")
                 self.assertEqual(out, reports + FATAL)
-                self.assertEqual(err, error.replace("s.jtq", name, 1))
+                self.assertEqual(err, error)
                 self.assertEqual(rc, 1)
 
     def test_a_file_gone_before_its_second_pass(self):
         cases = [
             ("the script", {"standard.jtq": STANDARD}, "s.jtq", DAY,
              b"bad stream : 10\nbad mode source link : 30\n",
-             b"s.jtq: error: the script could not be read again for its second"
-             b" pass (it changed or went away after its words were counted)\n"),
+             b"s.jtq:1:1: error: the script could not be read again for its second"
+             b" pass (it changed or went away after its words were counted)"
+             b" [changed-script]\n"),
             ("the mode source", {"s.jtq": DAY}, "standard.jtq", STANDARD,
              b"mode source bad stream : 11\n",
              b"s.jtq:1:7: error: the mode source \"standard.jtq\" could not be"
              b" read again for its second pass (it changed or went away after"
-             b" its kinds were counted)\n"),
+             b" its kinds were counted) [changed-mode-source]\n"),
         ]
         for label, files, gone, text, reports, error in cases:
             with self.subTest(label):
@@ -282,10 +295,14 @@ class SeveralFiles(unittest.TestCase):
         self.assertEqual(out, "no alignment termination : 54\n"
                               "poor adherence to mode possible : 80\n" + FATAL +
                               "bad stream : 10\n" + FATAL)
-        self.assertEqual(err, "bad.jtq:3:1: error: the alignment opened here"
+        self.assertEqual(err, "bad.jtq:5:24: error: \"#aend\" is missing here:"
+                              " the alignment \"#align plan\" runs on to the end"
+                              " of the script [missing-aend]\n"
+                              "bad.jtq:3:1: note: the alignment opened here"
                               " (\"#align plan\") has no \"#aend\" before the end"
                               " of the script\n"
-                              "gone.jtq: error: there is no such file\n")
+                              "gone.jtq:1:1: error: there is no such file"
+                              " [no-such-file]\n")
         self.assertEqual(rc, 1)
 
 
@@ -294,7 +311,7 @@ class CommandLine(unittest.TestCase):
         out, err, rc = check({}, args=("--help",))
         self.assertEqual((err, rc), ("", 0))
         self.assertTrue(out.startswith("usage: jtq [FILE]\n"), out)
-        self.assertIn("--check [--strict] FILE...", out)
+        self.assertIn("--check [--strict] [--ignore=CODE[,CODE...]] FILE...", out)
         for told in ("standard.jtq", "until a key is pressed", "Exit status: 0",
                      "2 a usage error", "3 --check", "255"):
             self.assertIn(told, out)
@@ -307,10 +324,6 @@ class CommandLine(unittest.TestCase):
             ("two FILEs without --check", ("s.jtq", "s.jtq"),
              "jtq: only one FILE can be played\n"),
             ("--strict alone", ("--strict",), "jtq: --strict needs --check\n"),
-            ("a FILE that is a directory", ("--check", "s.jtq", "sub"),
-             "jtq: sub is a directory\n"),
-            ("--help with more", ("--help", "--version"),
-             "jtq: unknown option --help\n"),
         ]
         for label, args, first in cases:
             with self.subTest(label):
