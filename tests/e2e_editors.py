@@ -26,7 +26,7 @@ STANDARD = "#modedef day\ncat align\n#modedef notes\ncat\n"
 # keywords or times.
 SCRIPT = ("#mode\n"
           "standard day\n"
-          "#cat Plan 08:00 08:05 waiting #cend\n"
+          "#cat Plan Day 08:00 08:05 waiting #cend\n"
           "#align plan\n"
           "  #cat 08:01 Breakfast #cend x#cat 8:00 08:00x cat #aendx\n"
           "#aend\n")
@@ -81,9 +81,9 @@ class VimSyntax(unittest.TestCase):
         ("s.jtq", 2, 10, "jtqModeName"),
         ("s.jtq", 3, 1, "jtqGroupingKeyword"),
         ("s.jtq", 3, 6, ""),
-        ("s.jtq", 3, 11, "jtqTime"),
-        ("s.jtq", 3, 17, "jtqTime"),
-        ("s.jtq", 3, 31, "jtqGroupingKeyword"),
+        ("s.jtq", 3, 15, "jtqTime"),
+        ("s.jtq", 3, 21, "jtqTime"),
+        ("s.jtq", 3, 35, "jtqGroupingKeyword"),
         ("s.jtq", 4, 1, "jtqGroupingKeyword"),
         ("s.jtq", 4, 8, "jtqAlignmentName"),
         ("s.jtq", 5, 3, "jtqGroupingKeyword"),
@@ -172,12 +172,18 @@ class VimCompiler(unittest.TestCase):
         ])
 
     def test_the_real_check(self):
-        # The category at line 5 is never closed: the check points at its #cat.
-        broken = SCRIPT.replace("Breakfast #cend x#cat", "Breakfast x#cat")
+        # The category at line 4 is never closed: the check puts the error
+        # where its "#cend" goes, and a note at its "#cat".
+        broken = ("#mode standard day\n"
+                  "#cat Plan Day 08:00 08:05 waiting #cend\n"
+                  "#align plan\n"
+                  "  #cat 08:01 Breakfast\n"
+                  "#aend\n")
         entries, _ = self.make({"s.jtq": broken, "standard.jtq": STANDARD},
                                [os.path.dirname(jtq_e2e.JTQ)])
-        self.assertEqual([e[:5] for e in entries], [["s.jtq", "5", "3", "e", "1"]])
-        self.assertIn("#cend", entries[0][5])
+        self.assertEqual([e[:5] for e in entries],
+                         [["s.jtq", "4", "23", "e", "1"], ["s.jtq", "4", "3", "n", "1"]])
+        self.assertTrue(entries[0][5].endswith("[missing-cend]"), entries[0][5])
 
 
 def run_emacs(cwd, forms):
@@ -206,7 +212,7 @@ class EmacsMode(unittest.TestCase):
         ("s.jtq", 2, 10, "font-lock-function-name-face"),
         ("s.jtq", 3, 1, "font-lock-keyword-face"),
         ("s.jtq", 3, 6, "nil"),
-        ("s.jtq", 3, 11, "font-lock-constant-face"),
+        ("s.jtq", 3, 15, "font-lock-constant-face"),
         ("s.jtq", 4, 8, "font-lock-variable-name-face"),
         ("s.jtq", 5, 8, "font-lock-constant-face"),
         ("s.jtq", 5, 24, "font-lock-keyword-face"),
