@@ -101,18 +101,29 @@ bool meets(const nlohmann::json& a, const nlohmann::json& b) {
   return !(key(a.at("end")) < key(b.at("start")) || key(b.at("end")) < key(a.at("start")));
 }
 
+// An edit's text as a title names it: without the blanks that part it
+// from its neighbours.
+std::string shownText(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return text;
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
 // What a repair does, in a few words: "insert "#cend"", "replace with
-// "#cat"", or "delete".
+// "#cat"", "insert a blank", or "delete".
 std::string repairTitle(const std::vector<jtqFixEdit>& fix) {
   std::string title;
   for (const jtqFixEdit& edit : fix) {
     if (!title.empty()) title += "; ";
-    if (edit.place.length == 0) {
-      title += "insert \"" + edit.text + "\"";
+    const bool blanks = !edit.text.empty() && edit.text.find_first_not_of(' ') == std::string::npos;
+    if (edit.place.length == 0 && blanks) {
+      title += "insert a blank";
+    } else if (edit.place.length == 0) {
+      title += "insert \"" + shownText(edit.text) + "\"";
     } else if (edit.text.empty()) {
       title += "delete";
     } else {
-      title += "replace with \"" + edit.text + "\"";
+      title += "replace with \"" + shownText(edit.text) + "\"";
     }
   }
   title[0] = static_cast<char>(title[0] - 'a' + 'A');

@@ -8,6 +8,7 @@ the editor's: lines from 0 and characters in UTF-16 units.
 
 import json
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -110,6 +111,28 @@ class Session:
             self.test.assertEqual(d["source"], "jtq")
             self.test.assertTrue(d["message"])
 
+    def last_diagnostics(self, name, expected):
+        """Waits for the diagnostics of the document's last version, and
+        sees that those of older versions, when any came, came first."""
+        version = self.versions[name]
+        while True:
+            got = self.client.notification("textDocument/publishDiagnostics",
+                                           lambda p: p["uri"] == self.uri(name))
+            self.test.assertLessEqual(got.get("version", version), version)
+            if got.get("version") == version:
+                break
+        self.client.notifications.insert(0, ("textDocument/publishDiagnostics", got))
+        self.diagnostics(name, expected)
+
+    def settle(self, name):
+        """Waits until the server has nothing more to send, and forgets the
+        diagnostics of `name` that came until then."""
+        self.client.drain()
+        self.client.notifications = [
+            (method, params) for method, params in self.client.notifications
+            if not (method == "textDocument/publishDiagnostics"
+                    and params["uri"] == self.uri(name))]
+
     def related(self, index, expected):
         """The related information of diagnostic `index` of the last
         diagnostics: (file name, line, character, message part)."""
@@ -194,10 +217,91 @@ class Session:
         self.status = status
 
 
+# The category at line 3 (from 0) has no "#cend": the check puts it after
+# "Breakfast", and notes where the run noticed.
+BROKEN = GOOD.replace("Breakfast #cend", "Breakfast")
+# CR LF line ends, and characters of 4 and 2 bytes (2 and 1 UTF-16 units)
+# before the words that the findings name.
+WIDE = ("#mode standard day\r\n"
+        "#cat P\U0001F600 D\u00e0y 08:00 07:30 waiting #cend\r\n"
+        "#align plan\r\n"
+        "  #cat 08:01 Breakfast #cend\r\n"
+        "  #cat 08:01 Walk #cend\r\n"
+        "#aend\r\n")
+# A mode source with a mode defined twice, one without kind words and one
+# with a word that is no kind.
+ODD_STANDARD = ("#modedef day cat align\n#modedef day cat\n"
+                "#modedef empty\n#modedef odd cat list\n")
+
 # Each row: name, files on disk, steps (a Session method's name and its
 # arguments). Every session starts with "initialize" and, unless its
 # steps end it, ends with "shutdown" and "exit", status 0.
 EXCHANGES = [
+    ("a refused script: its diagnostic, the quick fix, then none; closed, cleared",
+     {"standard.jtq": STANDARD}, [
+         ("open", "s.jtq", BROKEN),
+         ("diagnostics", "s.jtq", [(3, 22, 22, 1, "missing-cend")]),
+         # The run noticed it at "#aend", where it looked for the next "#cat".
+         ("related", 0, [("s.jtq", 5, 0, '"#cat" expected here')]),
+         ("no_fix", "s.jtq", 1, 3),
+         ("fix", "s.jtq", 3, 22, 'Insert "#cend"', GOOD),
+         ("change", "s.jtq", GOOD),
+         ("diagnostics", "s.jtq", []),
+         ("change", "s.jtq", BROKEN),
+         ("diagnostics", "s.jtq", [(3, 22, 22, 1, "missing-cend")]),
+         ("close", "s.jtq"),
+         ("diagnostics", "s.jtq", []),
+     ]),
+    ("warnings in UTF-16 units on CR LF lines, with a note in the same file",
+     {"standard.jtq": STANDARD}, [
+         ("open", "s.jtq", WIDE),
+         ("diagnostics", "s.jtq", [(1, 19, 24, 2, "endless-clock"),
+                                   (3, 13, 22, 2, "hidden-entry")]),
+         ("related", 1, [("s.jtq", 4, 13, '"Walk"')]),
+     ]),
+    ("the last of several changes wins",
+     {"standard.jtq": STANDARD}, [
+         ("open", "s.jtq", GOOD),
+         ("change", "s.jtq", BROKEN),
+         ("change", "s.jtq", GOOD.replace("#mode", "#mod")),
+         ("change", "s.jtq", WIDE),
+         ("last_diagnostics", "s.jtq", [(1, 19, 24, 2, "endless-clock"),
+                                        (3, 13, 22, 2, "hidden-entry")]),
+     ]),
+    ("the standard.jtq beside a script: open, it wins over the disk; changed, saved"
+     " or closed, the script is checked again",
+     {"standard.jtq": "#modedef notes cat\n"}, [
+         ("open", "s.jtq", GOOD),
+         ("diagnostics", "s.jtq", [(0, 15, 18, 1, "unknown-mode")]),
+         ("open", "standard.jtq", STANDARD),
+         ("diagnostics", "standard.jtq", []),
+         ("diagnostics", "s.jtq", []),
+         ("change", "standard.jtq", "#modedef notes cat\n"),
+         ("diagnostics", "s.jtq", [(0, 15, 18, 1, "unknown-mode")]),
+         ("close", "standard.jtq"),
+         ("diagnostics", "standard.jtq", []),
+         ("diagnostics", "s.jtq", [(0, 15, 18, 1, "unknown-mode")]),
+         ("write", "standard.jtq", STANDARD),
+         ("open", "standard.jtq", STANDARD),
+         ("diagnostics", "s.jtq", []),
+         ("write", "standard.jtq", "#modedef notes cat\n"),
+         ("close", "standard.jtq"),
+         ("diagnostics", "s.jtq", [(0, 15, 18, 1, "unknown-mode")]),
+         ("write", "standard.jtq", STANDARD),
+         ("open", "standard.jtq", STANDARD),
+         ("change", "standard.jtq", STANDARD + "#modedef more cat\n"),
+         ("settle", "s.jtq"),
+         ("save", "standard.jtq"),
+         ("diagnostics", "s.jtq", []),
+     ]),
+    ("an open standard.jtq gets the findings of a mode source",
+     {}, [
+         ("open", "standard.jtq", ODD_STANDARD),
+         ("diagnostics", "standard.jtq", [(1, 9, 12, 2, "mode-defined-twice"),
+                                          (2, 9, 14, 2, "empty-mode"),
+                                          (3, 17, 21, 2, "not-a-kind")]),
+         ("related", 0, [("standard.jtq", 0, 9, 'the first definition of "day"')]),
+     ]),
     ("a clean script has no diagnostics, and hover tells its entries' times",
      {"standard.jtq": STANDARD}, [
          ("open", "s.jtq", GOOD),
@@ -280,6 +384,75 @@ class Exchanges(unittest.TestCase):
                             session.exit(0)
                     finally:
                         session.client.kill()
+
+
+def cpu_seconds(pid):
+    """The processor time (user and system) that process `pid` has used."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+class LoadTime(unittest.TestCase):
+    """A document of 10^6 words is checked within twice the time that a run
+    takes to load it. Both are measured as processor time, the least of
+    three tries, so that a busy machine does not decide."""
+
+    ENTRIES = 250000 - 2  # four words each, with the header's and the alignment's
+
+    def big_script(self):
+        lines = ["#mode standard day",
+                 # Start and end time alike: the run plays no minute.
+                 "#cat Plan Day 08:00 08:00 waiting #cend",
+                 "#align plan"]
+        lines += ["  #cat 08:00 x #cend"] * self.ENTRIES
+        lines.append("#aend\n")
+        text = "\n".join(lines)
+        self.assertEqual(len(text.split()), 10 ** 6 + 5)
+        return text
+
+    def test_a_million_words(self):
+        text = self.big_script()
+        with make_dir({"standard.jtq": STANDARD, "big.jtq": text}) as folder:
+            folder = os.path.realpath(folder)
+            runs = []
+            for _ in range(3):
+                # The run reads the name and finds no terminal: it loads,
+                # draws no minute and ends.
+                proc = subprocess.Popen([jtq_e2e.JTQ], stdin=subprocess.PIPE,
+                                        stdout=subprocess.DEVNULL, cwd=folder,
+                                        start_new_session=True)
+                proc.stdin.write(b"big.jtq\n")
+                proc.stdin.close()
+                _, status, usage = os.wait4(proc.pid, 0)
+                proc.returncode = os.waitstatus_to_exitcode(status)
+                self.assertEqual(proc.returncode, 0)
+                runs.append(usage.ru_utime + usage.ru_stime)
+
+            client = LspClient([jtq_e2e.JTQ, "--lsp"], cwd=folder, timeout=120)
+            try:
+                client.initialize(uri_of(folder, ""))
+                uri = uri_of(folder, "big.jtq")
+                checks = []
+                for version in range(1, 4):
+                    before = cpu_seconds(client.proc.pid)
+                    # Each try a new text, so that nothing could be kept.
+                    changed = text.replace(" x ", " %s " % "xyz"[version - 1])
+                    if version == 1:
+                        client.open(uri, changed)
+                    else:
+                        client.change(uri, changed, version)
+                    got = client.diagnostics(uri)
+                    checks.append(cpu_seconds(client.proc.pid) - before)
+                    self.assertEqual([(d["range"]["start"]["line"], d["code"]) for d in got],
+                                     [(1, "no-minute")])
+                client.request("shutdown")
+                client.notify("exit")
+                self.assertEqual(client.wait(), 0)
+            finally:
+                client.kill()
+        self.assertLessEqual(min(checks), 2 * min(runs),
+                             "checks took %s s, runs %s s" % (checks, runs))
 
 
 class BeforeInitialize(unittest.TestCase):

@@ -103,6 +103,19 @@ class LspClient:
                 return message
             self.notifications.append((message["method"], message.get("params")))
 
+    def drain(self, quiet=0.5):
+        """Reads and keeps every message that comes until none has come for
+        `quiet` seconds."""
+        while True:
+            if b"\r\n\r\n" not in self.buffer:
+                ready, _, _ = select.select([self.proc.stdout], [], [], quiet)
+                if not ready:
+                    return
+            message = self.read_message()
+            if "method" not in message:
+                raise LspError("an unexpected response: %r" % message)
+            self.notifications.append((message["method"], message.get("params")))
+
     def notification(self, method, match=lambda params: True):
         """The first kept or coming notification `method` whose params
         `match`, taken out of the kept ones."""
