@@ -133,6 +133,12 @@ class Session:
             if not (method == "textDocument/publishDiagnostics"
                     and params["uri"] == self.uri(name))]
 
+    def message(self, index, start):
+        """The message of diagnostic `index` of the last diagnostics, after
+        the folder's path, begins with `start`."""
+        message = self.last[index]["message"]
+        self.test.assertTrue(message.startswith(os.path.join(self.folder, start)), message)
+
     def related(self, index, expected):
         """The related information of diagnostic `index` of the last
         diagnostics: (file name, line, character, message part)."""
@@ -293,6 +299,13 @@ EXCHANGES = [
          ("settle", "s.jtq"),
          ("save", "standard.jtq"),
          ("diagnostics", "s.jtq", []),
+     ]),
+    ("a mistake in the standard.jtq beside a script: at the script's start, with its place",
+     {"standard.jtq": "#modedef day\ncat lign\n"}, [
+         ("open", "s.jtq", GOOD),
+         ("diagnostics", "s.jtq", [(0, 0, 0, 1, "bad-kind-word")]),
+         ("message", 0, "standard.jtq:2:5: this word of the mode \"day\""),
+         ("related", 0, [("standard.jtq", 1, 4, "no grouping kind")]),
      ]),
     ("an open standard.jtq gets the findings of a mode source",
      {}, [
