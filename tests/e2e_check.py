@@ -44,6 +44,27 @@ def check(files, *names, args=("--check",), env=None):
             proc.returncode)
 
 
+def check_on_terminal(files, *names):
+    """Runs `jtq --check NAMES...` with standard error on a pseudo-terminal
+    and standard output on a pipe. Returns (stdout, what the terminal got
+    with its line ends as "\\n", exit status)."""
+    with make_dir(files) as cwd:
+        master, slave = os.openpty()
+        try:
+            proc = subprocess.Popen([jtq_e2e.JTQ, "--check", *names], cwd=cwd,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                    stderr=slave, env=locale_env("C"))
+            os.close(slave)
+            out = proc.stdout.read()
+            rc = proc.wait(timeout=60)
+            reader = jtq_e2e.PtyReader(master)
+            reader.pump(0.2)
+        finally:
+            os.close(master)
+    return (out.decode("latin-1"), reader.output.decode("latin-1").replace("\r\n", "\n"),
+            rc)
+
+
 def day(header="#cat Daily Plan 08:00 08:05 waiting #cend", entries=(),
         after=""):
     words = HEADER + header + "\n#align plan\n"
@@ -483,6 +504,47 @@ class Warnings(unittest.TestCase):
             self.assertEqual(check(files, "day.jtq", args=args), ("", "", 0))
         self.assertEqual(check({"standard.jtq": STANDARD, "s.jtq": DAY}, "s.jtq"),
                          ("", "", 0))
+
+
+class OnATerminal(unittest.TestCase):
+    def test_the_source_line_a_caret_and_the_fix(self):
+        files = {"standard.jtq": STANDARD,
+                 "s.jtq": day(header="#cat Daily Plan 08:00 08:05 waiting",
+                              entries=["08:01 Walk#", "08:02\ta", "08:03 Run #cend"])
+                 .replace("Walk# #cend", "Walk#cend").replace("\ta #cend", "\ta")
+                 .replace("Run #cend #cend", "Run #cend")}
+        out, err, rc = check_on_terminal(files, "s.jtq")
+        self.assertEqual((out, rc), ("bad initial position : 51\n"
+                                     "poor adherence to mode possible : 80\n" + FATAL, 1))
+        self.assertEqual(err.split("\n"), [
+            "s.jtq:2:36: error: \"#cend\" is missing here: the category \"#cat"
+            " Daily\" runs on to \"#align\" [missing-cend]",
+            "   2 | #cat Daily Plan 08:00 08:05 waiting",
+            "     |                                    ^",
+            "     |                                     #cend",
+            "s.jtq:7:1: note: \"#align\" expected here, where grouping 2 of mode"
+            " \"day\" (an alignment) begins; found \"#aend\"",
+            "   7 | #aend",
+            "     | ^~~~~",
+            "s.jtq:4:14: error: \"Walk#cend\" is \"#cend\" glued to \"Walk\"; a"
+            " blank between them was surely meant [glued-keyword]",
+            "   4 |   #cat 08:01 Walk#cend",
+            "     |              ^~~~~~~~~",
+            "     |              Walk #cend",
+            "s.jtq:7:1: note: \"#cat\" expected here, where category 2 of the"
+            " alignment \"plan\" begins; found \"#aend\"",
+            "   7 | #aend",
+            "     | ^~~~~",
+            "s.jtq:5:15: error: \"#cend\" is missing here: the category \"#cat"
+            " 08:02\" runs on to \"#cat\" [missing-cend]",
+            "   5 |   #cat 08:02 a",
+            "     |               ^",
+            "     |                #cend",
+            "s.jtq:7:1: note: \"#cat\" expected here, where category 3 of the"
+            " alignment \"plan\" begins; found \"#aend\"",
+            "   7 | #aend",
+            "     | ^~~~~",
+            ""])
 
 
 class SeveralFiles(unittest.TestCase):
