@@ -24,6 +24,7 @@
 #include "errors/report_line.h"
 #include "mode/mode.h"
 #include "script/grouping_place.h"
+#include "repair/keyword_guess.h"
 #include "repair/script_repair.h"
 #include "repair/word_copy.h"
 #include "script/script.h"
@@ -646,10 +647,31 @@ void findWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out) 
   }
   const jtqScript& script = load.script;
   if (script.cursor >= 0 && script.cursor < script.tokenCount) {
-    out.push_back(finding(jtqFindingId::IgnoredWords, scriptWord(script.cursor),
-                          findingText(jtqFindingId::IgnoredWords,
-                                      {plural(script.tokenCount - script.cursor, "word", "words"),
-                                       quotedWord(load.mode.modeName)})));
+    jtqPendingFinding ignored =
+        finding(jtqFindingId::IgnoredWords, scriptWord(script.cursor),
+                findingText(jtqFindingId::IgnoredWords,
+                            {plural(script.tokenCount - script.cursor, "word", "words"),
+                             quotedWord(load.mode.modeName),
+                             script.tokenCount - script.cursor == 1 ? "is" : "are"}));
+    // The load never tests the word after an alignment's last category:
+    // when it is no "#aend", the words from it on are what was meant.
+    const jtqGroupingPlace last =
+        load.mode.kindCount > 0 ? groupingPlace(load.mode, load.mode.kindCount - 1)
+                                : jtqGroupingPlace{Category, -1};
+    const std::int64_t taken = script.cursor - 1;
+    if (last.kind == Alignment && last.record >= 0 && taken > 0 &&
+        load.word(taken) != script.alignClose) {
+      const jtqAlignment& alignment = script.alignments[static_cast<std::size_t>(last.record)];
+      const jtqKeywordGuess guess = guessKeyword(load.word(taken), {script.catOpen});
+      ignored.notes.push_back(
+          {scriptWord(taken),
+           findingText(jtqFindingId::NoteTakenForAend,
+                       {quotedWord(load.word(taken)), quotedWord(alignment.name),
+                        guess.kind == jtqKeywordGuess::Kind::None
+                            ? std::string()
+                            : "; " + quotedWord(guess.keyword) + " was surely meant"})});
+    }
+    out.push_back(std::move(ignored));
   }
 }
 

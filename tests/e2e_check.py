@@ -431,7 +431,14 @@ WARNINGS = [
     ("a keyword in another case after the last entry",
      day(entries=["08:01 Walk"]).replace("#aend", "#Cat 08:02 Run #cend #aend"),
      "s.jtq:5:6: warning: the load reads nothing from here on: 4 words after"
-     " the last grouping of mode \"day\" are ignored [ignored-words]\n"),
+     " the last grouping of mode \"day\" are ignored [ignored-words]\n"
+     "s.jtq:5:1: note: the load takes \"#Cat\", the word after the last"
+     " category of the alignment \"plan\", for its \"#aend\"; \"#cat\" was"
+     " surely meant\n"),
+    ("one word after the last grouping",
+     DAY + "more",
+     "s.jtq:7:1: warning: the load reads nothing from here on: 1 word after"
+     " the last grouping of mode \"day\" is ignored [ignored-words]\n"),
     ("a quoted word with a backslash and a ~, longer than the quoted part",
      day(entries=["08:01 a\\b~" + "c" * 40, "08:02 y"]),
      "s.jtq:4:14: warning: the text"
