@@ -678,9 +678,6 @@ void findWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out) 
 // ---------------------------------------------------------------------------
 // The check
 
-// At most this many errors are derived by repairs, so that any script ends
-// its check after as many loads.
-constexpr int kMaxErrors = 50;
 
 // Logs the report lines of a load, in place of writing them, while it lives.
 class jtqReportLog {
@@ -822,12 +819,12 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
     if (repairable(error.id) && !certain && !readToEnd && error.at.word >= 0 &&
         error.at.word + 1 < load->script.tokenCount) {
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteUncertain, {})});
-    } else if (certain && errors == kMaxErrors) {
+    } else if (certain && errors == kMaxCheckErrors) {
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteTooManyErrors, {})});
     }
     mapFinding(copy, error);
     pending.push_back(std::move(error));
-    if (!certain || errors == kMaxErrors) break;
+    if (!certain || errors == kMaxCheckErrors) break;
 
     applyRepair(repair, copy);
     load = std::make_unique<jtqCheckLoad>();
