@@ -797,7 +797,9 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
 
   // After a refusal: the repair of each error, loaded the run's way, until
   // a load passes or no repair is certain.
-  jtqWordCopy copy(load->script.tokens);
+  // The words as repairs edit them: copied only for a refused script, so
+  // that a script that loads costs no more than its load.
+  jtqWordCopy copy(load->refused ? load->script.tokens : std::vector<std::string>());
   bool first = true;
   int errors = 0;
   while (load->refused) {
@@ -850,7 +852,7 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
       findWarnings(jtqLoadView{load->script, load->mode}, warnings);
     }
     for (jtqPendingFinding& warning : warnings) {
-      mapFinding(copy, warning);
+      if (report.refused) mapFinding(copy, warning);
       pending.push_back(std::move(warning));
     }
   }
