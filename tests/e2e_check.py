@@ -461,6 +461,21 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(err, error)
                 self.assertEqual(rc, 1)
 
+    def test_the_check_stops_after_fifty_errors(self):
+        script = day(entries=["08:01 a%d#cend" % i for i in range(55)]).replace(
+            "#cend #cend", "#cend")
+        out, err, rc = check({"standard.jtq": STANDARD, "s.jtq": script}, "s.jtq")
+        self.assertEqual((out, rc), ("no category termination : 53\n"
+                                     "poor adherence to mode possible : 80\n" + FATAL, 1))
+        lines = err.splitlines()
+        self.assertEqual(sum(": error: " in line for line in lines), 50)
+        self.assertEqual(lines[-3:], [
+            "s.jtq:53:14: error: \"a49#cend\" is \"#cend\" glued to \"a49\"; a blank"
+            " between them was surely meant [glued-keyword]",
+            "s.jtq:53:3: note: the category opened here (\"#cat 08:01\") has no"
+            " \"#cend\" before \"#aend\"",
+            "s.jtq:53:14: note: too many errors: the check stops here"])
+
     def test_a_file_gone_before_its_second_pass(self):
         cases = [
             ("the script", {"standard.jtq": STANDARD}, "s.jtq", DAY,
