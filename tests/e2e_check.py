@@ -446,6 +446,11 @@ WARNINGS = [
      " wide, more than the 38 blanks that playback writes before each entry:"
      " its tail stays on the screen behind the shorter text \"y\" that"
      " follows it [wide-text]\n"),
+    ("an entry time that is not all digits, shown where playback reads it",
+     day(header="#cat Daily Plan 07:57 08:05 waiting #cend", entries=["07:4C Late"]),
+     "s.jtq:4:8: warning: the entry's time \"07:4C\" is not hh:mm in digits:"
+     " playback reads each character as its code minus 48, so the entry is"
+     " shown at 07:59 [odd-time]\n"),
 ]
 
 
