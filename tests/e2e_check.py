@@ -259,7 +259,9 @@ REFUSALS = [
      " one is \"standard\"\n"
      "s.jtq:1:1: note: no repair of this is certain: the check stops here\n"),
     ("three independent mistakes in one run",
-     {"s.jtq": day(header="#cat Daily Plan 08:00 08:05 waiting", entries=["08:01 Walk#", "08:02 a", "08:03 Run #cend"]).replace("Walk# #cend", "Walk#cend").replace(" a #cend", " a").replace("Run #cend #cend", "Run #cend")},
+     {"s.jtq": HEADER + "#cat Daily Plan 08:00 08:05 waiting\n#align plan\n"
+               "  #cat 08:01 Walk#cend\n  #cat 08:02 a\n  #cat 08:03 Run #cend\n"
+               "#aend\n"},
      "bad initial position : 51\n"
      "poor adherence to mode possible : 80\n",
      "s.jtq:2:36: error: \"#cend\" is missing here: the category \"#cat"
