@@ -124,7 +124,7 @@ const jtqFindingRow kFindingTable[] = {
    "each entry: its tail stays on the screen behind the shorter text $3 that follows it",
    "a text wider than 38 characters leaves its tail behind the next, shorter text"},
   {jtqFindingId::IgnoredWords, "ignored-words", W,
-   "the load reads nothing from here on: $1 after the last grouping of mode $2 are ignored",
+   "the load reads nothing from here on: $1 after the last grouping of mode $2 $3 ignored",
    "words after the last grouping, which the load ignores"},
   {jtqFindingId::HeaderItems, "header-items", W,
    "the header category has no $1: playback reports $2 for each$3",
@@ -155,6 +155,9 @@ const jtqFindingRow kFindingTable[] = {
    "the entry $1 shown after it", ""},
   {jtqFindingId::NoteFirstDefinition, "", N,
    "the first definition of $1", ""},
+  {jtqFindingId::NoteTakenForAend, "", N,
+   "the load takes $1, the word after the last category of the alignment $2, for its "
+   "\"#aend\"$3", ""},
 };
 // clang-format on
 

@@ -65,6 +65,7 @@ enum class jtqFindingId {
   NoteTooManyErrors,
   NoteShownAfter,
   NoteFirstDefinition,
+  NoteTakenForAend,
 };
 
 struct jtqFindingRow {

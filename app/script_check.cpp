@@ -24,6 +24,7 @@
 #include "errors/report_line.h"
 #include "mode/mode.h"
 #include "script/grouping_place.h"
+#include "repair/keyword_guess.h"
 #include "repair/script_repair.h"
 #include "repair/word_copy.h"
 #include "script/script.h"
@@ -646,19 +647,37 @@ void findWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out) 
   }
   const jtqScript& script = load.script;
   if (script.cursor >= 0 && script.cursor < script.tokenCount) {
-    out.push_back(finding(jtqFindingId::IgnoredWords, scriptWord(script.cursor),
-                          findingText(jtqFindingId::IgnoredWords,
-                                      {plural(script.tokenCount - script.cursor, "word", "words"),
-                                       quotedWord(load.mode.modeName)})));
+    jtqPendingFinding ignored =
+        finding(jtqFindingId::IgnoredWords, scriptWord(script.cursor),
+                findingText(jtqFindingId::IgnoredWords,
+                            {plural(script.tokenCount - script.cursor, "word", "words"),
+                             quotedWord(load.mode.modeName),
+                             script.tokenCount - script.cursor == 1 ? "is" : "are"}));
+    // The load never tests the word after an alignment's last category:
+    // when it is no "#aend", the words from it on are what was meant.
+    const jtqGroupingPlace last =
+        load.mode.kindCount > 0 ? groupingPlace(load.mode, load.mode.kindCount - 1)
+                                : jtqGroupingPlace{Category, -1};
+    const std::int64_t taken = script.cursor - 1;
+    if (last.kind == Alignment && last.record >= 0 && taken > 0 &&
+        load.word(taken) != script.alignClose) {
+      const jtqAlignment& alignment = script.alignments[static_cast<std::size_t>(last.record)];
+      const jtqKeywordGuess guess = guessKeyword(load.word(taken), {script.catOpen});
+      ignored.notes.push_back(
+          {scriptWord(taken),
+           findingText(jtqFindingId::NoteTakenForAend,
+                       {quotedWord(load.word(taken)), quotedWord(alignment.name),
+                        guess.kind == jtqKeywordGuess::Kind::None
+                            ? std::string()
+                            : "; " + quotedWord(guess.keyword) + " was surely meant"})});
+    }
+    out.push_back(std::move(ignored));
   }
 }
 
 // ---------------------------------------------------------------------------
 // The check
 
-// At most this many errors are derived by repairs, so that any script ends
-// its check after as many loads.
-constexpr int kMaxErrors = 50;
 
 // Logs the report lines of a load, in place of writing them, while it lives.
 class jtqReportLog {
@@ -778,7 +797,9 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
 
   // After a refusal: the repair of each error, loaded the run's way, until
   // a load passes or no repair is certain.
-  jtqWordCopy copy(load->script.tokens);
+  // The words as repairs edit them: copied only for a refused script, so
+  // that a script that loads costs no more than its load.
+  jtqWordCopy copy(load->refused ? load->script.tokens : std::vector<std::string>());
   bool first = true;
   int errors = 0;
   while (load->refused) {
@@ -800,12 +821,12 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
     if (repairable(error.id) && !certain && !readToEnd && error.at.word >= 0 &&
         error.at.word + 1 < load->script.tokenCount) {
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteUncertain, {})});
-    } else if (certain && errors == kMaxErrors) {
+    } else if (certain && errors == kMaxCheckErrors) {
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteTooManyErrors, {})});
     }
     mapFinding(copy, error);
     pending.push_back(std::move(error));
-    if (!certain || errors == kMaxErrors) break;
+    if (!certain || errors == kMaxCheckErrors) break;
 
     applyRepair(repair, copy);
     load = std::make_unique<jtqCheckLoad>();
@@ -831,7 +852,7 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
       findWarnings(jtqLoadView{load->script, load->mode}, warnings);
     }
     for (jtqPendingFinding& warning : warnings) {
-      mapFinding(copy, warning);
+      if (report.refused) mapFinding(copy, warning);
       pending.push_back(std::move(warning));
     }
   }

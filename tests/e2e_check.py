@@ -1,6 +1,7 @@
 """`jtq --check`, `--help` and `--version`, end to end."""
 
 import os
+import re
 import subprocess
 import unittest
 
@@ -21,17 +22,47 @@ FATAL = "FATAL error in main routine : 90\n"
 READ = 1 << 16  # bytes the load reads at a time
 
 
-def check(files, *names, args=("--check",)):
-    """Runs `jtq ARGS NAMES...` in a directory of `files`, no terminal.
+def locale_env(charset):
+    """The environment with the locale's character set named `charset`."""
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("LC_ALL", "LC_CTYPE", "LANG")}
+    env["LC_ALL"] = charset
+    return env
+
+
+def check(files, *names, args=("--check",), env=None):
+    """Runs `jtq ARGS NAMES...` in a directory of `files`, no terminal, in
+    the C locale unless `env` says otherwise.
 
     Returns (stdout, stderr, exit status) with both outputs as text.
     """
     with make_dir(files) as cwd:
         proc = subprocess.run([jtq_e2e.JTQ, *args, *names], capture_output=True,
                               stdin=subprocess.DEVNULL, cwd=cwd, timeout=60,
-                              start_new_session=True)
+                              start_new_session=True, env=env or locale_env("C"))
     return (proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1"),
             proc.returncode)
+
+
+def check_on_terminal(files, *names):
+    """Runs `jtq --check NAMES...` with standard error on a pseudo-terminal
+    and standard output on a pipe. Returns (stdout, what the terminal got
+    with its line ends as "\\n", exit status)."""
+    with make_dir(files) as cwd:
+        master, slave = os.openpty()
+        try:
+            proc = subprocess.Popen([jtq_e2e.JTQ, "--check", *names], cwd=cwd,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                    stderr=slave, env=locale_env("C"))
+            os.close(slave)
+            out = proc.stdout.read()
+            rc = proc.wait(timeout=60)
+            reader = jtq_e2e.PtyReader(master)
+            reader.pump(0.2)
+        finally:
+            os.close(master)
+    return (out.decode("latin-1"), reader.output.decode("latin-1").replace("\r\n", "\n"),
+            rc)
 
 
 def day(header="#cat Daily Plan 08:00 08:05 waiting #cend", entries=(),
@@ -135,6 +166,132 @@ REFUSALS = [
      "s.jtq:2:%d: error: \"#cat\" expected here, where grouping 1 of mode"
      " \"day\" (a category) begins; found \"#junk\" [expected-cat]\n"
      % (READ - len(HEADER) - 1)),
+    ("a middle entry without its #cend",
+     {"s.jtq": day(entries=["08:01 Breakfast", "08:03 Walk"]).replace("Breakfast #cend", "Breakfast")},
+     "bad initial position : 50\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:4:23: error: \"#cend\" is missing here: the category \"#cat"
+     " 08:01\" runs on to \"#cat\" [missing-cend]\n"
+     "s.jtq:6:1: note: \"#cat\" expected here, where category 2 of the"
+     " alignment \"plan\" begins; found \"#aend\"\n"),
+    ("a header category without its #cend",
+     {"s.jtq": day(header="#cat Daily Plan 08:00 08:05 waiting", entries=["08:01 Walk"])},
+     "bad initial position : 51\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:2:36: error: \"#cend\" is missing here: the category \"#cat"
+     " Daily\" runs on to \"#align\" [missing-cend]\n"
+     "s.jtq:5:1: note: \"#align\" expected here, where grouping 2 of mode"
+     " \"day\" (an alignment) begins; found \"#aend\"\n"),
+    ("a #cend glued to the word before it",
+     {"s.jtq": day(entries=["08:01 Walk#cend", "08:03 Run"]).replace("Walk#cend #cend", "Walk#cend")},
+     "bad initial position : 50\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:4:14: error: \"Walk#cend\" is \"#cend\" glued to \"Walk\"; a"
+     " blank between them was surely meant [glued-keyword]\n"
+     "s.jtq:6:1: note: \"#cat\" expected here, where category 2 of the"
+     " alignment \"plan\" begins; found \"#aend\"\n"),
+    ("an #aend glued to the #cend before it",
+     {"s.jtq": day(entries=["08:01 Walk"]).replace("#cend\n#aend", "#cend#aend")},
+     "no alignment termination : 54\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:4:19: error: \"#cend#aend\" is \"#aend\" glued to \"#cend\"; a"
+     " blank between them was surely meant [glued-keyword]\n"
+     "s.jtq:3:1: note: the alignment opened here (\"#align plan\") has no"
+     " \"#aend\" before the end of the script\n"),
+    ("a category's #cat in another case",
+     {"s.jtq": day(header="#Cat Daily Plan 08:00 08:05 waiting #cend")},
+     "bad initial position : 50\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:2:1: error: \"#Cat\" is no keyword, since keywords are matched"
+     " case included; \"#cat\" was surely meant [keyword-case]\n"
+     "s.jtq:2:1: note: \"#cat\" expected here, where grouping 1 of mode"
+     " \"day\" (a category) begins; found \"#Cat\"\n"),
+    ("an entry's #cend in capitals",
+     {"s.jtq": day(entries=["08:01 Walk"]).replace("Walk #cend", "Walk #CEND")},
+     "no category termination : 53\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:4:19: error: \"#CEND\" is no keyword, since keywords are matched"
+     " case included; \"#cend\" was surely meant [keyword-case]\n"
+     "s.jtq:4:3: note: the category opened here (\"#cat 08:01\") has no"
+     " \"#cend\" before \"#aend\"\n"),
+    ("an entry's #cend one edit away",
+     {"s.jtq": day(entries=["08:01 Walk", "08:03 Run"]).replace("Walk #cend", "Walk #cnd")},
+     "bad initial position : 50\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:4:19: error: \"#cnd\" is no keyword; \"#cend\" was surely meant"
+     " [misspelled-keyword]\n"
+     "s.jtq:6:1: note: \"#cat\" expected here, where category 2 of the"
+     " alignment \"plan\" begins; found \"#aend\"\n"),
+    ("an #align one edit away",
+     {"s.jtq": day(entries=["08:01 Walk"]).replace("#align", "#alig")},
+     "bad initial position : 51\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:3:1: error: \"#alig\" is no keyword; \"#align\" was surely meant"
+     " [misspelled-keyword]\n"
+     "s.jtq:3:1: note: \"#align\" expected here, where grouping 2 of mode"
+     " \"day\" (an alignment) begins; found \"#alig\"\n"),
+    ("an #aend one edit away",
+     {"s.jtq": day(entries=["08:01 Walk"]).replace("#aend", "#aedn")},
+     "no alignment termination : 54\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:5:1: error: \"#aedn\" is no keyword; \"#aend\" was surely meant"
+     " [misspelled-keyword]\n"
+     "s.jtq:3:1: note: the alignment opened here (\"#align plan\") has no"
+     " \"#aend\" before the end of the script\n"),
+    ("a mode name one edit from a defined one",
+     {"s.jtq": DAY.replace(" day", " dya")},
+     "incomplete or none found : 31\n",
+     "s.jtq:1:16: error: the mode \"dya\" has no definition with kind words"
+     " in \"standard.jtq\"; it defines \"day\", \"solo\" and \"late\", of"
+     " which \"day\" is the nearest [unknown-mode]\n"),
+    ("a mode name in another case",
+     {"s.jtq": DAY.replace(" day", " Day")},
+     "incomplete or none found : 31\n",
+     "s.jtq:1:16: error: the mode \"Day\" has no definition with kind words"
+     " in \"standard.jtq\"; it defines \"day\", \"solo\" and \"late\", of"
+     " which \"day\" is the nearest [unknown-mode]\n"),
+    ("no header: a repair that is not certain",
+     {"s.jtq": DAY.replace(HEADER, "")},
+     "bad mode source link : 30\n",
+     "s.jtq:1:1: error: the script must begin with its header \"#mode"
+     " standard NAME\"; its first word is \"#cat\" [missing-header]\n"
+     "s.jtq:1:6: note: the mode-source link \"Daily\" is unknown; the only"
+     " one is \"standard\"\n"
+     "s.jtq:1:1: note: no repair of this is certain: the check stops here\n"),
+    ("three independent mistakes in one run",
+     {"s.jtq": HEADER + "#cat Daily Plan 08:00 08:05 waiting\n#align plan\n"
+               "  #cat 08:01 Walk#cend\n  #cat 08:02 a\n  #cat 08:03 Run #cend\n"
+               "#aend\n"},
+     "bad initial position : 51\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:2:36: error: \"#cend\" is missing here: the category \"#cat"
+     " Daily\" runs on to \"#align\" [missing-cend]\n"
+     "s.jtq:7:1: note: \"#align\" expected here, where grouping 2 of mode"
+     " \"day\" (an alignment) begins; found \"#aend\"\n"
+     "s.jtq:4:14: error: \"Walk#cend\" is \"#cend\" glued to \"Walk\"; a"
+     " blank between them was surely meant [glued-keyword]\n"
+     "s.jtq:7:1: note: \"#cat\" expected here, where category 2 of the"
+     " alignment \"plan\" begins; found \"#aend\"\n"
+     "s.jtq:5:15: error: \"#cend\" is missing here: the category \"#cat"
+     " 08:02\" runs on to \"#cat\" [missing-cend]\n"
+     "s.jtq:7:1: note: \"#cat\" expected here, where category 3 of the"
+     " alignment \"plan\" begins; found \"#aend\"\n"),
+    ("a refusal after a repair, then warnings",
+     {"s.jtq": day(header="#cat Daily Plan 07:60 08:05 waiting", entries=["08:01 Walk", "08:01 Run"])},
+     "bad initial position : 51\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:2:23: warning: the clock, starting at 07:60, never reaches the"
+     " end time \"08:05\": the run never ends [endless-clock]\n"
+     "s.jtq:2:36: error: \"#cend\" is missing here: the category \"#cat"
+     " Daily\" runs on to \"#align\" [missing-cend]\n"
+     "s.jtq:5:3: note: \"#align\" expected here, where grouping 2 of mode"
+     " \"day\" (an alignment) begins; found \"#cat\"\n"
+     "s.jtq:4:8: warning: the entry's time \"08:01\" never equals the clock"
+     " (the clock runs from 07:60 without end): the entry is never shown"
+     " [unseen-entry]\n"
+     "s.jtq:5:8: warning: the entry's time \"08:01\" never equals the clock"
+     " (the clock runs from 07:60 without end): the entry is never shown"
+     " [unseen-entry]\n"),
 ]
 
 # Scripts that load, and what playback would make of them.
@@ -220,6 +377,82 @@ WARNINGS = [
      " alignment of entries: every minute, playback reports"
      " \"call too specific : 83\" for each of the 2 categories of the first"
      " alignment [no-schedule]\n"),
+    ("an #aend typed for an entry's #cend",
+     day(entries=["08:01 Walk", "08:03 Run"]).replace("Walk #cend", "Walk #aend"),
+     "s.jtq:4:19: warning: this \"#aend\" stands for the entry's \"#cend\":"
+     " the entry \"#cat 08:03\" after it becomes words of the entry \"#cat"
+     " 08:01\" and is never shown [aend-for-cend]\n"),
+    ("an entry text of several words",
+     day(entries=["08:01 Walk the dog"]),
+     "s.jtq:4:19: warning: the entry's text has 3 words, but playback shows"
+     " only the first, \"Walk\" [multi-word-text]\n"),
+    ("a header category with no opening text",
+     day(header="#cat Daily Plan 08:00 08:05 #cend", entries=["08:01 Walk"]),
+     "s.jtq:2:1: warning: the header category has no opening text: playback"
+     " shows \"#cend\" in its place [no-opening-text]\n"),
+    ("two entries at the same minute: the first is never seen",
+     day(entries=["08:01 Walk", "08:01 Run", "08:01 Jog", "08:03 Rest"]),
+     "s.jtq:4:14: warning: the entry \"08:01 Walk\" is never seen: at 08:01,"
+     " the entry \"08:01 Run\" is shown after it in the same minute"
+     " [hidden-entry]\n"
+     "s.jtq:5:14: note: the entry \"Run\" shown after it\n"
+     "s.jtq:5:14: warning: the entry \"08:01 Run\" is never seen: at 08:01,"
+     " the entry \"08:01 Jog\" is shown after it in the same minute"
+     " [hidden-entry]\n"
+     "s.jtq:6:14: note: the entry \"Jog\" shown after it\n"),
+    ("a text wider than the blanks before each entry",
+     day(entries=["08:01 " + "w" * 39, "08:02 short", "08:03 " + "x" * 38, "08:04 y"]),
+     "s.jtq:4:14: warning: the text"
+     " \"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww\" is 39 characters wide,"
+     " more than the 38 blanks that playback writes before each entry: its"
+     " tail stays on the screen behind the shorter text \"short\" that"
+     " follows it [wide-text]\n"),
+    ("an entry time that is not all digits, as playback reads it",
+     day(entries=["07:4C Late", "08:0C Odd"]),
+     "s.jtq:4:8: warning: the entry's time \"07:4C\" (read as 07:59) never"
+     " equals the clock (the clock runs from 08:00 until 08:05): the entry"
+     " is never shown [unseen-entry]\n"
+     "s.jtq:5:8: warning: the entry's time \"08:0C\" (read as 08:19) never"
+     " equals the clock (the clock runs from 08:00 until 08:05): the entry"
+     " is never shown [unseen-entry]\n"),
+    ("a start time that is not all digits",
+     day(header="#cat Daily Plan 07:5A 08:05 waiting #cend"),
+     "s.jtq:2:17: warning: the start time \"07:5A\" is not hh:mm in digits:"
+     " playback reads each character as its code minus 48, so the clock"
+     " starts at 07:67 [odd-time]\n"
+     "s.jtq:2:23: warning: the clock, starting at 07:67, never reaches the"
+     " end time \"08:05\": the run never ends [endless-clock]\n"),
+    ("a clock value of 10 or more in a message",
+     day(header="#cat Daily Plan 10:09 10:05 waiting #cend"),
+     "s.jtq:2:23: warning: the clock, starting at 10:09, never reaches the"
+     " end time \"10:05\": the run never ends [endless-clock]\n"),
+    ("a start minute of exactly 60",
+     day(header="#cat Daily Plan 08:60 09:00 waiting #cend"),
+     "s.jtq:2:23: warning: the clock, starting at 08:60, never reaches the"
+     " end time \"09:00\": the run never ends [endless-clock]\n"),
+    ("a keyword in another case after the last entry",
+     day(entries=["08:01 Walk"]).replace("#aend", "#Cat 08:02 Run #cend #aend"),
+     "s.jtq:5:6: warning: the load reads nothing from here on: 4 words after"
+     " the last grouping of mode \"day\" are ignored [ignored-words]\n"
+     "s.jtq:5:1: note: the load takes \"#Cat\", the word after the last"
+     " category of the alignment \"plan\", for its \"#aend\"; \"#cat\" was"
+     " surely meant\n"),
+    ("one word after the last grouping",
+     DAY + "more",
+     "s.jtq:7:1: warning: the load reads nothing from here on: 1 word after"
+     " the last grouping of mode \"day\" is ignored [ignored-words]\n"),
+    ("a quoted word with a backslash and a ~, longer than the quoted part",
+     day(entries=["08:01 a\\b~" + "c" * 40, "08:02 y"]),
+     "s.jtq:4:14: warning: the text"
+     " \"a\\\\b~cccccccccccccccccccccccccccccccccccc...\" is 44 characters"
+     " wide, more than the 38 blanks that playback writes before each entry:"
+     " its tail stays on the screen behind the shorter text \"y\" that"
+     " follows it [wide-text]\n"),
+    ("an entry time that is not all digits, shown where playback reads it",
+     day(header="#cat Daily Plan 07:57 08:05 waiting #cend", entries=["07:4C Late"]),
+     "s.jtq:4:8: warning: the entry's time \"07:4C\" is not hh:mm in digits:"
+     " playback reads each character as its code minus 48, so the entry is"
+     " shown at 07:59 [odd-time]\n"),
 ]
 
 
@@ -234,6 +467,21 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(out, reports + FATAL)
                 self.assertEqual(err, error)
                 self.assertEqual(rc, 1)
+
+    def test_the_check_stops_after_fifty_errors(self):
+        script = day(entries=["08:01 a%d#cend" % i for i in range(55)]).replace(
+            "#cend #cend", "#cend")
+        out, err, rc = check({"standard.jtq": STANDARD, "s.jtq": script}, "s.jtq")
+        self.assertEqual((out, rc), ("no category termination : 53\n"
+                                     "poor adherence to mode possible : 80\n" + FATAL, 1))
+        lines = err.splitlines()
+        self.assertEqual(sum(": error: " in line for line in lines), 50)
+        self.assertEqual(lines[-3:], [
+            "s.jtq:53:14: error: \"a49#cend\" is \"#cend\" glued to \"a49\"; a blank"
+            " between them was surely meant [glued-keyword]",
+            "s.jtq:53:3: note: the category opened here (\"#cat 08:01\") has no"
+            " \"#cend\" before \"#aend\"",
+            "s.jtq:53:14: note: too many errors: the check stops here"])
 
     def test_a_file_gone_before_its_second_pass(self):
         cases = [
@@ -287,6 +535,47 @@ class Warnings(unittest.TestCase):
                          ("", "", 0))
 
 
+class OnATerminal(unittest.TestCase):
+    def test_the_source_line_a_caret_and_the_fix(self):
+        files = {"standard.jtq": STANDARD,
+                 "s.jtq": day(header="#cat Daily Plan 08:00 08:05 waiting",
+                              entries=["08:01 Walk#", "08:02\ta", "08:03 Run #cend"])
+                 .replace("Walk# #cend", "Walk#cend").replace("\ta #cend", "\ta")
+                 .replace("Run #cend #cend", "Run #cend")}
+        out, err, rc = check_on_terminal(files, "s.jtq")
+        self.assertEqual((out, rc), ("bad initial position : 51\n"
+                                     "poor adherence to mode possible : 80\n" + FATAL, 1))
+        self.assertEqual(err.split("\n"), [
+            "s.jtq:2:36: error: \"#cend\" is missing here: the category \"#cat"
+            " Daily\" runs on to \"#align\" [missing-cend]",
+            "   2 | #cat Daily Plan 08:00 08:05 waiting",
+            "     |                                    ^",
+            "     |                                     #cend",
+            "s.jtq:7:1: note: \"#align\" expected here, where grouping 2 of mode"
+            " \"day\" (an alignment) begins; found \"#aend\"",
+            "   7 | #aend",
+            "     | ^~~~~",
+            "s.jtq:4:14: error: \"Walk#cend\" is \"#cend\" glued to \"Walk\"; a"
+            " blank between them was surely meant [glued-keyword]",
+            "   4 |   #cat 08:01 Walk#cend",
+            "     |              ^~~~~~~~~",
+            "     |              Walk #cend",
+            "s.jtq:7:1: note: \"#cat\" expected here, where category 2 of the"
+            " alignment \"plan\" begins; found \"#aend\"",
+            "   7 | #aend",
+            "     | ^~~~~",
+            "s.jtq:5:15: error: \"#cend\" is missing here: the category \"#cat"
+            " 08:02\" runs on to \"#cat\" [missing-cend]",
+            "   5 |   #cat 08:02 a",
+            "     |               ^",
+            "     |                #cend",
+            "s.jtq:7:1: note: \"#cat\" expected here, where category 3 of the"
+            " alignment \"plan\" begins; found \"#aend\"",
+            "   7 | #aend",
+            "     | ^~~~~",
+            ""])
+
+
 class SeveralFiles(unittest.TestCase):
     def test_each_report_belongs_to_its_file(self):
         files = {"standard.jtq": STANDARD, "good.jtq": DAY,
@@ -304,6 +593,94 @@ class SeveralFiles(unittest.TestCase):
                               "gone.jtq:1:1: error: there is no such file"
                               " [no-such-file]\n")
         self.assertEqual(rc, 1)
+
+
+    def test_each_file_alone_decides_its_findings(self):
+        files = {"standard.jtq": STANDARD, "good.jtq": DAY, "sub/x": "",
+                 "warned.jtq": day(entries=["08:01 Walk the dog"])}
+        cases = [
+            ("a directory among the FILEs", ("sub", "good.jtq"),
+             "bad stream : 10\n" + FATAL,
+             "sub:1:1: error: this is a directory, not a file [directory]\n", 1),
+            ("a refused file before a clean one", ("gone.jtq", "good.jtq"),
+             "bad stream : 10\n" + FATAL,
+             "gone.jtq:1:1: error: there is no such file [no-such-file]\n", 1),
+            ("- is a FILE", ("-",), "bad stream : 10\n" + FATAL,
+             "-:1:1: error: there is no such file [no-such-file]\n", 1),
+            ("--strict after -- is a FILE", ("warned.jtq", "--", "--strict"),
+             "bad stream : 10\n" + FATAL,
+             "warned.jtq:4:19: warning: the entry's text has 3 words, but playback"
+             " shows only the first, \"Walk\" [multi-word-text]\n"
+             "--strict:1:1: error: there is no such file [no-such-file]\n", 1),
+            ("--strict among the FILEs", ("good.jtq", "--strict", "warned.jtq"), "",
+             "warned.jtq:4:19: warning: the entry's text has 3 words, but playback"
+             " shows only the first, \"Walk\" [multi-word-text]\n", 1),
+            ("a warning silenced", ("--ignore=wide-text,multi-word-text",
+                                    "--strict", "warned.jtq"), "", "", 0),
+        ]
+        for label, names, out, err, rc in cases:
+            with self.subTest(label):
+                self.assertEqual(check(files, *names), (out, err, rc))
+
+    def test_the_mode_source_is_checked_as_one(self):
+        source = ("#modedef day\ncat align\n#modedef day\ncat\n"
+                  "#modedef empty\n#modedef odd cat Align\n")
+        warnings = ("%s:3:10: warning: the mode \"day\" is defined again here; a run"
+                    " uses only its first definition [mode-defined-twice]\n"
+                    "%s:1:10: note: the first definition of \"day\"\n"
+                    "%s:5:10: warning: the mode \"empty\" has no kind words: a"
+                    " script that names it is refused [empty-mode]\n"
+                    "%s:6:18: warning: this word of the mode \"odd\" is no grouping"
+                    " kind; the kinds are \"cat\" and \"align\": a script that names"
+                    " the mode is refused [not-a-kind]\n")
+        for name in ("standard.jtq", "sub/standard.jtq"):
+            with self.subTest(name):
+                files = {"standard.jtq": STANDARD, name: source}
+                self.assertEqual(check(files, name), ("", warnings % ((name,) * 4), 0))
+                self.assertEqual(check(files, name, args=("--check", "--strict"))[2], 1)
+        self.assertEqual(check({"s.jtq": DAY, "standard.jtq": STANDARD}, "standard.jtq"),
+                         ("", "", 0))
+
+    def test_a_long_name_is_no_error(self):
+        for length in (63, 64, 200):
+            with self.subTest(length):
+                with make_dir({"standard.jtq": STANDARD}) as cwd:
+                    name = "n" * (length - 4) + ".jtq"
+                    with open(os.path.join(cwd, name), "w") as f:
+                        f.write(day(entries=["08:01 Walk the dog"]))
+                    path = os.path.join(cwd, name)
+                    proc = subprocess.run([jtq_e2e.JTQ, "--check", name, path],
+                                          capture_output=True, cwd=cwd, timeout=60)
+                self.assertEqual(proc.returncode, 0)
+                self.assertEqual(proc.stdout, b"")
+                lines = proc.stderr.decode().splitlines()
+                self.assertEqual([line.split(":4:19: warning:")[0] for line in lines],
+                                 [name, path])
+
+    def test_words_and_names_as_the_locale_shows_them(self):
+        script = DAY.replace(" day", " d\xe0y")
+        error = ("%s:1:16: error: the mode \"%s\" has no definition with kind words"
+                 " in \"standard.jtq\"; it defines \"day\", \"solo\" and \"late\""
+                 " [unknown-mode]\n"
+                 "%s:1:16: note: no repair of this is certain: the check stops here\n")
+        name = "\x1b[31m\xe0.jtq"
+        shown = "\\x1B[31m\xc3\xa0.jtq"
+        cases = [
+            ("C", "d\\xC3\\xA0y"),
+            ("C.UTF-8", "d\xc3\xa0y"),
+            ("en_US.utf8", "d\xc3\xa0y"),
+        ]
+        for charset, word in cases:
+            with self.subTest(charset):
+                with make_dir({"standard.jtq": STANDARD}) as cwd:
+                    with open(os.path.join(os.fsencode(cwd), name.encode()), "w", encoding="utf-8") as f:
+                        f.write(script)
+                    proc = subprocess.run([jtq_e2e.JTQ, "--check", name.encode()],
+                                          capture_output=True, cwd=cwd, timeout=60,
+                                          env=locale_env(charset))
+                self.assertEqual(proc.returncode, 1)
+                self.assertEqual(proc.stderr.decode("latin-1"),
+                                 error % (shown, word, shown))
 
 
 class CommandLine(unittest.TestCase):
@@ -340,6 +717,46 @@ class CommandLine(unittest.TestCase):
                              args=("--check", "--", "-s.jtq"))
         self.assertEqual((out, err, rc), ("", "", 0))
 
+
+    def test_options_in_any_order(self):
+        files = {"standard.jtq": STANDARD, "s.jtq": DAY}
+        help_text = check({}, args=("--help",))[0]
+        cases = [
+            ("--check after the FILE", ("s.jtq", "--check"), ("", "", 0)),
+            ("--help after --check", ("--check", "--help"), (help_text, "", 0)),
+            ("--version first of all", ("--version", "--check", "x", "--help"),
+             ("jtq 1.0.0\n", "", 0)),
+        ]
+        for label, args, result in cases:
+            with self.subTest(label):
+                self.assertEqual(check(files, args=args), result)
+
+    def test_ignore_names_codes_that_exist(self):
+        cases = [
+            ("an unknown code", ("--check", "--ignore=hidden-entry,nope", "s.jtq"),
+             "jtq: unknown finding code \"nope\" in --ignore=hidden-entry,nope\n"),
+            ("an empty list", ("--check", "--ignore=", "s.jtq"),
+             "jtq: unknown finding code \"\" in --ignore=\n"),
+            ("--ignore without --check", ("--ignore=hidden-entry", "s.jtq"),
+             "jtq: --ignore needs --check\n"),
+        ]
+        for label, args, first in cases:
+            with self.subTest(label):
+                out, err, rc = check({"s.jtq": DAY}, args=args)
+                self.assertEqual((out, rc), ("", 2))
+                self.assertTrue(err.startswith(first + "usage: jtq [FILE]\n"), err)
+
+    def test_the_manual_page_lists_every_code(self):
+        root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+        with open(os.path.join(root, "app", "finding_table.cpp")) as f:
+            codes = re.findall(r'^  \{jtqFindingId::\w+, "([a-z-]+)", [EW],', f.read(), re.M)
+        with open(os.path.join(root, "man", "jtq.1")) as f:
+            page = f.read().replace("\\-", "-")
+        section = page[page.index(".SS Finding codes"):]
+        section = section[:section.index("\n.SH ")]
+        listed = re.findall(r'^\.TP\n\.B (\S+)$', section, re.M)
+        self.assertGreater(len(codes), 10)
+        self.assertEqual(sorted(listed), sorted(codes))
 
 if __name__ == "__main__":
     jtq_e2e.main()
