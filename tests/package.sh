@@ -67,7 +67,7 @@ for dir in vim/vimfiles nvim/site; do
       fail "/usr/share/$dir/$file differs from editors/vim/$file"
   done
 done
-cmp -s editors/emacs/jtq-mode.el "$root/pk./usr/share/emacs/site-lisp/jtq-mode.el" ||
+cmp -s editors/emacs/jtq-mode.el "$root/pkg/usr/share/emacs/site-lisp/jtq-mode.el" ||
   fail "jtq-mode.el differs from editors/emacs/jtq-mode.el"
 
 # The packaged program plays the packaged example to its end, with the
