@@ -39,6 +39,16 @@ using nlohmann::json;
 constexpr int kFullSync = 1;
 constexpr int kMessageError = 1;
 
+// Whether `message` holds `true` at the JSON pointer `pointer`.
+bool isTrueAt(const json& message, const char* pointer) {
+  try {
+    const json& value = message.at(json::json_pointer(pointer));
+    return value.is_boolean() && value.get<bool>();
+  } catch (const json::exception&) {
+    return false;
+  }
+}
+
 // A failure of one request that the server answers with `error`.
 struct jtqRequestFailure {
   const jtqProtocolError& error;
@@ -134,6 +144,7 @@ class jtqLanguageServer {
         {"textDocument/didChange", &jtqLanguageServer::didChange},
         {"textDocument/didSave", &jtqLanguageServer::didSave},
         {"textDocument/didClose", &jtqLanguageServer::didClose},
+        {"initialized", &jtqLanguageServer::clientInitialized},
         {"workspace/didChangeWatchedFiles", &jtqLanguageServer::didChangeWatchedFiles},
     };
     if (method == "exit") {
@@ -173,8 +184,10 @@ class jtqLanguageServer {
   // -------------------------------------------------------------------
   // Lifecycle
 
-  json initialize(const json&) {
+  json initialize(const json& params) {
     initialized = true;
+    mayWatchFiles =
+        isTrueAt(params, "/capabilities/workspace/didChangeWatchedFiles/dynamicRegistration");
     return {{"capabilities",
              {{"positionEncoding", "utf-16"},
               {"textDocumentSync",
@@ -184,6 +197,22 @@ class jtqLanguageServer {
               {"hoverProvider", true},
               {"definitionProvider", true}}},
             {"serverInfo", {{"name", "jtq"}, {"version", JTQ_VERSION}}}};
+  }
+
+  // Asks a client that can watch files for it to tell of every change to
+  // a standard.jtq, so that a mode source changed outside the editor
+  // re-checks the scripts beside it too.
+  void clientInitialized(const json&) {
+    if (!mayWatchFiles) return;
+    writeFrame(out, {{"jsonrpc", "2.0"},
+                     {"id", "jtq-watch-mode-sources"},
+                     {"method", "client/registerCapability"},
+                     {"params",
+                      {{"registrations",
+                        {{{"id", "jtq-mode-sources"},
+                          {"method", "workspace/didChangeWatchedFiles"},
+                          {"registerOptions",
+                           {{"watchers", {{{"globPattern", "**/standard.jtq"}}}}}}}}}}}});
   }
 
   json shutdown(const json&) {
@@ -389,6 +418,7 @@ class jtqLanguageServer {
   std::map<std::string, jtqCheckReport> reports;  // the last report of each open document
   std::unique_ptr<jtqEditorCheck> check;          // made at the first check
   bool initialized = false;
+  bool mayWatchFiles = false;  // the client registers file watchers on request
   bool shutDown = false;
   bool exited = false;
 };

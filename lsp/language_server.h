@@ -19,7 +19,9 @@
 //   editor's text when it is open there, else the file on disk); an open
 //   "standard.jtq" is checked as a mode source, and when it changes, opens,
 //   closes or is saved, the open scripts of its folder are checked again.
-//   A closed document's diagnostics are cleared.
+//   A closed document's diagnostics are cleared. A client that can watch
+//   files is asked, once initialized, to report changes to every
+//   "standard.jtq", which re-check the open scripts beside it.
 // - Answers: quick fixes from the check's certain repairs, completion,
 //   hover and definition (see completionsAt, hoverAt, definitionAt).
 // - Bad input never ends the server: a body that is no JSON gets

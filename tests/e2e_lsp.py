@@ -399,6 +399,52 @@ class Exchanges(unittest.TestCase):
                         session.client.kill()
 
 
+class WatchedFiles(unittest.TestCase):
+    """A client that can watch files is asked to watch every standard.jtq;
+    a change to one on disk re-checks the open scripts beside it."""
+
+    WATCHING = {"workspace": {"didChangeWatchedFiles": {"dynamicRegistration": True}}}
+
+    def test_a_mode_source_changed_on_disk(self):
+        with make_dir({"standard.jtq": "#modedef notes cat\n"}) as folder:
+            folder = os.path.realpath(folder)
+            client = LspClient([jtq_e2e.JTQ, "--lsp"], cwd=folder)
+            try:
+                client.initialize(uri_of(folder, ""), self.WATCHING)
+                asked = client.notification("client/registerCapability")
+                registration = asked["registrations"][0]
+                self.assertEqual(registration["method"], "workspace/didChangeWatchedFiles")
+                self.assertEqual(registration["registerOptions"]["watchers"],
+                                 [{"globPattern": "**/standard.jtq"}])
+                # The answer to the server's request is taken and let be.
+                client.send({"jsonrpc": "2.0", "id": "jtq-watch-mode-sources", "result": None})
+
+                uri = uri_of(folder, "s.jtq")
+                client.open(uri, GOOD)
+                self.assertEqual([d["code"] for d in client.diagnostics(uri)], ["unknown-mode"])
+                with open(os.path.join(folder, "standard.jtq"), "w") as f:
+                    f.write(STANDARD)
+                client.notify("workspace/didChangeWatchedFiles", {"changes": [
+                    {"uri": uri_of(folder, "standard.jtq"), "type": 2}]})
+                self.assertEqual(client.diagnostics(uri), [])
+                self.assertIn("result", client.request("shutdown"))
+                client.notify("exit")
+                self.assertEqual(client.wait(), 0)
+            finally:
+                client.kill()
+
+    def test_no_watch_asked_of_a_client_that_cannot(self):
+        with make_dir({}) as folder:
+            client = LspClient([jtq_e2e.JTQ, "--lsp"], cwd=folder)
+            try:
+                client.initialize()
+                client.drain()
+                self.assertEqual(client.notifications, [])
+                self.assertIn("result", client.request("shutdown"))
+            finally:
+                client.kill()
+
+
 def cpu_seconds(pid):
     """The processor time (user and system) that process `pid` has used."""
     with open("/proc/%d/stat" % pid) as f:

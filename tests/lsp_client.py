@@ -137,10 +137,10 @@ class LspClient:
 
     # -- lifecycle -----------------------------------------------------
 
-    def initialize(self, root_uri=None):
+    def initialize(self, root_uri=None, capabilities=None):
         answer = self.request("initialize", {"processId": os.getpid(),
                                              "rootUri": root_uri,
-                                             "capabilities": {}})
+                                             "capabilities": capabilities or {}})
         self.notify("initialized", {})
         return answer
 
