@@ -165,9 +165,15 @@ class LspClient:
         return status
 
     def kill(self):
+        """Ends the server: first by closing its input, after which it
+        ends by itself and removes its private folder, then by force."""
         if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
+            try:
+                self.proc.stdin.close()
+                self.proc.wait(timeout=10)
+            except (BrokenPipeError, subprocess.TimeoutExpired):
+                self.proc.kill()
+                self.proc.wait()
         for stream in (self.proc.stdin, self.proc.stdout, self.proc.stderr):
             try:
                 stream.close()
