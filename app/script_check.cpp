@@ -367,6 +367,29 @@ jtqPendingFinding mistakeFinding(const jtqLoadView& load, const jtqRepair& repai
 // ---------------------------------------------------------------------------
 // Warnings
 
+// What `word` was surely meant to be among `candidates`, said as the error
+// for it would say it; empty when no keyword is surely meant.
+std::string keywordMeant(const std::string& word, const std::vector<std::string>& candidates) {
+  const jtqKeywordGuess guess = guessKeyword(word, candidates);
+  switch (guess.kind) {
+    case jtqKeywordGuess::Kind::Glued: {
+      const std::string before = word.substr(0, guess.offset);
+      const std::string after = word.substr(guess.offset);
+      return findingText(jtqFindingId::GluedKeyword,
+                         {quotedWord(word), quotedWord(guess.keyword),
+                          quotedWord(before == guess.keyword ? after : before)});
+    }
+    case jtqKeywordGuess::Kind::Case:
+      return findingText(jtqFindingId::KeywordCase, {quotedWord(word), quotedWord(guess.keyword)});
+    case jtqKeywordGuess::Kind::Typo:
+      return findingText(jtqFindingId::MisspelledKeyword,
+                         {quotedWord(word), quotedWord(guess.keyword)});
+    case jtqKeywordGuess::Kind::None:
+      break;
+  }
+  return std::string();
+}
+
 // The clock of a playback, as it runs: from `start`, a minute at a time,
 // the minute wrapping only when it becomes exactly 60 and the hour never;
 // it stops, undrawn, at the first value equal to `end`.
@@ -631,10 +654,21 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
       aend.fix.push_back({scriptWord(at), script.catClose});
       out.push_back(std::move(aend));
     } else if (entry.count > 4) {
-      out.push_back(finding(jtqFindingId::MultiWordText, scriptWord(entry.firstWord + 3),
-                            findingText(jtqFindingId::MultiWordText,
-                                        {std::to_string(entry.count - 3),
-                                         quotedWord(entry.items[2])})));
+      jtqPendingFinding words =
+          finding(jtqFindingId::MultiWordText, scriptWord(entry.firstWord + 3),
+                  findingText(jtqFindingId::MultiWordText,
+                              {std::to_string(entry.count - 3), quotedWord(entry.items[2])}));
+      // A keyword written amiss among them is where the entry was meant
+      // to end or the next to begin.
+      for (std::int32_t k = 3; k + 1 < entry.count; ++k) {
+        const std::string& word = entry.items[static_cast<std::size_t>(k)];
+        const std::string meant = keywordMeant(word, {script.catClose, script.catOpen});
+        if (!meant.empty()) {
+          words.notes.push_back({scriptWord(entry.firstWord + k), meant});
+          break;
+        }
+      }
+      out.push_back(std::move(words));
     }
   }
   shownTextWarnings(load, shown, out);

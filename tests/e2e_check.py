@@ -453,6 +453,18 @@ WARNINGS = [
      "s.jtq:4:8: warning: the entry's time \"07:4C\" is not hh:mm in digits:"
      " playback reads each character as its code minus 48, so the entry is"
      " shown at 07:59 [odd-time]\n"),
+    ("an entry's #cend missing before a #cat in another case",
+     day(entries=["08:01 Walk", "08:03 Run"]).replace("Walk #cend\n  #cat", "Walk\n  #Cat"),
+     "s.jtq:5:3: warning: the entry's text has 4 words, but playback shows"
+     " only the first, \"Walk\" [multi-word-text]\n"
+     "s.jtq:5:3: note: \"#Cat\" is no keyword, since keywords are matched"
+     " case included; \"#cat\" was surely meant\n"),
+    ("a #cat glued to the #cend before it",
+     day(entries=["08:01 Walk #cend#cat 08:03 Run"]),
+     "s.jtq:4:19: warning: the entry's text has 4 words, but playback shows"
+     " only the first, \"Walk\" [multi-word-text]\n"
+     "s.jtq:4:19: note: \"#cend#cat\" is \"#cend\" glued to \"#cat\"; a"
+     " blank between them was surely meant\n"),
 ]
 
 
