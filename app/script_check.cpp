@@ -836,9 +836,12 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
   jtqWordCopy copy(load->refused ? load->script.tokens : std::vector<std::string>());
   bool first = true;
   int errors = 0;
+  bool namesRead = false;
   while (load->refused) {
-    if (first && !load->reported.empty() &&
+    // Read once, when a load first stops at the mode's name.
+    if (!namesRead && !load->reported.empty() &&
         load->reported.front().code == errIncompleteOrNoneFound.code) {
+      namesRead = true;
       files.modeNames = definedModeNames(modeSourcePath);
     }
     const jtqLoadView view{load->script, load->mode};

@@ -292,6 +292,22 @@ REFUSALS = [
      "s.jtq:5:8: warning: the entry's time \"08:01\" never equals the clock"
      " (the clock runs from 07:60 without end): the entry is never shown"
      " [unseen-entry]\n"),
+    ("a #cat glued to the mode's name",
+     {"s.jtq": DAY.replace(" day\n", " day")},
+     "incomplete or none found : 31\n",
+     "s.jtq:1:16: error: \"day#cat\" is \"#cat\" glued to \"day\"; a blank"
+     " between them was surely meant [glued-keyword]\n"
+     "s.jtq:1:16: note: the mode \"day#cat\" has no definition with kind"
+     " words in \"standard.jtq\"; it defines \"day\", \"solo\" and"
+     " \"late\"\n"),
+    ("a link and a mode name, each one edit away",
+     {"s.jtq": DAY.replace("standard day", "standrd dya")},
+     "bad mode source link : 30\n",
+     "s.jtq:1:7: error: the mode-source link \"standrd\" is unknown; the"
+     " only one is \"standard\", which was surely meant [unknown-link]\n"
+     "s.jtq:1:15: error: the mode \"dya\" has no definition with kind words"
+     " in \"standard.jtq\"; it defines \"day\", \"solo\" and \"late\", of"
+     " which \"day\" is the nearest [unknown-mode]\n"),
 ]
 
 # Scripts that load, and what playback would make of them.
