@@ -7,8 +7,11 @@
 // terminal: the first drawing starts on a clean screen (the whole screen
 // buffer blanked and its window at the top, as in a fresh console window),
 // and the end of the session leaves the cursor at column 0 of the row below
-// everything drawn, so the shell's prompt stands on a line of its own. Keys
-// typed and not read are discarded at the end, so none reaches the shell.
+// everything drawn, so the shell's prompt stands on a line of its own. From
+// the start of key input the console's input neither echoes nor edits lines
+// (a console may otherwise echo keys typed during playback, wherever the
+// cursor stands), and its mode is put back at the end. Keys typed and not
+// read are discarded at the end, so none reaches the shell.
 // Through a pipe or a file none of this touches the output.
 //
 // Output that standard output refuses (a full disk, a handle that is
@@ -59,11 +62,17 @@ void cleanScreen(HANDLE output) {
   SetConsoleWindowInfo(output, TRUE, &window);
 }
 
-// Drops the key events waiting in the console's input, whichever way
-// standard input goes: _getch reads the console itself.
+// The console's own input, whichever way standard input goes (_getch reads
+// the console itself); INVALID_HANDLE_VALUE without a console. The caller
+// closes it.
+HANDLE openConsoleInput() {
+  return CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                     OPEN_EXISTING, 0, nullptr);
+}
+
+// Drops the key events waiting in the console's input.
 void discardTypeAhead() {
-  HANDLE input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE input = openConsoleInput();
   if (input == INVALID_HANDLE_VALUE) return;
   FlushConsoleInputBuffer(input);
   CloseHandle(input);
@@ -91,7 +100,23 @@ class jtqWindowsConsole : public jtqConsoleDevice {
 
   void flush() override { flushStandardOutput(); }
 
-  void beginKeyInput() override {}
+  void beginKeyInput() override {
+    if (inputModeSaved) return;
+    HANDLE input = openConsoleInput();
+    if (input == INVALID_HANDLE_VALUE) return;
+    if (GetConsoleMode(input, &savedInputMode) != 0) {
+      inputModeSaved = true;
+      SetConsoleMode(input, savedInputMode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT));
+    }
+    // A console that stands in a terminal of its own (wine's) takes over
+    // that terminal's keys, with its echo, only at the first look at its
+    // input; until then the terminal would echo keys typed during playback.
+    // Looking takes no key.
+    INPUT_RECORD record;
+    DWORD waiting = 0;
+    PeekConsoleInputA(input, &record, 1, &waiting);
+    CloseHandle(input);
+  }
 
   int readKey() override {
     const int key = _getch();
@@ -105,10 +130,19 @@ class jtqWindowsConsole : public jtqConsoleDevice {
     if (ended) return;
     ended = true;
     if (moved && outputIsConsole) leaveCursorBelowDrawing();
+    restoreInputMode();
     discardTypeAhead();
   }
 
  private:
+  void restoreInputMode() {
+    if (!inputModeSaved) return;
+    HANDLE input = openConsoleInput();
+    if (input == INVALID_HANDLE_VALUE) return;
+    SetConsoleMode(input, savedInputMode);
+    CloseHandle(input);
+  }
+
   // Column 0 of the row below the lowest row that a move or text reached.
   void leaveCursorBelowDrawing() {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -127,6 +161,8 @@ class jtqWindowsConsole : public jtqConsoleDevice {
   bool moved = false;
   bool ended = false;
   int lowestRow = 0;
+  bool inputModeSaved = false;
+  DWORD savedInputMode = 0;
 };
 
 }  // namespace

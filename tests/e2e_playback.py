@@ -28,6 +28,8 @@ CURSOR_MOVE = re.compile(rb"\x1b\[(\d+);(\d+)H")
 
 # How much longer than its minutes a whole run may take.
 SLACK = 1.5
+# One tick of the program's clock, in seconds.
+TICK = 0.001
 
 
 def start(files, name):
@@ -88,9 +90,11 @@ class PlaybackInATerminal(unittest.TestCase):
         # later. So these hold however busy the machine is, while the gap
         # between two sightings does not (a late first sighting shortens
         # it).
+        # The program's clock counts whole milliseconds, so a wait of 1000
+        # ticks may be up to one tick shorter in real time.
         for k, seen in enumerate(drawn):
-            self.assertGreaterEqual(seen - sent, k, "clock %d came early" % k)
-        self.assertGreaterEqual(ended - sent, minutes)
+            self.assertGreaterEqual(seen - sent, k * (1 - TICK), "clock %d came early" % k)
+        self.assertGreaterEqual(ended - sent, minutes * (1 - TICK))
         self.assertLess(ended - sent, minutes + SLACK)
 
     def test_key_during_playback_is_not_echoed_and_ends_the_run_at_its_end(self):
