@@ -653,8 +653,11 @@ class SeveralFiles(unittest.TestCase):
     def test_the_mode_source_is_checked_as_one(self):
         source = ("#modedef day\ncat align\n#modedef day\ncat\n"
                   "#modedef empty\n#modedef odd cat Align\n")
-        warnings = ("%s:3:10: warning: the mode \"day\" is defined again here; a run"
-                    " uses only its first definition [mode-defined-twice]\n"
+        warnings = ("%s:3:10: warning: the mode \"day\" is defined again here: a run"
+                    " counts the kind words of the last definition that it examines"
+                    " and reads that many from each one, so a script that names it"
+                    " is refused (\"invalid data grouping tag : 22\")"
+                    " [mode-defined-twice]\n"
                     "%s:1:10: note: the first definition of \"day\"\n"
                     "%s:5:10: warning: the mode \"empty\" has no kind words: a"
                     " script that names it is refused [empty-mode]\n"
@@ -668,6 +671,24 @@ class SeveralFiles(unittest.TestCase):
                 self.assertEqual(check(files, name, args=("--check", "--strict"))[2], 1)
         self.assertEqual(check({"s.jtq": DAY, "standard.jtq": STANDARD}, "standard.jtq"),
                          ("", "", 0))
+
+    def test_what_a_run_takes_for_a_mode_defined_again(self):
+        cases = [
+            ("apart: the last counts", "#modedef day cat align\n#modedef x cat\n"
+             "#modedef day align\n", "#modedef day align\n".find("day") + 1, 3,
+             "so it takes \"align\""),
+            ("right after it: the first counts", "#modedef day cat\n#modedef day cat Align\n",
+             10, 2, "so it takes \"cat\""),
+        ]
+        for label, source, column, line, takes in cases:
+            with self.subTest(label):
+                out, err, rc = check({"standard.jtq": source}, "standard.jtq")
+                self.assertEqual((out, rc), ("", 0))
+                self.assertEqual(err.splitlines()[0],
+                                 "standard.jtq:%d:%d: warning: the mode \"day\" is defined"
+                                 " again here: a run counts the kind words of the last"
+                                 " definition that it examines and reads that many from"
+                                 " each one, %s [mode-defined-twice]" % (line, column, takes))
 
     def test_a_long_name_is_no_error(self):
         for length in (63, 64, 200):
