@@ -544,6 +544,24 @@ class Warnings(unittest.TestCase):
                 self.assertEqual(err, warnings)
                 self.assertEqual(rc, 0)
 
+    def test_a_clock_that_runs_no_minute_with_no_entries_to_hide(self):
+        # With no schedule alignment, or an empty one, no entry goes unseen.
+        standard = "#modedef one\ncat\n#modedef day\ncat align\n"
+        header = "#cat Daily Plan 08:00 08:00 waiting #cend\n"
+        for label, script in (
+                ("no schedule alignment", "#mode standard one\n" + header),
+                ("an empty schedule", HEADER + header + "#align plan #aend\n")):
+            with self.subTest(label):
+                self.assertEqual(check({"standard.jtq": standard, "s.jtq": script}, "s.jtq"),
+                                 ("", "", 0))
+
+    def test_clock_values_below_ten_have_a_leading_zero(self):
+        script = day(header="#cat Daily Plan 09:09 09:05 waiting #cend")
+        self.assertEqual(check({"standard.jtq": STANDARD, "s.jtq": script}, "s.jtq"),
+                         ("", "s.jtq:2:23: warning: the clock, starting at 09:09, never"
+                          " reaches the end time \"09:05\": the run never ends"
+                          " [endless-clock]\n", 0))
+
     def test_strict_counts_warnings_as_errors(self):
         files = {"standard.jtq": STANDARD, "s.jtq": day(entries=["08:01"])}
         out, err, rc = check(files, "s.jtq", args=("--check", "--strict"))
