@@ -297,7 +297,12 @@ jtqPendingFinding mistakeFinding(const jtqLoadView& load, const jtqRepair& repai
     case Mistake::None:
       return refusal;
   }
-  mistake.notes.push_back({refusal.at, std::move(refusal.message)});
+  // Where the run noticed it, when that is another place.
+  const jtqWordRef& noticed = refusal.at;
+  const bool samePlace = noticed.inModeSource == mistake.at.inModeSource &&
+                         noticed.word == mistake.at.word && !mistake.at.atEnd &&
+                         noticed.offset == mistake.at.offset;
+  if (!samePlace) mistake.notes.push_back({noticed, std::move(refusal.message)});
   return mistake;
 }
 // ---------------------------------------------------------------------------

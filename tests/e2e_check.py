@@ -203,9 +203,7 @@ REFUSALS = [
      "bad initial position : 50\n"
      "poor adherence to mode possible : 80\n",
      "s.jtq:2:1: error: \"#Cat\" is no keyword, since keywords are matched"
-     " case included; \"#cat\" was surely meant [keyword-case]\n"
-     "s.jtq:2:1: note: \"#cat\" expected here, where grouping 1 of mode"
-     " \"day\" (a category) begins; found \"#Cat\"\n"),
+     " case included; \"#cat\" was surely meant [keyword-case]\n"),
     ("an entry's #cend in capitals",
      {"s.jtq": day(entries=["08:01 Walk"]).replace("Walk #cend", "Walk #CEND")},
      "no category termination : 53\n"
@@ -227,9 +225,7 @@ REFUSALS = [
      "bad initial position : 51\n"
      "poor adherence to mode possible : 80\n",
      "s.jtq:3:1: error: \"#alig\" is no keyword; \"#align\" was surely meant"
-     " [misspelled-keyword]\n"
-     "s.jtq:3:1: note: \"#align\" expected here, where grouping 2 of mode"
-     " \"day\" (an alignment) begins; found \"#alig\"\n"),
+     " [misspelled-keyword]\n"),
     ("an #aend one edit away",
      {"s.jtq": day(entries=["08:01 Walk"]).replace("#aend", "#aedn")},
      "no alignment termination : 54\n"
@@ -296,10 +292,7 @@ REFUSALS = [
      {"s.jtq": DAY.replace(" day\n", " day")},
      "incomplete or none found : 31\n",
      "s.jtq:1:16: error: \"day#cat\" is \"#cat\" glued to \"day\"; a blank"
-     " between them was surely meant [glued-keyword]\n"
-     "s.jtq:1:16: note: the mode \"day#cat\" has no definition with kind"
-     " words in \"standard.jtq\"; it defines \"day\", \"solo\" and"
-     " \"late\"\n"),
+     " between them was surely meant [glued-keyword]\n"),
     ("a link and a mode name, each one edit away",
      {"s.jtq": DAY.replace("standard day", "standrd dya")},
      "bad mode source link : 30\n",
