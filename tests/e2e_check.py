@@ -301,6 +301,20 @@ REFUSALS = [
      "s.jtq:1:15: error: the mode \"dya\" has no definition with kind words"
      " in \"standard.jtq\"; it defines \"day\", \"solo\" and \"late\", of"
      " which \"day\" is the nearest [unknown-mode]\n"),
+    ("a time, a keyword's case and a missing #cend, all in one run",
+     {"s.jtq": HEADER + "#cat Daily Plan 7:57 08:05 waiting #cend\n#align plan\n"
+               "  #cat 08:01 Walk #cend\n  #Cat 08:02 Run #cend\n  #cat 08:03 Jog\n"
+               "#aend\n"},
+     "bad initial position : 50\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:2:17: warning: the start time \"7:57\" holds no time (hh:mm):"
+     " playback draws no clock [no-time]\n"
+     "s.jtq:5:3: error: \"#Cat\" is no keyword, since keywords are matched"
+     " case included; \"#cat\" was surely meant [keyword-case]\n"
+     "s.jtq:6:17: error: \"#cend\" is missing here: the category \"#cat"
+     " 08:03\" runs on to \"#aend\" [missing-cend]\n"
+     "s.jtq:6:3: note: the category opened here (\"#cat 08:03\") has no"
+     " \"#cend\" before \"#aend\"\n"),
 ]
 
 # Scripts that load, and what playback would make of them.
