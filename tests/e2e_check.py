@@ -1,8 +1,10 @@
 """`jtq --check`, `--help` and `--version`, end to end."""
 
+import errno
 import os
 import re
 import subprocess
+import time
 import unittest
 
 import jtq_e2e
@@ -517,6 +519,43 @@ class Refusals(unittest.TestCase):
             "s.jtq:53:3: note: the category opened here (\"#cat 08:01\") has no"
             " \"#cend\" before \"#aend\"",
             "s.jtq:53:14: note: too many errors: the check stops here"])
+
+    def test_a_script_gone_before_its_places_are_found(self):
+        # The script is a named pipe that two passes read, each its own,
+        # and then no file: its findings keep their text, at line 1.
+        script = day(entries=["08:01 Walk the dog"]).encode()
+        with make_dir({"standard.jtq": STANDARD}) as cwd:
+            path = os.path.join(cwd, "s.jtq")
+            os.mkfifo(path)
+            proc = subprocess.Popen([jtq_e2e.JTQ, "--check", "s.jtq"], cwd=cwd,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, env=locale_env("C"))
+            try:
+                for last in (False, True):
+                    deadline = time.monotonic() + 30
+                    while True:
+                        try:
+                            fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+                            break
+                        except OSError as e:
+                            if e.errno != errno.ENXIO or time.monotonic() > deadline:
+                                raise
+                            time.sleep(0.01)
+                    os.set_blocking(fd, True)
+                    os.write(fd, script)
+                    # The next pass finds the next pipe, or no file at all.
+                    os.unlink(path)
+                    if not last:
+                        os.mkfifo(path)
+                    os.close(fd)
+                out, err = proc.communicate(timeout=60)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                    proc.wait()
+        self.assertEqual((out, proc.returncode), (b"", 0))
+        self.assertEqual(err, b"s.jtq:1:1: warning: the entry's text has 3 words, but"
+                              b" playback shows only the first, \"Walk\" [multi-word-text]\n")
 
     def test_a_file_gone_before_its_second_pass(self):
         cases = [
