@@ -6,6 +6,12 @@
 // notes the word where its reading began, and the mode source's stream
 // counts the words it stored. Words' lines and columns are found only at
 // the end, by one more pass over the file that holds them.
+//
+// After a refusal, the repair of its mistake (repair/) is made in a copy of
+// the words, which is loaded the run's way again: each round gives one
+// error, mapped back to the file's words, until a load passes, no repair
+// is certain, or the rounds reach kMaxCheckErrors. The verdict is the first
+// load's. A load that passes gets the warnings of playback_warnings.
 #include <algorithm>
 #include <filesystem>
 #include <memory>
