@@ -138,7 +138,8 @@ const jtqFindingRow kFindingTable[] = {
    "reports $2 for each of the $3 of the first alignment",
    "the second grouping is not an alignment"},
   {jtqFindingId::ModeDefinedTwice, "mode-defined-twice", W,
-   "the mode $1 is defined again here; a run uses only its first definition",
+   "the mode $1 is defined again here: a run counts the kind words of the last definition that "
+   "it examines and reads that many from each one$2",
    "in standard.jtq, a mode defined a second time"},
   {jtqFindingId::EmptyMode, "empty-mode", W,
    "the mode $1 has no kind words: a script that names it is refused",

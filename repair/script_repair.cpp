@@ -1,5 +1,7 @@
 #include "repair/script_repair.h"
 
+#include <algorithm>
+
 #include "errors/constants.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
@@ -187,7 +189,15 @@ jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t 
     return nameRepair(kLinkWord, link);
   }
   if (code == errIncompleteOrNoneFound.code && words.size() >= 3) {
-    return nameRepair(kModeNameWord, nearestName(words[kModeNameWord], modeNames));
+    // A defined name with the first grouping's keyword glued to it.
+    const std::string& name = words[kModeNameWord];
+    const jtqKeywordGuess glued = guessKeyword(name, {script.catOpen, script.alignOpen});
+    if (glued.kind == jtqKeywordGuess::Kind::Glued && glued.offset < name.size() &&
+        std::find(modeNames.begin(), modeNames.end(), name.substr(0, glued.offset)) !=
+            modeNames.end()) {
+      return repairOfGuess(kModeNameWord, glued);
+    }
+    return nameRepair(kModeNameWord, nearestName(name, modeNames));
   }
   const bool grouping = code == errNoCategoryTermination.code ||
                         code == errBadInitialPosition50.code ||

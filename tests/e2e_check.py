@@ -1,8 +1,10 @@
 """`jtq --check`, `--help` and `--version`, end to end."""
 
+import errno
 import os
 import re
 import subprocess
+import time
 import unittest
 
 import jtq_e2e
@@ -203,9 +205,7 @@ REFUSALS = [
      "bad initial position : 50\n"
      "poor adherence to mode possible : 80\n",
      "s.jtq:2:1: error: \"#Cat\" is no keyword, since keywords are matched"
-     " case included; \"#cat\" was surely meant [keyword-case]\n"
-     "s.jtq:2:1: note: \"#cat\" expected here, where grouping 1 of mode"
-     " \"day\" (a category) begins; found \"#Cat\"\n"),
+     " case included; \"#cat\" was surely meant [keyword-case]\n"),
     ("an entry's #cend in capitals",
      {"s.jtq": day(entries=["08:01 Walk"]).replace("Walk #cend", "Walk #CEND")},
      "no category termination : 53\n"
@@ -227,9 +227,7 @@ REFUSALS = [
      "bad initial position : 51\n"
      "poor adherence to mode possible : 80\n",
      "s.jtq:3:1: error: \"#alig\" is no keyword; \"#align\" was surely meant"
-     " [misspelled-keyword]\n"
-     "s.jtq:3:1: note: \"#align\" expected here, where grouping 2 of mode"
-     " \"day\" (an alignment) begins; found \"#alig\"\n"),
+     " [misspelled-keyword]\n"),
     ("an #aend one edit away",
      {"s.jtq": day(entries=["08:01 Walk"]).replace("#aend", "#aedn")},
      "no alignment termination : 54\n"
@@ -292,6 +290,33 @@ REFUSALS = [
      "s.jtq:5:8: warning: the entry's time \"08:01\" never equals the clock"
      " (the clock runs from 07:60 without end): the entry is never shown"
      " [unseen-entry]\n"),
+    ("a #cat glued to the mode's name",
+     {"s.jtq": DAY.replace(" day\n", " day")},
+     "incomplete or none found : 31\n",
+     "s.jtq:1:16: error: \"day#cat\" is \"#cat\" glued to \"day\"; a blank"
+     " between them was surely meant [glued-keyword]\n"),
+    ("a link and a mode name, each one edit away",
+     {"s.jtq": DAY.replace("standard day", "standrd dya")},
+     "bad mode source link : 30\n",
+     "s.jtq:1:7: error: the mode-source link \"standrd\" is unknown; the"
+     " only one is \"standard\", which was surely meant [unknown-link]\n"
+     "s.jtq:1:15: error: the mode \"dya\" has no definition with kind words"
+     " in \"standard.jtq\"; it defines \"day\", \"solo\" and \"late\", of"
+     " which \"day\" is the nearest [unknown-mode]\n"),
+    ("a time, a keyword's case and a missing #cend, all in one run",
+     {"s.jtq": HEADER + "#cat Daily Plan 7:57 08:05 waiting #cend\n#align plan\n"
+               "  #cat 08:01 Walk #cend\n  #Cat 08:02 Run #cend\n  #cat 08:03 Jog\n"
+               "#aend\n"},
+     "bad initial position : 50\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:2:17: warning: the start time \"7:57\" holds no time (hh:mm):"
+     " playback draws no clock [no-time]\n"
+     "s.jtq:5:3: error: \"#Cat\" is no keyword, since keywords are matched"
+     " case included; \"#cat\" was surely meant [keyword-case]\n"
+     "s.jtq:6:17: error: \"#cend\" is missing here: the category \"#cat"
+     " 08:03\" runs on to \"#aend\" [missing-cend]\n"
+     "s.jtq:6:3: note: the category opened here (\"#cat 08:03\") has no"
+     " \"#cend\" before \"#aend\"\n"),
 ]
 
 # Scripts that load, and what playback would make of them.
@@ -453,6 +478,18 @@ WARNINGS = [
      "s.jtq:4:8: warning: the entry's time \"07:4C\" is not hh:mm in digits:"
      " playback reads each character as its code minus 48, so the entry is"
      " shown at 07:59 [odd-time]\n"),
+    ("an entry's #cend missing before a #cat in another case",
+     day(entries=["08:01 Walk", "08:03 Run"]).replace("Walk #cend\n  #cat", "Walk\n  #Cat"),
+     "s.jtq:5:3: warning: the entry's text has 4 words, but playback shows"
+     " only the first, \"Walk\" [multi-word-text]\n"
+     "s.jtq:5:3: note: \"#Cat\" is no keyword, since keywords are matched"
+     " case included; \"#cat\" was surely meant\n"),
+    ("a #cat glued to the #cend before it",
+     day(entries=["08:01 Walk #cend#cat 08:03 Run"]),
+     "s.jtq:4:19: warning: the entry's text has 4 words, but playback shows"
+     " only the first, \"Walk\" [multi-word-text]\n"
+     "s.jtq:4:19: note: \"#cend#cat\" is \"#cend\" glued to \"#cat\"; a"
+     " blank between them was surely meant\n"),
 ]
 
 
@@ -482,6 +519,43 @@ class Refusals(unittest.TestCase):
             "s.jtq:53:3: note: the category opened here (\"#cat 08:01\") has no"
             " \"#cend\" before \"#aend\"",
             "s.jtq:53:14: note: too many errors: the check stops here"])
+
+    def test_a_script_gone_before_its_places_are_found(self):
+        # The script is a named pipe that two passes read, each its own,
+        # and then no file: its findings keep their text, at line 1.
+        script = day(entries=["08:01 Walk the dog"]).encode()
+        with make_dir({"standard.jtq": STANDARD}) as cwd:
+            path = os.path.join(cwd, "s.jtq")
+            os.mkfifo(path)
+            proc = subprocess.Popen([jtq_e2e.JTQ, "--check", "s.jtq"], cwd=cwd,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, env=locale_env("C"))
+            try:
+                for last in (False, True):
+                    deadline = time.monotonic() + 30
+                    while True:
+                        try:
+                            fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+                            break
+                        except OSError as e:
+                            if e.errno != errno.ENXIO or time.monotonic() > deadline:
+                                raise
+                            time.sleep(0.01)
+                    os.set_blocking(fd, True)
+                    os.write(fd, script)
+                    # The next pass finds the next pipe, or no file at all.
+                    os.unlink(path)
+                    if not last:
+                        os.mkfifo(path)
+                    os.close(fd)
+                out, err = proc.communicate(timeout=60)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                    proc.wait()
+        self.assertEqual((out, proc.returncode), (b"", 0))
+        self.assertEqual(err, b"s.jtq:1:1: warning: the entry's text has 3 words, but"
+                              b" playback shows only the first, \"Walk\" [multi-word-text]\n")
 
     def test_a_file_gone_before_its_second_pass(self):
         cases = [
@@ -515,6 +589,24 @@ class Warnings(unittest.TestCase):
                 self.assertEqual(out, "")
                 self.assertEqual(err, warnings)
                 self.assertEqual(rc, 0)
+
+    def test_a_clock_that_runs_no_minute_with_no_entries_to_hide(self):
+        # With no schedule alignment, or an empty one, no entry goes unseen.
+        standard = "#modedef one\ncat\n#modedef day\ncat align\n"
+        header = "#cat Daily Plan 08:00 08:00 waiting #cend\n"
+        for label, script in (
+                ("no schedule alignment", "#mode standard one\n" + header),
+                ("an empty schedule", HEADER + header + "#align plan #aend\n")):
+            with self.subTest(label):
+                self.assertEqual(check({"standard.jtq": standard, "s.jtq": script}, "s.jtq"),
+                                 ("", "", 0))
+
+    def test_clock_values_below_ten_have_a_leading_zero(self):
+        script = day(header="#cat Daily Plan 09:09 09:05 waiting #cend")
+        self.assertEqual(check({"standard.jtq": STANDARD, "s.jtq": script}, "s.jtq"),
+                         ("", "s.jtq:2:23: warning: the clock, starting at 09:09, never"
+                          " reaches the end time \"09:05\": the run never ends"
+                          " [endless-clock]\n", 0))
 
     def test_strict_counts_warnings_as_errors(self):
         files = {"standard.jtq": STANDARD, "s.jtq": day(entries=["08:01"])}
@@ -625,8 +717,11 @@ class SeveralFiles(unittest.TestCase):
     def test_the_mode_source_is_checked_as_one(self):
         source = ("#modedef day\ncat align\n#modedef day\ncat\n"
                   "#modedef empty\n#modedef odd cat Align\n")
-        warnings = ("%s:3:10: warning: the mode \"day\" is defined again here; a run"
-                    " uses only its first definition [mode-defined-twice]\n"
+        warnings = ("%s:3:10: warning: the mode \"day\" is defined again here: a run"
+                    " counts the kind words of the last definition that it examines"
+                    " and reads that many from each one, so a script that names it"
+                    " is refused (\"invalid data grouping tag : 22\")"
+                    " [mode-defined-twice]\n"
                     "%s:1:10: note: the first definition of \"day\"\n"
                     "%s:5:10: warning: the mode \"empty\" has no kind words: a"
                     " script that names it is refused [empty-mode]\n"
@@ -640,6 +735,24 @@ class SeveralFiles(unittest.TestCase):
                 self.assertEqual(check(files, name, args=("--check", "--strict"))[2], 1)
         self.assertEqual(check({"s.jtq": DAY, "standard.jtq": STANDARD}, "standard.jtq"),
                          ("", "", 0))
+
+    def test_what_a_run_takes_for_a_mode_defined_again(self):
+        cases = [
+            ("apart: the last counts", "#modedef day cat align\n#modedef x cat\n"
+             "#modedef day align\n", "#modedef day align\n".find("day") + 1, 3,
+             "so it takes \"align\""),
+            ("right after it: the first counts", "#modedef day cat\n#modedef day cat Align\n",
+             10, 2, "so it takes \"cat\""),
+        ]
+        for label, source, column, line, takes in cases:
+            with self.subTest(label):
+                out, err, rc = check({"standard.jtq": source}, "standard.jtq")
+                self.assertEqual((out, rc), ("", 0))
+                self.assertEqual(err.splitlines()[0],
+                                 "standard.jtq:%d:%d: warning: the mode \"day\" is defined"
+                                 " again here: a run counts the kind words of the last"
+                                 " definition that it examines and reads that many from"
+                                 " each one, %s [mode-defined-twice]" % (line, column, takes))
 
     def test_a_long_name_is_no_error(self):
         for length in (63, 64, 200):
