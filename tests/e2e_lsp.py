@@ -514,6 +514,20 @@ class LoadTime(unittest.TestCase):
                              "checks took %s s, runs %s s" % (checks, runs))
 
 
+class Stdio(unittest.TestCase):
+    def test_the_stdio_word_that_some_editors_add(self):
+        with make_dir({}) as folder:
+            client = LspClient([jtq_e2e.JTQ, "--lsp", "--stdio"], cwd=folder)
+            try:
+                answer = client.initialize()
+                self.assertEqual(answer["result"]["serverInfo"]["name"], "jtq")
+                self.assertIn("result", client.request("shutdown"))
+                client.notify("exit")
+                self.assertEqual(client.wait(), 0)
+            finally:
+                client.kill()
+
+
 class BeforeInitialize(unittest.TestCase):
     def test_requests_wait_for_initialize(self):
         with make_dir({}) as folder:
