@@ -199,8 +199,20 @@ std::string nearestName(const std::string& name, const std::vector<std::string>&
 jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t code,
                      const std::vector<std::string>& modeNames) {
   const std::vector<std::string>& words = script.tokens;
+  const std::string headerKeyword = "#mode";
+  if (code == errBadModeSourceLink.code && !words.empty() &&
+      words[0].compare(0, headerKeyword.size(), headerKeyword) == 0 &&
+      words[0].substr(headerKeyword.size()) == kModeSourceLinkName) {
+    // "#modestandard": the link glued to the header's keyword.
+    jtqRepair repair;
+    repair.mistake = Mistake::GluedKeyword;
+    repair.word = 0;
+    repair.keyword = headerKeyword;
+    repair.offset = headerKeyword.size();
+    return repair;
+  }
   if (code == errBadModeSourceLink.code && words.size() >= 3) {
-    const jtqKeywordGuess header = guessKeyword(words[0], {"#mode"});
+    const jtqKeywordGuess header = guessKeyword(words[0], {headerKeyword});
     if (header.kind == jtqKeywordGuess::Kind::None && words[0] != "#mode") {
       jtqRepair repair;
       repair.mistake = Mistake::MissingHeader;

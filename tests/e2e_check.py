@@ -325,6 +325,13 @@ REFUSALS = [
      " 08:01\" runs on to \"#cat\" [missing-cend]\n"
      "s.jtq:8:1: note: \"#cat\" expected here, where category 4 of the"
      " alignment \"plan\" begins; found \"#aend\"\n"),
+    ("the link glued to the header's keyword",
+     {"s.jtq": DAY.replace("#mode standard", "#modestandard")},
+     "bad mode source link : 30\n",
+     "s.jtq:1:1: error: \"#modestandard\" is \"#mode\" glued to"
+     " \"standard\"; a blank between them was surely meant [glued-keyword]\n"
+     "s.jtq:1:15: note: the mode-source link \"day\" is unknown; the only"
+     " one is \"standard\"\n"),
 ]
 
 # Scripts that load, and what playback would make of them.
