@@ -52,13 +52,17 @@ function(jtq_harden_link flag)
 endfunction()
 
 # Format strings that the compiler cannot check and that take no arguments
-# are errors, as in every Debian build (-Wall already warns of the rest).
-check_cxx_compiler_flag(-Werror=format-security JTQ_CXX_HAS_FORMAT_SECURITY)
-if(JTQ_CXX_HAS_FORMAT_SECURITY)
-  add_compile_options(-Werror=format-security)
-  list(APPEND jtq_hardening_used -Werror=format-security)
+# are errors, as in every Debian build. g++ ignores, with a warning, the
+# error without the format warnings it belongs to, so both are tried and
+# given together.
+set(CMAKE_REQUIRED_FLAGS -Wformat)
+check_cxx_compiler_flag(-Werror=format-security JTQ_CXX_HAS_WFORMAT_SECURITY)
+unset(CMAKE_REQUIRED_FLAGS)
+if(JTQ_CXX_HAS_WFORMAT_SECURITY)
+  add_compile_options(-Wformat -Werror=format-security)
+  list(APPEND jtq_hardening_used -Wformat -Werror=format-security)
 else()
-  list(APPEND jtq_hardening_missing -Werror=format-security)
+  list(APPEND jtq_hardening_missing -Wformat -Werror=format-security)
 endif()
 
 jtq_harden_compile(-fstack-protector-strong)
