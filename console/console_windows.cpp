@@ -91,7 +91,22 @@ class jtqWindowsConsole : public jtqConsoleDevice {
 
   void flush() override { flushStandardOutput(); }
 
-  void beginKeyInput() override {}
+  // The keys are the program's from here on. A real console echoes none of
+  // them while no line is being read; wine's console drawing on a terminal
+  // leaves that terminal echoing every key until a program first asks for
+  // console input, and a key typed during playback would then land in the
+  // drawing. Peeking at the input asks, and takes nothing from it.
+  void beginKeyInput() override {
+    if (keyInputBegun) return;
+    keyInputBegun = true;
+    HANDLE input = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+    if (input == INVALID_HANDLE_VALUE) return;
+    INPUT_RECORD record;
+    DWORD count = 0;
+    PeekConsoleInputA(input, &record, 1, &count);
+    CloseHandle(input);
+  }
 
   int readKey() override {
     const int key = _getch();
@@ -124,6 +139,7 @@ class jtqWindowsConsole : public jtqConsoleDevice {
   }
 
   const bool outputIsConsole;
+  bool keyInputBegun = false;
   bool moved = false;
   bool ended = false;
   int lowestRow = 0;
