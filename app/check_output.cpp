@@ -36,12 +36,13 @@ std::string placeText(const jtqSourcePlace& place) {
          std::to_string(place.column);
 }
 
-// The columns that the first `bytes` bytes of `line` take on a terminal:
-// one for each character, continuation bytes of UTF-8 taking none.
-std::size_t columnsOf(const std::string& line, std::size_t bytes) {
+// The columns that the first `bytes` bytes of `line` take as shownLine
+// shows it: one for each character, continuation bytes of UTF-8 taking
+// none when `utf8`, else one for each byte.
+std::size_t columnsOf(const std::string& line, std::size_t bytes, bool utf8) {
   std::size_t columns = 0;
   for (std::size_t i = 0; i < bytes && i < line.size(); ++i) {
-    if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++columns;
+    if (!utf8 || (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++columns;
   }
   return columns + (bytes > line.size() ? bytes - line.size() : 0);
 }
@@ -97,13 +98,13 @@ void appendSource(std::string& lines, const jtqLineTexts& texts, const jtqSource
   const std::string margin = gutter.substr(number.size()) + number + " | ";
   const std::string blank = gutter + " | ";
   const auto at = [&](std::int64_t column) {
-    return std::string(columnsOf(source, static_cast<std::size_t>(column - 1)), ' ');
+    return std::string(columnsOf(source, static_cast<std::size_t>(column - 1), utf8), ' ');
   };
   lines += margin + shownLine(source, utf8) + '\n';
   std::string caret = "^";
   const std::int64_t width = static_cast<std::int64_t>(
-      columnsOf(source, static_cast<std::size_t>(place.column - 1 + place.length)) -
-      columnsOf(source, static_cast<std::size_t>(place.column - 1)));
+      columnsOf(source, static_cast<std::size_t>(place.column - 1 + place.length), utf8) -
+      columnsOf(source, static_cast<std::size_t>(place.column - 1), utf8));
   if (width > 1) caret += std::string(static_cast<std::size_t>(width - 1), '~');
   lines += blank + at(place.column) + caret + '\n';
   for (const jtqFixEdit& edit : fix) {

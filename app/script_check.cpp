@@ -396,6 +396,15 @@ bool loadReadToEnd(const jtqPendingFinding& refusal) {
   return at != std::string::npos && at + end.size() == refusal.message.size();
 }
 
+bool samePlace(const jtqWordRef& a, const jtqWordRef& b) {
+  return a.inModeSource == b.inModeSource && a.word == b.word && a.offset == b.offset &&
+         a.length == b.length && a.atEnd == b.atEnd;
+}
+
+bool sameError(const jtqPendingFinding& a, const jtqPendingFinding& b) {
+  return a.id == b.id && samePlace(a.at, b.at) && a.message == b.message;
+}
+
 std::string reportLinesOf(const std::vector<jtqException>& reported) {
   std::string lines;
   for (const jtqException& error : reported) {
@@ -464,6 +473,9 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteTooManyErrors, {})});
     }
     mapFinding(copy, error);
+    // A repair that led back to the same error made no progress: the
+    // check stops rather than say it again.
+    if (!pending.empty() && sameError(pending.back(), error)) break;
     pending.push_back(std::move(error));
     if (!certain || errors == kMaxCheckErrors) break;
 

@@ -65,6 +65,28 @@ jtqReadCategory lastReadCategory(const jtqScript& script, std::int32_t code) {
   return found;
 }
 
+// Of the alignment where the build failed, the first category that holds
+// a "#cat" among its words: it ran into the next category, and the
+// alignment, which counted that "#cat" as one more of its categories, then
+// ran short of them at its end, where the load noticed. None when no
+// alignment failed or none of its categories ran on.
+jtqReadCategory firstOverrunCategory(const jtqScript& script) {
+  for (const jtqAlignment& alignment : script.alignments) {
+    bool failed = alignment.status.raised;
+    for (const jtqCategory& record : alignment.categories) failed = failed || record.status.raised;
+    if (!failed) continue;
+    for (const jtqCategory& record : alignment.categories) {
+      for (std::int32_t k = 2; k + 1 < record.count; ++k) {
+        if (record.items[static_cast<std::size_t>(k)] == script.catOpen) {
+          return {record.firstWord, record.firstWord + record.count - 1};
+        }
+      }
+    }
+    break;
+  }
+  return {};
+}
+
 bool isGroupingKeyword(const jtqScript& script, const std::string& word) {
   return word == script.catOpen || word == script.alignOpen || word == script.alignClose;
 }
@@ -177,8 +199,20 @@ std::string nearestName(const std::string& name, const std::vector<std::string>&
 jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t code,
                      const std::vector<std::string>& modeNames) {
   const std::vector<std::string>& words = script.tokens;
+  const std::string headerKeyword = "#mode";
+  if (code == errBadModeSourceLink.code && !words.empty() &&
+      words[0].compare(0, headerKeyword.size(), headerKeyword) == 0 &&
+      words[0].substr(headerKeyword.size()) == kModeSourceLinkName) {
+    // "#modestandard": the link glued to the header's keyword.
+    jtqRepair repair;
+    repair.mistake = Mistake::GluedKeyword;
+    repair.word = 0;
+    repair.keyword = headerKeyword;
+    repair.offset = headerKeyword.size();
+    return repair;
+  }
   if (code == errBadModeSourceLink.code && words.size() >= 3) {
-    const jtqKeywordGuess header = guessKeyword(words[0], {"#mode"});
+    const jtqKeywordGuess header = guessKeyword(words[0], {headerKeyword});
     if (header.kind == jtqKeywordGuess::Kind::None && words[0] != "#mode") {
       jtqRepair repair;
       repair.mistake = Mistake::MissingHeader;
@@ -205,6 +239,11 @@ jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t 
                         code == errNoAlignmentTermination.code;
   if (!grouping) return {};
 
+  const jtqReadCategory overrun = firstOverrunCategory(script);
+  if (overrun.first >= 0) {
+    const jtqRepair repair = categoryRepair(script, mode, overrun);
+    if (repair.mistake != Mistake::None) return repair;
+  }
   const jtqReadCategory category = lastReadCategory(script, code);
   if (category.first >= 0) {
     const jtqRepair repair = categoryRepair(script, mode, category);

@@ -6,8 +6,9 @@
 # no test support; the same suites under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the program under Valgrind's memcheck; a
 # minute of fuzzing the load and half a minute the language server; the
-# Windows build under wine; the Debian package's contents; and the
-# benchmarks in a quick form, to show that they still run.
+# Windows build under wine and its package, both checked for their
+# hardening; the Debian package's contents and the hardening of its
+# program; and the benchmarks in a quick form, to show that they still run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

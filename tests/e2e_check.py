@@ -317,6 +317,21 @@ REFUSALS = [
      " 08:03\" runs on to \"#aend\" [missing-cend]\n"
      "s.jtq:6:3: note: the category opened here (\"#cat 08:03\") has no"
      " \"#cend\" before \"#aend\"\n"),
+    ("the first of four entries without its #cend",
+     {"s.jtq": day(entries=["08:01 Walk", "08:02 Run", "08:03 Jog", "08:04 Rest"]).replace("Walk #cend", "Walk")},
+     "bad initial position : 50\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:4:18: error: \"#cend\" is missing here: the category \"#cat"
+     " 08:01\" runs on to \"#cat\" [missing-cend]\n"
+     "s.jtq:8:1: note: \"#cat\" expected here, where category 4 of the"
+     " alignment \"plan\" begins; found \"#aend\"\n"),
+    ("the link glued to the header's keyword",
+     {"s.jtq": DAY.replace("#mode standard", "#modestandard")},
+     "bad mode source link : 30\n",
+     "s.jtq:1:1: error: \"#modestandard\" is \"#mode\" glued to"
+     " \"standard\"; a blank between them was surely meant [glued-keyword]\n"
+     "s.jtq:1:15: note: the mode-source link \"day\" is unknown; the only"
+     " one is \"standard\"\n"),
 ]
 
 # Scripts that load, and what playback would make of them.

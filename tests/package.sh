@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Debian package (the `package` workflow preset) and checks it
 # without installing it: its name and files, lintian's verdict, the
-# copyright file and changelog, the manual page's rendering and error list,
-# and the packaged program run on the packaged example.
+# hardening of the packaged program, the copyright file and changelog, the
+# manual page's rendering and error list, and the packaged program run on
+# the packaged example.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,12 +22,15 @@ for file in ./usr/bin/jtq ./usr/share/man/man1/jtq.1.gz \
   grep -qx "$file" <<<"$contents" || fail "$file is not in $deb"
 done
 
-# Debian's own checks: lintian finds no error and no warning. It refuses to
-# run as root unless told, and CI runs as root.
-lintian_options=(--fail-on error,warning)
+# Debian's own checks: lintian finds no error and no warning, and none of
+# the informational tags of an unhardened or unstripped program. It refuses
+# to run as root unless told, and CI runs as root.
+lintian_options=(--fail-on error,warning --display-info)
 [[ $(id -u) -ne 0 ]] || lintian_options+=(--allow-root)
 hints=$(lintian "${lintian_options[@]}" "$deb") || fail "lintian: ${hints:-it failed}"
 ! grep -E '^[EW]: ' <<<"$hints" || fail "lintian reports errors or warnings"
+! grep -E ': (hardening-no-bindnow|hardening-no-fortify-functions|binary-has-unneeded-section) ' \
+    <<<"$hints" || fail "lintian finds the packaged jtq unhardened or unstripped"
 
 # The error list of the manual page is the program's error table, in order.
 diff <(sed -nE 's/.*jtqException err[A-Za-z0-9]+\("([^"]+)", ([0-9]+)\);/\1 : \2/p' \
@@ -38,6 +42,45 @@ diff <(sed -nE 's/.*jtqException err[A-Za-z0-9]+\("([^"]+)", ([0-9]+)\);/\1 : \2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root/pkg"
+
+# The packaged program is hardened: hardening-check says yes to each of
+# its five checks of a Debian build. Its two further checks can say yes
+# only of some programs; each is let pass on the grounds named here, and
+# fails otherwise.
+jtq=$root/pkg/usr/bin/jtq
+report=$(hardening-check "$jtq") || true
+echo "$report"
+for check in 'Position Independent Executable' 'Stack protected' \
+             'Fortify Source functions' 'Read-only relocations' 'Immediate binding'; do
+  grep -qE "^ $check: yes" <<<"$report" || fail "hardening-check: $check is not yes"
+done
+# Stack clash protection probes each page of a frame larger than a page;
+# hardening-check finds the probes, and finds none when no function needs
+# them. Then no function may move the stack pointer by a page or more.
+if ! grep -qE '^ Stack clash protection: yes' <<<"$report"; then
+  grep -qE '^ Stack clash protection: unknown, no -fstack-clash-protection instructions found' \
+    <<<"$report" || fail "hardening-check: stack clash protection is neither yes nor unneeded"
+  large=$(objdump -d --no-show-raw-insn "$jtq" |
+          awk '$2 == "sub" && $3 ~ /^\$0x[0-9a-f]+,%rsp$/ {
+                 size = substr($3, 4, index($3, ",") - 4)
+                 if (length(size) >= 4) print }')
+  [[ -z "$large" ]] || fail "frames of a page or more without stack clash probes: $large"
+fi
+# Control-flow protection is marked on a program only when every object
+# linked into it is marked, the C library's start files included. Where
+# they are not, every object of jtq's own must carry the mark.
+if ! grep -qE '^ Control flow integrity: yes' <<<"$report"; then
+  start=$(g++ -print-file-name=Scrt1.o)
+  ! readelf -n "$start" | grep -q 'x86 feature: IBT, SHSTK' ||
+    fail "hardening-check: control flow integrity is not yes, though $start is marked"
+  objects=(build/gcc/CMakeFiles/jtq.dir/app/main.cpp.o build/gcc/CMakeFiles/jtq_core.dir/*/*.o)
+  for object in "${objects[@]}"; do
+    readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' ||
+      fail "$object is built without control-flow protection"
+  done
+  echo "package.sh: control flow integrity: each of the ${#objects[@]} objects of jtq is" \
+       "marked; the C library's start files are not"
+fi
 
 # The copyright file carries LICENSE: its holders and, one space in and a
 # lone full stop for each blank line, its text.

@@ -10,10 +10,12 @@ source tests/wine_env.sh
 
 cmake --workflow --preset windows
 
-# The Windows package, made from the build just tested: its contents, and
-# the unpacked program playing the unpacked example.
+# The Windows package, made from the build just tested: its contents, the
+# packaged program's hardening, and the unpacked program playing the
+# unpacked example.
 cpack --preset zip
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
-python3 tests/windows_package.py "$wine" "build/windows/jtq-$version-win64.zip"
+objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' build/windows/CMakeCache.txt)
+python3 tests/windows_package.py "$wine" "$objdump" "build/windows/jtq-$version-win64.zip"
 
 JTQ_WINE_READY=1 bash tests/windows_fault.sh

@@ -1,18 +1,25 @@
 """Checks the Windows package, the zip that `cpack --preset zip` makes.
 
-Run as `python3 windows_package.py EMULATOR ZIP` from the source tree, with
-the emulator (wine) ready to run. The zip must hold one folder named as the
-zip, and in it exactly jtq.exe, the example's two files as they are in
-examples/, README.txt and LICENSE.txt: README.md and LICENSE with CR LF
-line ends, and the editor files as they are in editors/. Unpacked, jtq.exe must play the example to its end. The run has
+Run as `python3 windows_package.py EMULATOR OBJDUMP ZIP` from the source
+tree, with the emulator (wine) ready to run and OBJDUMP being MinGW-w64's
+objdump. The zip must hold one folder named as the zip, and in it exactly
+jtq.exe, the example's two files as they are in examples/, README.txt
+and LICENSE.txt: the Windows user's README (packaging/windows_readme.txt)
+and LICENSE with CR LF line ends throughout, and the editor files as they
+are in editors/. jtq.exe's header must ask for ASLR and DEP
+(pe_hardening.py). Unpacked, jtq.exe must play the example to its end,
+named on its command line and typed at the prompt. The runs have
 no console, as in windows_e2e.py: the final key read returns at once.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
 import zipfile
+
+import pe_hardening
 
 
 def fail(message):
@@ -25,15 +32,15 @@ def read(path):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: %s EMULATOR ZIP" % sys.argv[0])
-    emulator, package = sys.argv[1], sys.argv[2]
+    if len(sys.argv) != 4:
+        sys.exit("usage: %s EMULATOR OBJDUMP ZIP" % sys.argv[0])
+    emulator, objdump, package = sys.argv[1:]
     folder = os.path.basename(package)[:-len(".zip")]
     expected = {
         "jtq.exe": None,  # checked by running it
         "day.jtq": read("examples/day.jtq"),
         "standard.jtq": read("examples/standard.jtq"),
-        "README.txt": read("README.md").replace(b"\n", b"\r\n"),
+        "README.txt": read("packaging/windows_readme.txt").replace(b"\n", b"\r\n"),
         "LICENSE.txt": read("LICENSE").replace(b"\n", b"\r\n"),
         "editors/emacs/jtq-mode.el": read("editors/emacs/jtq-mode.el"),
     }
@@ -52,17 +59,39 @@ def main():
             elif data != content:
                 fail("%s differs from its source%s" % (
                     name, " with CR LF line ends" if name.endswith(".txt") else ""))
+            if name.endswith(".txt"):
+                lines = data.split(b"\r\n")
+                if lines[-1] or any(b"\r" in l or b"\n" in l for l in lines):
+                    fail("%s does not end every line with CR LF" % name)
+        # The README is the user's: how to play and check a script from the
+        # folder, where standard.jtq goes, the key at the end, the statuses.
+        readme = archive.read(folder + "/README.txt").decode("utf-8")
+        for needed in [r"jtq\.exe day\.jtq", r"\.\\jtq\.exe day\.jtq",
+                       r"jtq\.exe --check day\.jtq", r"standard\.jtq from the folder",
+                       r"until\s+you press a key", r"Exit statuses"]:
+            if not re.search(needed, readme):
+                fail("README.txt does not say /%s/" % needed)
+        if re.search(r"cmake|ctest|--preset", readme, re.I):
+            fail("README.txt is the developers' README, not the Windows user's")
         with tempfile.TemporaryDirectory(prefix="jtq-zip-") as tmp:
             archive.extractall(tmp)
-            run = subprocess.run([emulator, "jtq.exe"], input=b"day.jtq\n",
-                                 stdout=subprocess.PIPE,
-                                 stderr=subprocess.DEVNULL,
-                                 cwd=os.path.join(tmp, folder), timeout=120)
-    if run.returncode != 0:
-        fail("the unpacked example ended with status %d" % run.returncode)
-    if b"Morning Routine" not in run.stdout:
-        fail("the unpacked example's title was not shown")
-    print("windows_package.py: %s is complete and plays" % package)
+            program = os.path.join(tmp, folder, "jtq.exe")
+            problems = pe_hardening.header_problems(objdump, program)
+            if problems:
+                fail("; ".join(problems))
+            runs = [(["day.jtq"], b""), ([], b"day.jtq\n")]
+            for arguments, typed in runs:
+                run = subprocess.run([emulator, "jtq.exe", *arguments], input=typed,
+                                     stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL,
+                                     cwd=os.path.join(tmp, folder), timeout=120)
+                how = "named on the command line" if arguments else "typed"
+                if run.returncode != 0:
+                    fail("the unpacked example, %s, ended with status %d"
+                         % (how, run.returncode))
+                if b"Morning Routine" not in run.stdout:
+                    fail("the unpacked example's title was not shown (%s)" % how)
+    print("windows_package.py: %s is complete, hardened, and plays" % package)
 
 
 if __name__ == "__main__":
