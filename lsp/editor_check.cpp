@@ -1,6 +1,7 @@
 #include "lsp/editor_check.h"
 
 #include <fstream>
+#include <memory>
 #include <random>
 #include <system_error>
 
@@ -35,9 +36,12 @@ class jtqWorkingDirectory {
 jtqEditorCheck::jtqEditorCheck() {
   namespace fs = std::filesystem;
   const fs::path base = fs::temp_directory_path();
-  std::random_device random;
+  // On the heap: the device's state takes more than a page, and a frame
+  // that large would need the stack probed page by page.
+  const auto random = std::make_unique<std::random_device>();
   for (int attempt = 0;; ++attempt) {
-    const fs::path candidate = base / ("jtq-lsp-" + std::to_string(random()) + std::to_string(attempt));
+    const fs::path candidate =
+        base / ("jtq-lsp-" + std::to_string((*random)()) + std::to_string(attempt));
     if (fs::create_directory(candidate)) {
       folder = candidate;
       break;
