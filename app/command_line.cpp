@@ -1,14 +1,18 @@
 #include "app/command_line.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "app/check_findings.h"
+#include "app/check_output.h"
 #include "app/entry.h"
-#include "app/script_check.h"
+#include "app/finding_table.h"
 #include "console/console.h"
+#include "console/terminal_stream.h"
+#include "errors/constants.h"
 
 #ifndef JTQ_VERSION
 #error "JTQ_VERSION is set by the build from the project's version"
@@ -24,7 +28,7 @@ constexpr int kCheckOutputFailure = 3;
 
 const char kSynopsis[] =
     "usage: jtq [FILE]\n"
-    "       jtq --check [--strict] FILE...\n"
+    "       jtq --check [--strict] [--ignore=CODE[,CODE...]] FILE...\n"
     "       jtq --help | --version\n";
 
 const char kDescription[] =
@@ -35,8 +39,11 @@ const char kDescription[] =
     "time, the last screen stays until a key is pressed.\n"
     "\n"
     "  --check    load each FILE as a run from this directory would, play\n"
-    "             nothing, and report every problem as FILE:LINE:COLUMN\n"
+    "             nothing, and report every problem as FILE:LINE:COLUMN;\n"
+    "             a FILE named standard.jtq is checked as the mode source\n"
     "  --strict   with --check, count warnings as errors\n"
+    "  --ignore=CODE[,CODE...]\n"
+    "             with --check, leave out the findings of these codes\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
     "  --         end the options: what follows are FILEs\n"
@@ -45,6 +52,8 @@ const char kDescription[] =
     "1 a failure: the script is refused by --check, standard output cannot\n"
     "be written, or memory ran out; 2 a usage error; 3 --check could not\n"
     "write its report; 255 the script was refused by a run.\n";
+
+const char kIgnoreOption[] = "--ignore=";
 
 int usageError(const std::string& problem) {
   std::cerr << "jtq: " << problem << '\n' << kSynopsis;
@@ -63,26 +72,66 @@ int writeAll(const std::string& text) {
   return 0;
 }
 
-int checkFiles(const std::vector<std::string>& files, bool strict) {
+// Whether the locale's character set, as the environment names it, is
+// UTF-8: the first of LC_ALL, LC_CTYPE and LANG that is set decides.
+bool localeIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string text;
+    for (const char* c = value; *c != '\0'; ++c) {
+      if (*c != '-' && *c != '_') text += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    }
+    return text.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+// The codes of "--ignore=A,B"; false, naming it in `unknown`, at a code
+// that no finding has.
+bool readIgnored(const std::string& list, std::vector<std::string>& codes, std::string& unknown) {
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    const std::string code = list.substr(start, comma == std::string::npos ? comma : comma - start);
+    if (findingRowOfCode(code) == nullptr) {
+      unknown = code;
+      return false;
+    }
+    codes.push_back(code);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle style) {
+  style.terminal = standardErrorIsTerminal();
+  style.utf8 = localeIsUtf8();
   bool refused = false;
   int warnings = 0;
   for (const std::string& file : files) {
-    const jtqCheckOutcome outcome = checkScript(file, std::cerr);
+    // The mode source itself, by its name, wherever it lies.
+    const bool modeSource = std::filesystem::path(file).filename() == kModeSourceFile;
+    const jtqCheckReport report = modeSource
+                                      ? checkModeSourceFindings(file, file)
+                                      : checkScriptFindings(file, file, kModeSourceFile,
+                                                            kModeSourceFile);
+    const jtqCheckTally tally = writeCheckReport(report, style, std::cout, std::cerr);
     flushOutput();
-    refused = refused || outcome.refused;
-    warnings += outcome.warnings;
+    refused = refused || report.refused;
+    warnings += tally.warnings;
   }
   return refused || (strict && warnings > 0) ? 1 : 0;
 }
 
 // The command line as given, other than the no-argument run.
 int runArguments(const std::vector<std::string>& arguments, bool& checking) {
-  if (arguments.size() == 1 && arguments[0] == "--help") return writeAll(std::string(kSynopsis) + kDescription);
-  if (arguments.size() == 1 && arguments[0] == "--version") return writeAll(std::string("jtq ") + JTQ_VERSION + "\n");
-
   bool check = false;
   bool strict = false;
+  bool ignoring = false;
+  jtqCheckStyle style;
   std::vector<std::string> files;
+  std::string shown;  // "--help" or "--version", whichever came first
   bool options = true;
   for (const std::string& argument : arguments) {
     if (options && argument == "--") {
@@ -91,25 +140,32 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
       check = true;
     } else if (options && argument == "--strict") {
       strict = true;
+    } else if (options && (argument == "--help" || argument == "--version")) {
+      if (shown.empty()) shown = argument;
+    } else if (options && argument.compare(0, sizeof kIgnoreOption - 1, kIgnoreOption) == 0) {
+      std::string unknown;
+      ignoring = true;
+      if (!readIgnored(argument.substr(sizeof kIgnoreOption - 1), style.ignored, unknown)) {
+        return usageError("unknown finding code \"" + unknown + "\" in " + argument);
+      }
     } else if (options && argument.size() > 1 && argument[0] == '-') {
       return usageError("unknown option " + argument);
     } else {
       files.push_back(argument);
     }
   }
+  if (shown == "--help") return writeAll(std::string(kSynopsis) + kDescription);
+  if (shown == "--version") return writeAll(std::string("jtq ") + JTQ_VERSION + "\n");
   if (!check) {
     if (strict) return usageError("--strict needs --check");
+    if (ignoring) return usageError("--ignore needs --check");
     if (files.size() != 1) return usageError(files.empty() ? "no FILE to play" : "only one FILE can be played");
     // The run's own result: 0, or -1 (255) after a refused load.
     return runScriptFile(files[0]);
   }
   if (files.empty()) return usageError("--check needs at least one FILE");
-  for (const std::string& file : files) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) return usageError(file + " is a directory");
-  }
   checking = true;
-  return checkFiles(files, strict);
+  return checkFiles(files, strict, style);
 }
 
 }  // namespace

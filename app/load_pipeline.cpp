@@ -1,5 +1,6 @@
 #include "app/load_pipeline.h"
 
+#include "errors/constants.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
 #include "script/script.h"
@@ -11,11 +12,17 @@ void stopIfRaised(const jtqException& status) {
 }  // namespace
 
 void runLoadPipeline(jtqScript& script, jtqMode& mode) {
+  runLoadPipeline(script, mode, kModeSourceFile);
+}
+
+void runLoadPipeline(jtqScript& script, jtqMode& mode, const char* modeSourceFile) {
   // A failed header read raises the mode's status too; the link check's
   // test catches it.
   script.readHeader(mode);
   mode.checkSourceLink();
   stopIfRaised(mode.status);
+  // The accepted link has named "standard.jtq"; a run reads just that.
+  mode.sourceFile = modeSourceFile;
   mode.countKinds();
   stopIfRaised(mode.status);
   mode.kinds = std::vector<std::int32_t>(static_cast<std::size_t>(mode.kindCount), Category);
@@ -25,13 +32,15 @@ void runLoadPipeline(jtqScript& script, jtqMode& mode) {
   stopIfRaised(script.status);
 }
 
-void loadScript(jtqScript& script, jtqMode& mode) {
+void loadScript(jtqScript& script, jtqMode& mode) { loadScript(script, mode, kModeSourceFile); }
+
+void loadScript(jtqScript& script, jtqMode& mode, const char* modeSourceFile) {
   script.countTokens();
   stopIfRaised(script.status);
   script.tokens = std::vector<std::string>(static_cast<std::size_t>(script.tokenCount));
   // No test after the read pass: its failure surfaces at a later stage's.
   script.readTokens();
-  runLoadPipeline(script, mode);
+  runLoadPipeline(script, mode, modeSourceFile);
 }
 
 void releaseLoad(jtqScript& script, jtqMode& mode) {

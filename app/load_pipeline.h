@@ -12,11 +12,20 @@ class jtqMode;
 // the load is complete.
 void runLoadPipeline(jtqScript& script, jtqMode& mode);
 
+// runLoadPipeline with the mode source read from `modeSourceFile` in place
+// of "standard.jtq", the file that a run reads: for the script check, which
+// may be given another. Everything else is the same.
+void runLoadPipeline(jtqScript& script, jtqMode& mode, const char* modeSourceFile);
+
 // The whole load of the script whose `fileName` is set: the count pass and
 // its test (a raised status throws errMainRoutine), the word array of
 // `tokenCount` empty strings, the read pass, then runLoadPipeline. Returns
 // only when the load is complete.
 void loadScript(jtqScript& script, jtqMode& mode);
+
+// loadScript with the mode source read from `modeSourceFile`, as
+// runLoadPipeline with that argument.
+void loadScript(jtqScript& script, jtqMode& mode, const char* modeSourceFile);
 
 // Releases what the load made, each only if it exists: the categories, the
 // alignments, then the mode's kinds array.

@@ -17,7 +17,6 @@ constexpr int kTextRow = 2;
 constexpr int kTitleColumn = 1;
 constexpr int kClockColumn = 1;
 constexpr int kEntryColumn = 7;
-constexpr int kEntryWipeWidth = 38;  // columns 7 to 44
 constexpr char kEntryWipe[kEntryWipeWidth + 1] = "                                      ";
 constexpr int kMinuteTicks = 1000;
 

@@ -11,6 +11,10 @@
 class jtqScript;
 class jtqMode;
 
+// The blanks that playback writes at row 2 from column 7 before each entry
+// text: columns 7 to 44.
+constexpr int kEntryWipeWidth = 38;
+
 // The schedule's header, taken from the category at mode index 0: items 1
 // to 4 are the title, the subtitle, the start time and the end time.
 struct jtqScheduleHeader {

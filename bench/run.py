@@ -15,6 +15,11 @@ passes. Prints one table (Markdown) of medians over --runs runs:
     words, MB, jtq seconds, 2 x wc seconds, their ratio, jtq's peak
     resident memory, and that memory per word.
 
+A second table times `jtq --check` on the same schedule (one finding: its
+start equals its end) against the load, and on a copy whose end time is a
+minute after its start, so that nearly every entry draws a finding: the
+number of lines it writes on standard error is shown.
+
 Wall times come from hyperfine when it is installed (its shell start-up
 corrected), otherwise from this script's own clock around each process.
 Peak memory comes from GNU time (/usr/bin/time -f %M). Before timing,
@@ -162,6 +167,7 @@ def main():
     print("| words | MB | jtq s | 2 x wc s | ratio | peak RSS MB "
           "| bytes/word | jtq ns/word |")
     print("|---:|---:|---:|---:|---:|---:|---:|---:|")
+    checks = []
     try:
         for size in args.sizes:
             script = "s%d.jtq" % size
@@ -183,8 +189,31 @@ def main():
                   % (words, mb, jtq_s, wc_s, jtq_s / wc_s, rss * 1024 / 1e6,
                      rss * 1024 / words, jtq_s / words * 1e9))
             sys.stdout.flush()
+
+            findings_script = "f%d.jtq" % size
+            with open(path) as f:
+                lines = f.read().split("\n")
+            header = lines[1].split()
+            header[4] = "%s:%02d" % (header[3][:2], int(header[3][3:]) + 1)
+            lines[1] = " ".join(header)
+            with open(os.path.join(work, findings_script), "w") as f:
+                f.write("\n".join(lines))
+            _, _, err = run_quiet([jtq, "--check", findings_script], work)
+            found = err.count(b"\n")
+            check_s, findings_s = timer(
+                ["%s --check %s 2> /dev/null" % (jtq, script),
+                 "%s --check %s 2> /dev/null" % (jtq, findings_script)], work, args.runs)
+            checks.append((words, jtq_s, check_s, findings_s, found))
             if not args.keep:
                 os.remove(path)
+                os.remove(os.path.join(work, findings_script))
+        print()
+        print("| words | load s | check s | check / load | lines of findings "
+              "| check with findings s |")
+        print("|---:|---:|---:|---:|---:|---:|")
+        for words, jtq_s, check_s, findings_s, found in checks:
+            print("| %d | %.4f | %.4f | %.2f | %d | %.4f |"
+                  % (words, jtq_s, check_s, check_s / jtq_s, found, findings_s))
     finally:
         if not args.work and not args.keep:
             shutil.rmtree(work, ignore_errors=True)

@@ -7,8 +7,11 @@ std::vector<jtqException>* reportLog = nullptr;
 }  // namespace
 
 void writeReportLine(const jtqException& error, const char* prefix) {
+  if (reportLog != nullptr) {
+    reportLog->push_back(error);
+    return;
+  }
   std::cout << prefix << error.message << " : " << error.code << std::endl;
-  if (reportLog != nullptr) reportLog->push_back(error);
 }
 
 void logReportLines(std::vector<jtqException>* log) { reportLog = log; }

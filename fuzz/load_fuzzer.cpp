@@ -19,6 +19,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,7 +33,9 @@
 
 #include "app/load_pipeline.h"
 #include "app/playback.h"
-#include "app/script_check.h"
+#include "app/check_findings.h"
+#include "app/check_output.h"
+#include "app/check_record.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
 #include "script/script.h"
@@ -137,10 +140,29 @@ void runOnce() {
 
   // The check loads the same files through the same code: it must refuse
   // exactly what the load refused, and never crash on the way.
+  // Its repairs end after a bounded number of rounds, one error each.
+  const jtqCheckReport report =
+      checkScriptFindings(kScriptName, kScriptName, "standard.jtq", "standard.jtq");
+  if (report.refused == loaded) std::abort();
+  const auto errors = std::count_if(report.findings.begin(), report.findings.end(),
+                                    [](const jtqCheckFinding& f) { return f.severity == jtqSeverity::Error; });
+  if (report.refused != (errors > 0)) std::abort();
+  if (errors > kMaxCheckErrors) std::abort();
+  if (!report.refused && report.reportLines != "") std::abort();
+  // Both forms of the report, with their source lines, and the mode
+  // source checked on its own.
+  for (const bool terminal : {false, true}) {
+    std::ostringstream out;
+    std::ostringstream diagnostics;
+    jtqCheckStyle style;
+    style.terminal = terminal;
+    writeCheckReport(report, style, out, diagnostics);
+    if (out.str() != report.reportLines) std::abort();
+  }
+  const jtqCheckReport modeSource = checkModeSourceFindings("standard.jtq", "standard.jtq");
+  std::ostringstream out;
   std::ostringstream diagnostics;
-  const jtqCheckOutcome outcome = checkScript(kScriptName, diagnostics);
-  if (outcome.refused == loaded) std::abort();
-  if (outcome.refused && diagnostics.str().find(": error: ") == std::string::npos) std::abort();
+  writeCheckReport(modeSource, jtqCheckStyle(), out, diagnostics);
 }
 
 // A crash found while inside the work directory must not be written there:

@@ -154,8 +154,9 @@ class PlaybackInATerminal(unittest.TestCase):
             self.check_minutes_last_a_second(sent, drawn, ended, len(clocks))
             self.assertNotIn(b" : ", run.output, "a report line")
             self.check_screens(run.output, " Morning Routine", clocks, entries)
-            # Both entries of 08:00 were written, the later one stays.
-            self.assertLess(run.output.index(b"Breakfast"), run.output.index(b"Coffee-too"))
+            # Every entry is written once, in its own minute.
+            for entry in entries[1:4] + entries[5:]:
+                self.assertEqual(run.output.count(entry.encode()), 1, entry)
             self.check_cursor_below_drawing(run.output)
             self.assertEqual(run.settings(), run.settings_before)
 

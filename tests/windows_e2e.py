@@ -101,7 +101,9 @@ class CommandLine(unittest.TestCase):
         out, err, rc = run_with_arguments(files, ["--check", "good.jtq", "day.jtq"])
         self.assertEqual(out, b"no category termination : 53\n"
                               b"poor adherence to mode possible : 80\n" + FATAL)
-        self.assertIn(b"day.jtq:4:3: error: the category opened here"
+        self.assertIn(b"day.jtq:4:23: error: \"#cend\" is missing here: the category"
+                      b" \"#cat 08:00\" runs on to \"#aend\" [missing-cend]\n"
+                      b"day.jtq:4:3: note: the category opened here"
                       b" (\"#cat 08:00\") has no \"#cend\" before \"#aend\"\n", err)
         self.assertNotIn(b"good.jtq", err)
         self.assertEqual(rc, 1)

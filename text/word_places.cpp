@@ -33,20 +33,26 @@ std::vector<jtqWordPlace> findWordPlaces(const char* name, const std::vector<std
   std::int64_t line = 1;
   std::int64_t column = 0;  // of the byte just read
   bool afterSeparator = true;
-  while (next < order.size() && file) {
+  // The asked places of the word being read, order[open..next), whose
+  // lengths grow with each of its bytes.
+  std::size_t open = next;
+  while ((next < order.size() || open < next) && file) {
     file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const auto got = static_cast<std::size_t>(file.gcount());
-    for (std::size_t i = 0; i < got && next < order.size(); ++i) {
+    for (std::size_t i = 0; i < got && (next < order.size() || open < next); ++i) {
       const char c = buffer[i];
       ++column;
       const bool separator = isWordSeparator(c);
-      if (!separator && afterSeparator) {
+      if (separator) {
+        open = next;
+      } else if (afterSeparator) {
         ++word;
         while (next < order.size() && indexes[order[next]] == word) {
-          places[order[next]] = jtqWordPlace{line, column};
+          places[order[next]] = jtqWordPlace{line, column, 0};
           ++next;
         }
       }
+      for (std::size_t k = open; k < next && !separator; ++k) ++places[order[k]].length;
       afterSeparator = separator;
       if (c == '\n') {
         ++line;

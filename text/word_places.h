@@ -6,10 +6,12 @@
 
 // Where a word begins in its file: the line (line feeds counted, from 1)
 // and the column (bytes from the line's start, from 1; a tab is one byte,
-// and a carriage return before a line feed changes no word's column).
+// and a carriage return before a line feed changes no word's column); and
+// the word's length in bytes.
 struct jtqWordPlace {
   std::int64_t line = 0;
   std::int64_t column = 0;
+  std::int64_t length = 0;
   bool found() const { return line > 0; }
 };
 

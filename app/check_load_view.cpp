@@ -1,0 +1,41 @@
+#include "app/check_load_view.h"
+
+#include <utility>
+
+const char* const kHeaderItemNames[] = {"", "title", "subtitle", "start time", "end time",
+                                        "opening text"};
+
+std::string reportOf(const jtqException& error) {
+  return "\"" + std::string(error.message) + " : " + std::to_string(error.code) + "\"";
+}
+
+std::string clockText(std::int32_t hour, std::int32_t minute) {
+  const auto part = [](std::int32_t value) {
+    return (value >= 0 && value <= 9 ? "0" : "") + std::to_string(value);
+  };
+  return part(hour) + ":" + part(minute);
+}
+
+std::string plural(std::int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+jtqWordRef scriptWord(std::int64_t word) {
+  jtqWordRef ref;
+  ref.word = word;
+  return ref;
+}
+
+jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message) {
+  return jtqPendingFinding{id, at, std::move(message), {}, {}};
+}
+
+std::string jtqLoadView::grouping(std::int32_t modeIndex) const {
+  return "grouping " + std::to_string(modeIndex + 1) + " of mode " + quotedWord(mode.modeName);
+}
+
+std::string jtqLoadView::opening(std::int64_t first) const {
+  std::string text = word(first);
+  if (first + 1 < tokenCount()) text += " " + word(first + 1);
+  return quotedWord(text);
+}

@@ -1,0 +1,60 @@
+#ifndef JTQ_APP_CHECK_LOAD_VIEW_H_
+#define JTQ_APP_CHECK_LOAD_VIEW_H_
+
+#include <cstdint>
+#include <string>
+
+#include "app/check_record.h"
+#include "app/finding_table.h"
+#include "errors/exception.h"
+#include "mode/mode.h"
+#include "script/script.h"
+
+// What one load of the check left behind, as the refusals and the warnings
+// read it, and the words that their texts share.
+
+// Header items of the header category, in the order that playback asks for
+// them, and their names, by item.
+constexpr std::int32_t kTitleItem = 1;
+constexpr std::int32_t kStartItem = 3;
+constexpr std::int32_t kEndItem = 4;
+constexpr std::int32_t kOpeningItem = 5;
+extern const char* const kHeaderItemNames[];
+
+// How the run reports `error`: "message : code", quoted.
+std::string reportOf(const jtqException& error);
+
+// A clock value as playback draws it: "08:05", "10:09", "-79:672".
+std::string clockText(std::int32_t hour, std::int32_t minute);
+
+// "1 word", "2 words".
+std::string plural(std::int64_t n, const char* one, const char* many);
+
+// A word of the script, as the findings point at it.
+jtqWordRef scriptWord(std::int64_t word);
+
+// The script as a whole, at line 1, column 1.
+const jtqWordRef kWholeFile{};
+
+jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message);
+
+// A load's script and mode, read-only.
+struct jtqLoadView {
+  const jtqScript& script;
+  const jtqMode& mode;
+
+  std::int32_t tokenCount() const { return script.tokenCount; }
+  const std::string& word(std::int64_t index) const {
+    return script.tokens[static_cast<std::size_t>(index)];
+  }
+  // The last word of the script, or -1 when it has none: the place of a
+  // script that ends too early.
+  std::int64_t lastWord() const { return static_cast<std::int64_t>(script.tokens.size()) - 1; }
+
+  // "grouping N of mode "NAME"", for the grouping at `modeIndex`.
+  std::string grouping(std::int32_t modeIndex) const;
+  // The opening word at `first` and the name word after it, quoted.
+  std::string opening(std::int64_t first) const;
+};
+
+#endif  // JTQ_APP_CHECK_LOAD_VIEW_H_

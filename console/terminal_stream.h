@@ -1,0 +1,9 @@
+#ifndef JTQ_CONSOLE_TERMINAL_STREAM_H_
+#define JTQ_CONSOLE_TERMINAL_STREAM_H_
+
+// Whether the program's standard error is a terminal (a console on
+// Windows), where a person reads it, rather than a file or a pipe that a
+// program reads.
+bool standardErrorIsTerminal();
+
+#endif  // JTQ_CONSOLE_TERMINAL_STREAM_H_

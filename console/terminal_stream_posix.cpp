@@ -1,0 +1,5 @@
+#include <unistd.h>
+
+#include "console/terminal_stream.h"
+
+bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }

@@ -1,0 +1,40 @@
+#ifndef JTQ_REPAIR_KEYWORD_GUESS_H_
+#define JTQ_REPAIR_KEYWORD_GUESS_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// What a word that is no keyword was surely meant to be, where a keyword is
+// needed: the one keyword of `candidates` that it is written together with,
+// written in another letter case, or one edit (a byte added, dropped,
+// changed, or two neighbours swapped) away from.
+struct jtqKeywordGuess {
+  enum class Kind { None, Glued, Case, Typo };
+  Kind kind = Kind::None;
+  std::string keyword;
+  // Glued: the byte of the word where the keyword begins (after the word it
+  // is glued to), or where the word after it begins when the keyword comes
+  // first.
+  std::size_t offset = 0;
+};
+
+// The guess for `word` among `candidates`. None when the word is one of
+// them or any other keyword of a script, or another keyword in another
+// letter case, when it is none of these, or when two candidates fit
+// equally.
+// Glued covers a keyword at the end of the word after other bytes
+// ("Walk#cend", "#cend#aend"), and a keyword followed by another keyword
+// ("#cend#aend" for "#cend"). Case and Typo compare bytes, ASCII letters
+// without their case for Case; a Typo must begin with the same first byte
+// as its keyword.
+jtqKeywordGuess guessKeyword(const std::string& word, const std::vector<std::string>& candidates);
+
+// True when `a` and `b` differ by at most one edit: a byte added, dropped
+// or changed, or two neighbouring bytes swapped.
+bool withinOneEdit(const std::string& a, const std::string& b);
+
+// `text` with ASCII letters in lower case.
+std::string lowerAscii(std::string text);
+
+#endif  // JTQ_REPAIR_KEYWORD_GUESS_H_

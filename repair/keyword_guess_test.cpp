@@ -1,0 +1,75 @@
+#include "repair/keyword_guess.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string guessText(const std::string& word, const std::vector<std::string>& candidates) {
+  const jtqKeywordGuess guess = guessKeyword(word, candidates);
+  switch (guess.kind) {
+    case jtqKeywordGuess::Kind::None:
+      return "none";
+    case jtqKeywordGuess::Kind::Glued:
+      return "glued " + guess.keyword + " at " + std::to_string(guess.offset);
+    case jtqKeywordGuess::Kind::Case:
+      return "case " + guess.keyword;
+    case jtqKeywordGuess::Kind::Typo:
+      return "typo " + guess.keyword;
+  }
+  return "?";
+}
+
+TEST(KeywordGuessTest, WhatAWordWasSurelyMeantToBe) {
+  const std::vector<std::string> cend{"#cend"};
+  struct Case {
+    const char* word;
+    std::vector<std::string> candidates;
+    const char* guess;
+  } cases[] = {
+      {"Walk#cend", cend, "glued #cend at 4"},
+      {"#cend#aend", cend, "glued #cend at 5"},
+      {"#cend#aend", {"#aend"}, "glued #aend at 5"},
+      {"#cendx", cend, "typo #cend"},
+      {"#cendxy", cend, "none"},
+      {"#CEND", cend, "case #cend"},
+      {"#Cat", {"#cat"}, "case #cat"},
+      {"#cnd", cend, "typo #cend"},
+      {"#ecnd", cend, "typo #cend"},
+      {"#cand", cend, "typo #cend"},
+      {"#mod", {"#mode"}, "typo #mode"},
+      {"#alig", {"#align"}, "typo #align"},
+      {"cend", cend, "none"},
+      {"xcend", cend, "none"},
+      {"#cend", cend, "none"},
+      {"#aend", cend, "none"},
+      {"#CEND", {"#aend"}, "none"},
+      {"#Cat", {"#cend"}, "none"},
+      {"Walk", cend, "none"},
+      {"", cend, "none"},
+      {"#bend", {"#cend", "#aend"}, "none"},
+      {"#at", {"#cat", "#aend"}, "typo #cat"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(guessText(c.word, c.candidates), c.guess) << c.word;
+}
+
+TEST(KeywordGuessTest, OneEditApart) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool near;
+  } cases[] = {
+      {"abc", "abc", true},  {"abc", "abd", true}, {"abc", "ab", true},  {"ab", "abc", true},
+      {"abc", "bac", true},  {"abc", "acb", true}, {"abc", "cba", false}, {"abc", "a", false},
+      {"", "a", true},       {"", "ab", false},    {"abcd", "abdc", true}, {"abcd", "badc", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(withinOneEdit(c.a, c.b), c.near) << c.a << " " << c.b;
+}
+
+TEST(KeywordGuessTest, LowerCaseIsAsciiOnly) {
+  EXPECT_EQ(lowerAscii("#CaT\xC3\x80Z"), "#cat\xC3\x80z");
+}
+
+}  // namespace

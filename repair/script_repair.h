@@ -1,0 +1,53 @@
+#ifndef JTQ_REPAIR_SCRIPT_REPAIR_H_
+#define JTQ_REPAIR_SCRIPT_REPAIR_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "repair/word_copy.h"
+
+class jtqScript;
+class jtqMode;
+
+// The mistake behind a refused load, where it was made, and the repair
+// that a person would make: derived from the words and the records that
+// the failed load left, so that the load itself stays the only judge of
+// what a script is. A repair is given only where it is certain.
+struct jtqRepair {
+  enum class Mistake {
+    None,           // no repair is certain
+    MissingCend,    // insert "#cend" after word `word`
+    MissingAend,    // insert "#aend" after the last word, `word`
+    GluedKeyword,   // split word `word` before its byte `offset`
+    KeywordCase,    // replace word `word` by `keyword`
+    MisspelledKeyword,  // replace word `word` by `keyword`
+    MissingHeader,  // the script does not begin with "#mode"; no repair
+    WrongName,      // replace word `word`, the link or the mode's name, by `keyword`
+  };
+  Mistake mistake = Mistake::None;
+  std::int64_t word = -1;
+  std::string keyword;      // the keyword meant, or missing
+  std::size_t offset = 0;   // GluedKeyword: where the second part begins
+  // MissingCend: the category that runs on, by its "#cat", and the word
+  // that it runs into (-1: the end of the script).
+  std::int64_t opened = -1;
+  std::int64_t ranInto = -1;
+};
+
+// The repair of the load of `script` under `mode` that ended with report
+// code `code` (the first report line's). `modeNames`: the names that the
+// mode source defines, for a mode name one edit away from one of them.
+jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t code,
+                     const std::vector<std::string>& modeNames);
+
+// Makes the repair in `copy`, whose words are those of `script` above.
+// Does nothing for a repair of Mistake::None or MissingHeader.
+void applyRepair(const jtqRepair& repair, jtqWordCopy& copy);
+
+// Of `names`, the one nearest to `name`: the only one equal to it but for
+// letter case, or else the only one within one edit of it; empty when no
+// name, or more than one, is that near.
+std::string nearestName(const std::string& name, const std::vector<std::string>& names);
+
+#endif  // JTQ_REPAIR_SCRIPT_REPAIR_H_

@@ -1,0 +1,63 @@
+#include "repair/word_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The copy's words, each with its origin: "word@index" for a whole word,
+// "word@index+offset/length" for a part, a trailing "$" for the point after.
+std::string shown(const jtqWordCopy& copy) {
+  std::string text;
+  for (std::size_t i = 0; i < copy.words().size(); ++i) {
+    const jtqWordOrigin& origin = copy.origin(i);
+    if (!text.empty()) text += ' ';
+    text += copy.words()[i] + "@" + std::to_string(origin.word);
+    if (origin.offset != 0 || origin.length >= 0) {
+      text += "+" + std::to_string(origin.offset) + "/" + std::to_string(origin.length);
+    }
+    if (origin.atEnd) text += "$";
+  }
+  return text;
+}
+
+TEST(WordCopyTest, EditsKeepWhereEachWordCameFrom) {
+  struct Case {
+    const char* what;
+    void (*edit)(jtqWordCopy&);
+    const char* words;
+  } cases[] = {
+      {"untouched", [](jtqWordCopy&) {}, "#cat@0 Walk#cend@1 #aend@2"},
+      {"a word inserted after another",
+       [](jtqWordCopy& c) { c.insert(2, "#cend"); }, "#cat@0 Walk#cend@1 #cend@1$ #aend@2"},
+      {"a word inserted first", [](jtqWordCopy& c) { c.insert(0, "#mode"); },
+       "#mode@0 #cat@0 Walk#cend@1 #aend@2"},
+      {"a word inserted at the end", [](jtqWordCopy& c) { c.insert(3, "#aend"); },
+       "#cat@0 Walk#cend@1 #aend@2 #aend@2$"},
+      {"a word replaced", [](jtqWordCopy& c) { c.replace(2, "#cend"); },
+       "#cat@0 Walk#cend@1 #cend@2"},
+      {"a word split", [](jtqWordCopy& c) { c.split(1, 4); },
+       "#cat@0 Walk@1+0/4 #cend@1+4/-1 #aend@2"},
+      {"a part split again",
+       [](jtqWordCopy& c) {
+         c.split(1, 4);
+         c.split(2, 2);
+       },
+       "#cat@0 Walk@1+0/4 #c@1+4/2 end@1+6/-1 #aend@2"},
+      {"after an insertion, the later words",
+       [](jtqWordCopy& c) {
+         c.insert(1, "x");
+         c.split(2, 4);
+       },
+       "#cat@0 x@0$ Walk@1+0/4 #cend@1+4/-1 #aend@2"},
+  };
+  for (const Case& c : cases) {
+    jtqWordCopy copy({"#cat", "Walk#cend", "#aend"});
+    c.edit(copy);
+    EXPECT_EQ(shown(copy), c.words) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#ifndef JTQ_TEXT_SOURCE_LINES_H_
+#define JTQ_TEXT_SOURCE_LINES_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The text of the lines numbered `lines` (from 1, line feeds counted as the
+// word places count them) of the file `name`, in the order asked, each
+// without its line end and without a carriage return before it. A line
+// that the file does not hold, or a file that cannot be read, gives an
+// empty text. One pass over the file, up to the highest line asked.
+std::vector<std::string> findSourceLines(const char* name, const std::vector<std::int64_t>& lines);
+
+#endif  // JTQ_TEXT_SOURCE_LINES_H_
