@@ -29,6 +29,7 @@ constexpr int kCheckOutputFailure = 3;
 const char kSynopsis[] =
     "usage: jtq [FILE]\n"
     "       jtq --check [--strict] [--ignore=CODE[,CODE...]] FILE...\n"
+    "       jtq --lsp\n"
     "       jtq --help | --version\n";
 
 const char kDescription[] =
@@ -44,6 +45,8 @@ const char kDescription[] =
     "  --strict   with --check, count warnings as errors\n"
     "  --ignore=CODE[,CODE...]\n"
     "             with --check, leave out the findings of these codes\n"
+    "  --lsp      serve the check to an editor: a language server on\n"
+    "             standard input and output, alone on the command line\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
     "  --         end the options: what follows are FILEs\n"
@@ -138,6 +141,9 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
       options = false;
     } else if (options && argument == "--check") {
       check = true;
+    } else if (options && argument == "--lsp") {
+      // Alone (or with --stdio), main starts the language server instead.
+      return usageError("--lsp takes no other argument");
     } else if (options && argument == "--strict") {
       strict = true;
     } else if (options && (argument == "--help" || argument == "--version")) {

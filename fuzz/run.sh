@@ -4,8 +4,10 @@
 #   bash fuzz/run.sh SECONDS [libFuzzer options...]
 #
 # e.g. `bash fuzz/run.sh 60`, or `bash fuzz/run.sh 1800 -fork=12` to use 12
-# processes. Builds the `fuzz` preset first. The seed corpus fuzz/corpus is
-# only read; what the fuzzer learns goes to build/fuzz/corpus-work, which
+# processes. With FUZZ_TARGET=lsp_fuzzer it fuzzes the language server on
+# the same seeds instead. Builds the `fuzz` preset first. The seed corpus
+# fuzz/corpus is only read; what the fuzzer learns goes to
+# build/fuzz/corpus-work (build/fuzz/lsp_fuzzer-work for the server), which
 # later runs start from. A crash, a sanitizer report or a leak stops the run
 # with a non-zero status and leaves its input in build/fuzz/artifacts/;
 # replay it with `build/fuzz/fuzz/load_fuzzer FILE`.
@@ -22,7 +24,12 @@ shift
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
-work=build/fuzz/corpus-work
+target=${FUZZ_TARGET:-load_fuzzer}
+case $target in
+  load_fuzzer) work=build/fuzz/corpus-work ;;
+  lsp_fuzzer) work=build/fuzz/lsp_fuzzer-work ;;
+  *) echo "$0: FUZZ_TARGET is load_fuzzer or lsp_fuzzer, not $target" >&2; exit 2 ;;
+esac
 artifacts=build/fuzz/artifacts
 mkdir -p "$work" "$artifacts"
 
@@ -31,7 +38,7 @@ if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]]; then
   export TMPDIR=/dev/shm
 fi
 
-exec build/fuzz/fuzz/load_fuzzer \
+exec "build/fuzz/fuzz/$target" \
   -max_total_time="$seconds" \
   -timeout=10 \
   -max_len=8192 \

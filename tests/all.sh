@@ -5,10 +5,10 @@
 # each running the unit and end-to-end suites, and the check that jtq links
 # no test support; the same suites under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the program under Valgrind's memcheck; a
-# minute of fuzzing; the Windows build under wine and its package, both
-# checked for their hardening; the Debian package's contents and the
-# hardening of its program; and the benchmarks in a quick form, to show that
-# they still run.
+# minute of fuzzing the load and half a minute the language server; the
+# Windows build under wine and its package, both checked for their
+# hardening; the Debian package's contents and the hardening of its
+# program; and the benchmarks in a quick form, to show that they still run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,14 +38,17 @@ bash tests/memcheck.sh build/gcc
 # The fuzzer reports every new input it finds; keep its log and show only
 # how the run ended, or its last lines when it found something.
 mkdir -p build
-if bash fuzz/run.sh 60 >build/fuzz-ci.log 2>&1; then
-  grep -E '^#[0-9]+[[:space:]]+DONE' build/fuzz-ci.log | tail -n 1
-  grep -E '^stat::' build/fuzz-ci.log
-else
-  tail -n 60 build/fuzz-ci.log
-  echo "fuzzing found a failure; its input is in build/fuzz/artifacts/" >&2
-  exit 1
-fi
+for target in load_fuzzer:60 lsp_fuzzer:30; do
+  log=build/fuzz-ci-${target%%:*}.log
+  if FUZZ_TARGET=${target%%:*} bash fuzz/run.sh "${target##*:}" >"$log" 2>&1; then
+    grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1
+    grep -E '^stat::' "$log"
+  else
+    tail -n 60 "$log"
+    echo "fuzzing ${target%%:*} found a failure; its input is in build/fuzz/artifacts/" >&2
+    exit 1
+  fi
+done
 
 bash tests/windows.sh
 bash tests/package.sh

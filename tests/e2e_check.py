@@ -817,6 +817,7 @@ class CommandLine(unittest.TestCase):
         self.assertEqual((err, rc), ("", 0))
         self.assertTrue(out.startswith("usage: jtq [FILE]\n"), out)
         self.assertIn("--check [--strict] [--ignore=CODE[,CODE...]] FILE...", out)
+        self.assertIn("\n       jtq --lsp\n", out)
         for told in ("standard.jtq", "until a key is pressed", "Exit status: 0",
                      "2 a usage error", "3 --check", "255"):
             self.assertIn(told, out)
@@ -829,6 +830,9 @@ class CommandLine(unittest.TestCase):
             ("two FILEs without --check", ("s.jtq", "s.jtq"),
              "jtq: only one FILE can be played\n"),
             ("--strict alone", ("--strict",), "jtq: --strict needs --check\n"),
+            ("--lsp with a FILE", ("--lsp", "s.jtq"), "jtq: --lsp takes no other argument\n"),
+            ("--lsp with --check", ("--check", "--lsp", "s.jtq"),
+             "jtq: --lsp takes no other argument\n"),
         ]
         for label, args, first in cases:
             with self.subTest(label):

@@ -16,7 +16,9 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/jtq ./usr/share/man/man1/jtq.1.gz \
             ./usr/share/doc/jtq/copyright ./usr/share/doc/jtq/changelog.gz \
             ./usr/share/doc/jtq/examples/standard.jtq \
-            ./usr/share/doc/jtq/examples/day.jtq; do
+            ./usr/share/doc/jtq/examples/day.jtq \
+            ./usr/share/emacs/site-lisp/jtq-mode.el \
+            ./usr/share/{vim/vimfiles,nvim/site}/{ftdetect,syntax,compiler}/jtq.vim; do
   grep -qx "$file" <<<"$contents" || fail "$file is not in $deb"
 done
 
@@ -71,7 +73,8 @@ if ! grep -qE '^ Control flow integrity: yes' <<<"$report"; then
   start=$(g++ -print-file-name=Scrt1.o)
   ! readelf -n "$start" | grep -q 'x86 feature: IBT, SHSTK' ||
     fail "hardening-check: control flow integrity is not yes, though $start is marked"
-  objects=(build/gcc/CMakeFiles/jtq.dir/app/main.cpp.o build/gcc/CMakeFiles/jtq_core.dir/*/*.o)
+  objects=(build/gcc/CMakeFiles/jtq.dir/lsp/main.cpp.o build/gcc/CMakeFiles/jtq_core.dir/*/*.o
+           build/gcc/CMakeFiles/jtq_lsp.dir/*/*.o)
   for object in "${objects[@]}"; do
     readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' ||
       fail "$object is built without control-flow protection"
@@ -100,6 +103,16 @@ done
 warnings=$(zcat "$root/pkg/usr/share/man/man1/jtq.1.gz" |
            groff -man -Tutf8 -ww -z 2>&1) || fail "groff failed: $warnings"
 [[ -z "$warnings" ]] || fail "manual page warnings: $warnings"
+
+# The packaged editor files are those of editors/.
+for dir in vim/vimfiles nvim/site; do
+  for file in ftdetect/jtq.vim syntax/jtq.vim compiler/jtq.vim; do
+    cmp -s "editors/vim/$file" "$root/pkg/usr/share/$dir/$file" ||
+      fail "/usr/share/$dir/$file differs from editors/vim/$file"
+  done
+done
+cmp -s editors/emacs/jtq-mode.el "$root/pkg/usr/share/emacs/site-lisp/jtq-mode.el" ||
+  fail "jtq-mode.el differs from editors/emacs/jtq-mode.el"
 
 # The packaged program plays the packaged example to its end, with the
 # script's name on standard input and no terminal.

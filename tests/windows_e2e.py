@@ -14,6 +14,7 @@ import time
 import unittest
 
 from jtq_e2e import PROMPT, make_dir
+from lsp_client import LspClient
 
 EMULATOR = None
 JTQ = None
@@ -137,6 +138,37 @@ class CommandLine(unittest.TestCase):
     def test_version(self):
         out, _, rc = run_with_arguments({}, ["--version"])
         self.assertEqual((out, rc), (b"jtq 1.0.0\n", 0))
+
+
+class LanguageServer(unittest.TestCase):
+    """jtq.exe --lsp: framed messages on binary standard streams, and a
+    document named by a Windows file URI (wine's drive Z: is the root of
+    the POSIX file system)."""
+
+    def test_initialize_and_one_diagnostic(self):
+        broken = ("#mode standard day\n#cat Plan Today 08:00 08:05 x #cend\n"
+                  "#align plan\n  #cat 08:01 Breakfast\n#aend\n")
+        with make_dir({"standard.jtq": STANDARD}) as cwd:
+            client = LspClient([EMULATOR, JTQ, "--lsp"], cwd=cwd, timeout=120)
+            try:
+                folder = "file:///Z:" + os.path.realpath(cwd)
+                answer = client.initialize(folder)
+                self.assertEqual(answer["result"]["serverInfo"]["name"], "jtq")
+                self.assertEqual(
+                    answer["result"]["capabilities"]["textDocumentSync"]["change"], 1)
+                uri = folder + "/s.jtq"
+                client.open(uri, broken)
+                got = client.diagnostics(uri)
+                self.assertEqual(
+                    [(d["range"]["start"]["line"], d["range"]["start"]["character"],
+                      d["severity"], d["code"]) for d in got],
+                    [(3, 22, 1, "missing-cend")])
+                self.assertIn('"#cend" is missing here', got[0]["message"])
+                self.assertIn("result", client.request("shutdown"))
+                client.notify("exit")
+                self.assertEqual(client.wait(), 0)
+            finally:
+                client.kill()
 
 
 def main():

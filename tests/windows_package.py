@@ -3,11 +3,12 @@
 Run as `python3 windows_package.py EMULATOR OBJDUMP ZIP` from the source
 tree, with the emulator (wine) ready to run and OBJDUMP being MinGW-w64's
 objdump. The zip must hold one folder named as the zip, and in it exactly
-jtq.exe, the example's two files as they are in examples/, and README.txt
+jtq.exe, the example's two files as they are in examples/, README.txt
 and LICENSE.txt: the Windows user's README (packaging/windows_readme.txt)
-and LICENSE with CR LF line ends throughout. jtq.exe's header must ask for
-ASLR and DEP (pe_hardening.py). Unpacked, jtq.exe must play the example to
-its end, named on its command line and typed at the prompt. The runs have
+and LICENSE with CR LF line ends throughout, and the editor files as they
+are in editors/. jtq.exe's header must ask for ASLR and DEP
+(pe_hardening.py). Unpacked, jtq.exe must play the example to its end,
+named on its command line and typed at the prompt. The runs have
 no console, as in windows_e2e.py: the final key read returns at once.
 """
 
@@ -41,7 +42,10 @@ def main():
         "standard.jtq": read("examples/standard.jtq"),
         "README.txt": read("packaging/windows_readme.txt").replace(b"\n", b"\r\n"),
         "LICENSE.txt": read("LICENSE").replace(b"\n", b"\r\n"),
+        "editors/emacs/jtq-mode.el": read("editors/emacs/jtq-mode.el"),
     }
+    for name in ("ftdetect/jtq.vim", "syntax/jtq.vim", "compiler/jtq.vim"):
+        expected["editors/vim/" + name] = read("editors/vim/" + name)
     with zipfile.ZipFile(package) as archive:
         names = sorted(n for n in archive.namelist() if not n.endswith("/"))
         wanted = sorted(folder + "/" + n for n in expected)

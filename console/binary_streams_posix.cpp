@@ -1,0 +1,4 @@
+#include "console/binary_streams.h"
+
+// POSIX streams never translate line ends.
+void useBinaryStandardStreams() {}

@@ -1,0 +1,123 @@
+#include "lsp/completion.h"
+
+#include <vector>
+
+#include "errors/constants.h"
+#include "lsp/mode_source_outline.h"
+
+namespace {
+
+// LSP's CompletionItemKind values.
+constexpr int kKindKeyword = 14;
+constexpr int kKindModule = 9;
+
+struct jtqCompletion {
+  std::string label;
+  int kind;
+  std::string detail;
+};
+
+// Where a script's words stand, read from its start.
+enum class jtqNesting { Between, InCategory, InAlignment, InEntry };
+
+// The keywords that fit after the header words `words[3..count)`.
+std::vector<jtqCompletion> groupingKeywords(const std::string& text,
+                                            const std::vector<jtqTextWord>& words,
+                                            std::size_t count) {
+  jtqNesting nesting = jtqNesting::Between;
+  for (std::size_t i = 3; i < count; ++i) {
+    const std::string word = text.substr(words[i].offset, words[i].length);
+    switch (nesting) {
+      case jtqNesting::Between:
+        if (word == "#cat") nesting = jtqNesting::InCategory;
+        if (word == "#align") nesting = jtqNesting::InAlignment;
+        break;
+      case jtqNesting::InCategory:
+        if (word == "#cend") nesting = jtqNesting::Between;
+        break;
+      case jtqNesting::InAlignment:
+        if (word == "#cat") nesting = jtqNesting::InEntry;
+        if (word == "#aend") nesting = jtqNesting::Between;
+        break;
+      case jtqNesting::InEntry:
+        if (word == "#cend") nesting = jtqNesting::InAlignment;
+        break;
+    }
+  }
+  switch (nesting) {
+    case jtqNesting::Between:
+      return {{"#cat", kKindKeyword, "a category: #cat NAME WORDS... #cend"},
+              {"#align", kKindKeyword, "an alignment: #align NAME, categories, #aend"}};
+    case jtqNesting::InCategory:
+    case jtqNesting::InEntry:
+      return {{"#cend", kKindKeyword, "ends the category"}};
+    case jtqNesting::InAlignment:
+      return {{"#cat", kKindKeyword, "an entry: #cat hh:mm TEXT #cend"},
+              {"#aend", kKindKeyword, "ends the alignment"}};
+  }
+  return {};
+}
+
+}  // namespace
+
+nlohmann::json completionsAt(const jtqDocumentView& document, const jtqEditorPosition& position) {
+  const jtqTextLayout layout(document.text);
+  const std::vector<jtqTextWord> words = layout.words();
+  const std::size_t offset = layout.offsetOf(position);
+  // The word being typed, if any, and how many words stand before it.
+  const std::int64_t at = jtqTextLayout::wordAt(words, offset);
+  std::size_t before = 0;
+  std::size_t start = offset;
+  if (at >= 0) {
+    before = static_cast<std::size_t>(at);
+    start = words[before].offset;
+  } else {
+    while (before < words.size() && words[before].offset < offset) ++before;
+  }
+
+  std::vector<jtqCompletion> completions;
+  if (document.modeSource) {
+    const bool nameGoesHere =
+        before > 0 && document.text.substr(words[before - 1].offset, words[before - 1].length) ==
+                          kModeDefKeyword;
+    if (!nameGoesHere) {
+      completions = {{kModeDefKeyword, kKindKeyword, "a mode definition: #modedef NAME KINDS..."},
+                     {kCategoryTag, kKindKeyword, "a category (#cat ... #cend)"},
+                     {kAlignmentTag, kKindKeyword, "an alignment (#align ... #aend)"}};
+    }
+  } else if (before == 0) {
+    completions = {{"#mode", kKindKeyword, "the header: #mode standard NAME"}};
+  } else if (before == 1) {
+    completions = {{kModeSourceLinkName, kKindKeyword, "the mode-source link, standard.jtq"}};
+  } else if (before == 2) {
+    if (document.modeSourceText) {
+      const jtqTextLayout source(*document.modeSourceText);
+      const std::vector<jtqModeDefinition> definitions =
+          outlineModeSource(*document.modeSourceText, source.words());
+      for (const jtqModeDefinition& definition : definitions) {
+        // A name defined again is offered once: only its first definition counts.
+        if (definition.name.empty() || findModeDefinition(definitions, definition.name) != &definition) {
+          continue;
+        }
+        std::string kinds;
+        for (const std::string& kind : definition.kinds) kinds += (kinds.empty() ? "" : " ") + kind;
+        completions.push_back({definition.name, kKindModule, "mode: " + kinds});
+      }
+    }
+  } else {
+    completions = groupingKeywords(document.text, words, before);
+  }
+
+  const jtqEditorPosition from = layout.positionOf(start);
+  const jtqEditorPosition to = layout.positionOf(offset);
+  const nlohmann::json range = {{"start", {{"line", from.line}, {"character", from.character}}},
+                                {"end", {{"line", to.line}, {"character", to.character}}}};
+  nlohmann::json items = nlohmann::json::array();
+  for (const jtqCompletion& completion : completions) {
+    items.push_back({{"label", completion.label},
+                     {"kind", completion.kind},
+                     {"detail", completion.detail},
+                     {"textEdit", {{"range", range}, {"newText", completion.label}}}});
+  }
+  return items;
+}

@@ -1,0 +1,28 @@
+#include "lsp/definition.h"
+
+#include <vector>
+
+#include "lsp/mode_source_outline.h"
+
+nlohmann::json definitionAt(const jtqDocumentView& document, const jtqEditorPosition& position) {
+  if (document.modeSource || document.modeSourceText == nullptr) return nullptr;
+  const jtqTextLayout layout(document.text);
+  const std::vector<jtqTextWord> words = layout.words();
+  if (jtqTextLayout::wordAt(words, layout.offsetOf(position)) != 2) return nullptr;
+  const std::string name = document.text.substr(words[2].offset, words[2].length);
+
+  const std::string& source = *document.modeSourceText;
+  const jtqTextLayout sourceLayout(source);
+  const std::vector<jtqTextWord> sourceWords = sourceLayout.words();
+  const std::vector<jtqModeDefinition> definitions = outlineModeSource(source, sourceWords);
+  const jtqModeDefinition* definition = findModeDefinition(definitions, name);
+  if (definition == nullptr) return nullptr;
+  const jtqTextWord& keyword = sourceWords[definition->keyword];
+  const jtqTextWord& named = sourceWords[definition->keyword + 1];
+  const jtqEditorPosition start = sourceLayout.positionOf(keyword.offset);
+  const jtqEditorPosition end = sourceLayout.positionOf(named.offset + named.length);
+  return {{"uri", document.modeSourceUri},
+          {"range",
+           {{"start", {{"line", start.line}, {"character", start.character}}},
+            {"end", {{"line", end.line}, {"character", end.character}}}}}};
+}

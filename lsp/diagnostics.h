@@ -1,0 +1,34 @@
+#ifndef JTQ_LSP_DIAGNOSTICS_H_
+#define JTQ_LSP_DIAGNOSTICS_H_
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/check_findings.h"
+
+// A file that a check's places may name, as the editor knows it.
+struct jtqFindingFile {
+  std::string name;          // the name the check was given for it
+  std::string uri;           // the editor's URI for it
+  const std::string* text;   // its text, to count the editor's columns; null: unknown
+};
+
+// The editor's diagnostics (LSP Diagnostic objects) for the document
+// `files[0]`, one for each finding of `report`: the range of the finding's
+// word, its severity, its code, its message, and its notes as related
+// information. A finding placed in another of `files` is shown at the
+// document's start, its message led by that file's place, and its place
+// given as related information.
+nlohmann::json diagnosticsOf(const jtqCheckReport& report,
+                             const std::vector<jtqFindingFile>& files);
+
+// The quick fixes (LSP CodeAction objects, kind "quickfix") for the
+// findings of `report` that carry a certain repair and whose range, as
+// diagnosticsOf gives it, meets `range` (an LSP Range in `files[0]`): each
+// the whole repair as a WorkspaceEdit, with the finding's diagnostic.
+nlohmann::json quickFixesOf(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
+                            const nlohmann::json& range);
+
+#endif  // JTQ_LSP_DIAGNOSTICS_H_

@@ -1,0 +1,142 @@
+#include "lsp/diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kScriptText =
+    "#mode standard day\r\n"
+    "#cat P\xC3\xA0n Day 08:00 07:30 x #cend\r\n"
+    "#align plan\r\n"
+    "  #cat 08:01 Tea\r\n"
+    "#aend\r\n";
+const std::string kModeSourceText = "#modedef day\ncat lign\n";
+
+std::vector<jtqFindingFile> files() {
+  return {{"s.jtq", "file:///w/s.jtq", &kScriptText},
+          {"standard.jtq", "file:///w/standard.jtq", &kModeSourceText}};
+}
+
+jtqSourcePlace at(const char* file, std::int64_t line, std::int64_t column, std::int64_t length) {
+  return {file, line, column, length};
+}
+
+json range(std::int64_t line, std::int64_t from, std::int64_t endLine, std::int64_t to) {
+  return {{"start", {{"line", line}, {"character", from}}},
+          {"end", {{"line", endLine}, {"character", to}}}};
+}
+
+jtqCheckFinding finding(jtqSeverity severity, const char* code, jtqSourcePlace place,
+                        const char* message) {
+  jtqCheckFinding f;
+  f.severity = severity;
+  f.code = code;
+  f.place = std::move(place);
+  f.message = message;
+  return f;
+}
+
+// Each finding at its word, in the editor's units: "07:30" follows a
+// two-byte character, so its column in bytes is one more than in UTF-16
+// units, on lines that end in CR LF.
+TEST(Diagnostics, AFindingInTheDocumentIsAtItsWordWithItsNotes) {
+  jtqCheckReport report;
+  report.findings.push_back(
+      finding(jtqSeverity::Warning, "endless-clock", at("s.jtq", 2, 21, 5), "never reached"));
+  jtqCheckFinding missing =
+      finding(jtqSeverity::Error, "missing-cend", at("s.jtq", 4, 17, 0), "\"#cend\" is missing");
+  missing.notes.push_back({at("s.jtq", 4, 3, 4), "opened here"});
+  report.findings.push_back(missing);
+
+  const json got = diagnosticsOf(report, files());
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0]["range"], range(1, 19, 1, 24));
+  EXPECT_EQ(got[0]["severity"], 2);
+  EXPECT_EQ(got[0]["code"], "endless-clock");
+  EXPECT_EQ(got[0]["source"], "jtq");
+  EXPECT_EQ(got[0]["message"], "never reached");
+  EXPECT_FALSE(got[0].contains("relatedInformation"));
+
+  EXPECT_EQ(got[1]["range"], range(3, 16, 3, 16));
+  EXPECT_EQ(got[1]["severity"], 1);
+  EXPECT_EQ(got[1]["relatedInformation"],
+            json::array({{{"location", {{"uri", "file:///w/s.jtq"}, {"range", range(3, 2, 3, 6)}}},
+                          {"message", "opened here"}}}));
+}
+
+// A finding that lies in the mode source is shown at the document's start,
+// led by its place, with its place first among the related information.
+TEST(Diagnostics, AFindingInAnotherFileIsAtTheStartWithItsPlace) {
+  jtqCheckReport report;
+  report.findings.push_back(
+      finding(jtqSeverity::Error, "bad-kind-word", at("standard.jtq", 2, 5, 4), "no kind"));
+  const json got = diagnosticsOf(report, files());
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0]["range"], range(0, 0, 0, 0));
+  EXPECT_EQ(got[0]["message"], "standard.jtq:2:5: no kind");
+  EXPECT_EQ(got[0]["relatedInformation"],
+            json::array({{{"location",
+                           {{"uri", "file:///w/standard.jtq"}, {"range", range(1, 4, 1, 8)}}},
+                          {"message", "no kind"}}}));
+}
+
+TEST(Diagnostics, AFindingOfTheWholeFileIsAnEmptyRangeAtItsStart) {
+  jtqCheckReport report;
+  report.findings.push_back(
+      finding(jtqSeverity::Error, "no-such-file", at("s.jtq", 1, 1, 0), "there is no such file"));
+  EXPECT_EQ(diagnosticsOf(report, files())[0]["range"], range(0, 0, 0, 0));
+  EXPECT_EQ(diagnosticsOf({}, files()), json::array());
+}
+
+struct FixCase {
+  const char* name;
+  std::vector<jtqFixEdit> fix;
+  const char* title;
+};
+
+// Each certain repair is one quick fix, named by what it does, with its
+// edits in the editor's units; findings without a repair give none.
+TEST(Diagnostics, QuickFixesAreTheRepairsWhereAsked) {
+  const std::vector<FixCase> cases = {
+      {"insertion", {{at("s.jtq", 4, 17, 0), " #cend"}}, "Insert \"#cend\""},
+      {"replacement", {{at("s.jtq", 4, 3, 4), "#cat"}}, "Replace with \"#cat\""},
+      {"blank", {{at("s.jtq", 4, 5, 0), " "}}, "Insert a blank"},
+      {"deletion", {{at("s.jtq", 4, 3, 4), ""}}, "Delete"},
+      {"two edits", {{at("s.jtq", 4, 3, 4), "#cat"}, {at("s.jtq", 4, 17, 0), " #cend"}},
+       "Replace with \"#cat\"; insert \"#cend\""},
+  };
+  for (const FixCase& c : cases) {
+    jtqCheckReport report;
+    jtqCheckFinding repaired =
+        finding(jtqSeverity::Error, "missing-cend", at("s.jtq", 4, 3, 14), "repair me");
+    repaired.fix = c.fix;
+    report.findings.push_back(
+        finding(jtqSeverity::Warning, "endless-clock", at("s.jtq", 2, 21, 5), "no repair"));
+    report.findings.push_back(repaired);
+
+    const json actions = quickFixesOf(report, files(), range(3, 4, 3, 4));
+    ASSERT_EQ(actions.size(), 1u) << c.name;
+    EXPECT_EQ(actions[0]["title"].get<std::string>(), c.title) << c.name;
+    EXPECT_EQ(actions[0]["kind"], "quickfix") << c.name;
+    EXPECT_EQ(actions[0]["diagnostics"][0]["code"], "missing-cend") << c.name;
+    const json& edits = actions[0]["edit"]["changes"]["file:///w/s.jtq"];
+    ASSERT_EQ(edits.size(), c.fix.size()) << c.name;
+    for (std::size_t i = 0; i < c.fix.size(); ++i) {
+      const jtqSourcePlace& place = c.fix[i].place;
+      EXPECT_EQ(edits[i]["range"],
+                range(place.line - 1, place.column - 1, place.line - 1,
+                      place.column - 1 + place.length))
+          << c.name;
+      EXPECT_EQ(edits[i]["newText"], c.fix[i].text) << c.name;
+    }
+    // Elsewhere in the document, no quick fix.
+    EXPECT_EQ(quickFixesOf(report, files(), range(1, 0, 1, 2)), json::array()) << c.name;
+  }
+}
+
+}  // namespace

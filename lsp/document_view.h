@@ -1,0 +1,17 @@
+#ifndef JTQ_LSP_DOCUMENT_VIEW_H_
+#define JTQ_LSP_DOCUMENT_VIEW_H_
+
+#include <string>
+
+// What the answers about one document see of it and of the mode source
+// beside it.
+struct jtqDocumentView {
+  const std::string& text;              // the document's text, as the editor holds it
+  bool modeSource;                      // the document is a "standard.jtq"
+  const std::string* modeSourceText;    // the mode source beside it (itself, for a
+                                        // mode source): the editor's text, else the
+                                        // file's; null when there is none
+  std::string modeSourceUri;            // its URI
+};
+
+#endif  // JTQ_LSP_DOCUMENT_VIEW_H_

@@ -1,0 +1,17 @@
+#ifndef JTQ_LSP_FILE_URI_H_
+#define JTQ_LSP_FILE_URI_H_
+
+#include <string>
+
+// The file path that a "file:" URI names: the authority (empty or
+// "localhost") dropped, percent escapes decoded, and the slash before a
+// drive letter ("file:///C:/x") removed. Empty for a URI of another scheme
+// or a malformed escape.
+std::string pathOfFileUri(const std::string& uri);
+
+// The "file:" URI of an absolute `path`: backslashes as slashes, and every
+// byte other than letters, digits, "-._~/" and the colon of a drive letter
+// percent-escaped.
+std::string fileUriOfPath(const std::string& path);
+
+#endif  // JTQ_LSP_FILE_URI_H_

@@ -1,0 +1,29 @@
+#ifndef JTQ_LSP_JSON_RPC_H_
+#define JTQ_LSP_JSON_RPC_H_
+
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// What reading one framed message gave.
+enum class jtqFrameRead {
+  Message,    // `body` holds the message's bytes (not yet parsed)
+  BadHeader,  // a header block without a usable Content-Length; skipped
+  End,        // the input ended before a complete message
+};
+
+// Reads one message of the base protocol from `in`: header lines ending in
+// CR LF (a bare LF is taken too) up to an empty line, then exactly
+// Content-Length bytes of body. Header fields other than Content-Length
+// are ignored. A header block with no Content-Length, or one that is not a
+// decimal number, is consumed and gives BadHeader, so that the next
+// message can still be read.
+jtqFrameRead readFrame(std::istream& in, std::string& body);
+
+// Writes `message` as one framed message: "Content-Length: N\r\n\r\n" and
+// its JSON text in UTF-8 (invalid UTF-8 in its strings replaced), then
+// flushes.
+void writeFrame(std::ostream& out, const nlohmann::json& message);
+
+#endif  // JTQ_LSP_JSON_RPC_H_

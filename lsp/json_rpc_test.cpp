@@ -1,0 +1,63 @@
+#include "lsp/json_rpc.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FrameCase {
+  const char* name;
+  std::string input;
+  std::vector<jtqFrameRead> reads;  // in order, up to the end
+  std::vector<std::string> bodies;  // of the reads that gave Message
+};
+
+TEST(JsonRpc, ReadsFramesAndGoesOnAfterABadHeader) {
+  const std::vector<FrameCase> cases = {
+      {"one message", "Content-Length: 2\r\n\r\n{}",
+       {jtqFrameRead::Message, jtqFrameRead::End}, {"{}"}},
+      {"two, with another field and bare LFs",
+       "Content-Type: x\r\ncontent-length:3\r\n\r\n[1]Content-Length: 1\n\n5",
+       {jtqFrameRead::Message, jtqFrameRead::Message, jtqFrameRead::End}, {"[1]", "5"}},
+      {"no Content-Length, then a message",
+       "Content-Type: x\r\n\r\nContent-Length: 2\r\n\r\nab",
+       {jtqFrameRead::BadHeader, jtqFrameRead::Message, jtqFrameRead::End}, {"ab"}},
+      {"a length that is no number", "Content-Length: 1x\r\n\r\n",
+       {jtqFrameRead::BadHeader, jtqFrameRead::End}, {}},
+      {"a body shorter than its length", "Content-Length: 10\r\n\r\nabc",
+       {jtqFrameRead::End}, {}},
+      {"a length larger than any input", "Content-Length: 99999999999999\r\n\r\nabc",
+       {jtqFrameRead::End}, {}},
+      {"a length past every integer", "Content-Length: 99999999999999999999999\r\n\r\n",
+       {jtqFrameRead::BadHeader, jtqFrameRead::End}, {}},
+      {"nothing", "", {jtqFrameRead::End}, {}},
+  };
+  for (const FrameCase& c : cases) {
+    std::istringstream in(c.input);
+    std::vector<std::string> bodies;
+    std::string body;
+    for (const jtqFrameRead expected : c.reads) {
+      const jtqFrameRead read = readFrame(in, body);
+      EXPECT_EQ(read, expected) << c.name;
+      if (read == jtqFrameRead::Message) bodies.push_back(body);
+    }
+    EXPECT_EQ(bodies, c.bodies) << c.name;
+  }
+}
+
+TEST(JsonRpc, WritesTheLengthInBytes) {
+  std::ostringstream out;
+  writeFrame(out, {{"text", "d\xC3\xA0y"}});
+  EXPECT_EQ(out.str(), "Content-Length: 15\r\n\r\n{\"text\":\"d\xC3\xA0y\"}");
+}
+
+TEST(JsonRpc, ReplacesInvalidUtf8) {
+  std::ostringstream out;
+  writeFrame(out, {{"text", "a\xFF"}});
+  EXPECT_EQ(out.str(), "Content-Length: 15\r\n\r\n{\"text\":\"a\xEF\xBF\xBD\"}");
+}
+
+}  // namespace

@@ -1,0 +1,454 @@
+#include "lsp/language_server.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "console/binary_streams.h"
+#include "errors/constants.h"
+#include "lsp/completion.h"
+#include "lsp/definition.h"
+#include "lsp/diagnostics.h"
+#include "lsp/document_store.h"
+#include "lsp/document_view.h"
+#include "lsp/editor_check.h"
+#include "lsp/file_uri.h"
+#include "lsp/hover.h"
+#include "lsp/json_rpc.h"
+#include "lsp/protocol_errors.h"
+#include "lsp/text_layout.h"
+
+#ifndef JTQ_VERSION
+#error "JTQ_VERSION is set by the build from the project's version"
+#endif
+
+namespace {
+
+using nlohmann::json;
+
+// LSP's TextDocumentSyncKind.Full and MessageType.Error.
+constexpr int kFullSync = 1;
+constexpr int kMessageError = 1;
+
+// Whether `message` holds `true` at the JSON pointer `pointer`.
+bool isTrueAt(const json& message, const char* pointer) {
+  try {
+    const json& value = message.at(json::json_pointer(pointer));
+    return value.is_boolean() && value.get<bool>();
+  } catch (const json::exception&) {
+    return false;
+  }
+}
+
+// A failure of one request that the server answers with `error`.
+struct jtqRequestFailure {
+  const jtqProtocolError& error;
+};
+
+// The mode source that a document runs with.
+struct jtqModeSourceBeside {
+  std::string path;         // "standard.jtq" of the document's folder
+  std::string uri;          // the editor's URI when open, else the path's
+  const std::string* text;  // the editor's text, or `diskText`, or null: none
+  bool open = false;
+  std::string diskText;
+};
+
+class jtqLanguageServer {
+ public:
+  jtqLanguageServer(std::istream& in, std::ostream& out) : in(in), out(out) {}
+
+  int run() {
+    std::string body;
+    for (;;) {
+      const jtqFrameRead read = readFrame(in, body);
+      if (read == jtqFrameRead::End) return shutDown ? 0 : 1;
+      if (read == jtqFrameRead::BadHeader) {
+        replyError(nullptr, kBadHeader);
+      } else {
+        handle(body);
+        if (exited) return shutDown ? 0 : 1;
+      }
+      // The checks wait while more messages are at hand: a newer text
+      // would replace the one they would check.
+      if (in.rdbuf()->in_avail() <= 0) refreshStale();
+    }
+  }
+
+ private:
+  // -------------------------------------------------------------------
+  // Messages
+
+  void handle(const std::string& body) {
+    const json message = json::parse(body, nullptr, false);
+    if (message.is_discarded()) return replyError(nullptr, kParseError);
+    if (!message.is_object()) return replyError(nullptr, kInvalidRequest);
+    const bool hasId = message.contains("id");
+    json id = hasId ? message["id"] : json(nullptr);
+    if (hasId && !id.is_number_integer() && !id.is_string()) {
+      return replyError(nullptr, kInvalidRequest);
+    }
+    const auto method = message.find("method");
+    if (method == message.end() || !method->is_string()) {
+      // A response to a request of ours (the server sends none) is let be.
+      if (hasId && (message.contains("result") || message.contains("error"))) return;
+      return replyError(id, kInvalidRequest);
+    }
+    const json params = message.value("params", json::object());
+    if (hasId) {
+      request(id, method->get<std::string>(), params);
+    } else {
+      notification(method->get<std::string>(), params);
+    }
+  }
+
+  void request(const json& id, const std::string& method, const json& params) {
+    using Handler = json (jtqLanguageServer::*)(const json&);
+    static const std::map<std::string, Handler> kRequests = {
+        {"initialize", &jtqLanguageServer::initialize},
+        {"shutdown", &jtqLanguageServer::shutdown},
+        {"textDocument/codeAction", &jtqLanguageServer::codeAction},
+        {"textDocument/completion", &jtqLanguageServer::completion},
+        {"textDocument/hover", &jtqLanguageServer::hover},
+        {"textDocument/definition", &jtqLanguageServer::definition},
+    };
+    if (!initialized && method != "initialize") return replyError(id, kServerNotInitialized);
+    if (initialized && method == "initialize") return replyError(id, kAlreadyInitialized);
+    if (shutDown) return replyError(id, kShutDown);
+    const auto handler = kRequests.find(method);
+    if (handler == kRequests.end()) return replyError(id, kMethodNotFound);
+    try {
+      reply(id, (this->*(handler->second))(params));
+    } catch (const jtqRequestFailure& failure) {
+      replyError(id, failure.error);
+    } catch (const json::exception&) {
+      replyError(id, kInvalidParams);
+    } catch (const std::exception& failure) {
+      replyError(id, kInternalError, failure.what());
+    }
+  }
+
+  void notification(const std::string& method, const json& params) {
+    using Handler = void (jtqLanguageServer::*)(const json&);
+    static const std::map<std::string, Handler> kNotifications = {
+        {"textDocument/didOpen", &jtqLanguageServer::didOpen},
+        {"textDocument/didChange", &jtqLanguageServer::didChange},
+        {"textDocument/didSave", &jtqLanguageServer::didSave},
+        {"textDocument/didClose", &jtqLanguageServer::didClose},
+        {"initialized", &jtqLanguageServer::clientInitialized},
+        {"workspace/didChangeWatchedFiles", &jtqLanguageServer::didChangeWatchedFiles},
+    };
+    if (method == "exit") {
+      exited = true;
+      return;
+    }
+    if (!initialized || shutDown) return;
+    const auto handler = kNotifications.find(method);
+    if (handler == kNotifications.end()) return;  // unknown notifications are let be
+    try {
+      (this->*(handler->second))(params);
+    } catch (const std::exception& failure) {
+      logError(method + ": " + failure.what());
+    }
+  }
+
+  void reply(const json& id, const json& result) {
+    writeFrame(out, {{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});
+  }
+
+  void replyError(const json& id, const jtqProtocolError& error, const std::string& detail = "") {
+    std::string message = error.message;
+    if (!detail.empty()) message += ": " + detail;
+    writeFrame(out, {{"jsonrpc", "2.0"},
+                     {"id", id},
+                     {"error", {{"code", error.code}, {"message", message}}}});
+  }
+
+  void notify(const std::string& method, const json& params) {
+    writeFrame(out, {{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
+  }
+
+  void logError(const std::string& text) {
+    notify("window/logMessage", {{"type", kMessageError}, {"message", "jtq: " + text}});
+  }
+
+  // -------------------------------------------------------------------
+  // Lifecycle
+
+  json initialize(const json& params) {
+    initialized = true;
+    mayWatchFiles =
+        isTrueAt(params, "/capabilities/workspace/didChangeWatchedFiles/dynamicRegistration");
+    return {{"capabilities",
+             {{"positionEncoding", "utf-16"},
+              {"textDocumentSync",
+               {{"openClose", true}, {"change", kFullSync}, {"save", {{"includeText", false}}}}},
+              {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+              {"completionProvider", {{"triggerCharacters", {"#"}}}},
+              {"hoverProvider", true},
+              {"definitionProvider", true}}},
+            {"serverInfo", {{"name", "jtq"}, {"version", JTQ_VERSION}}}};
+  }
+
+  // Asks a client that can watch files for it to tell of every change to
+  // a standard.jtq, so that a mode source changed outside the editor
+  // re-checks the scripts beside it too.
+  void clientInitialized(const json&) {
+    if (!mayWatchFiles) return;
+    writeFrame(out, {{"jsonrpc", "2.0"},
+                     {"id", "jtq-watch-mode-sources"},
+                     {"method", "client/registerCapability"},
+                     {"params",
+                      {{"registrations",
+                        {{{"id", "jtq-mode-sources"},
+                          {"method", "workspace/didChangeWatchedFiles"},
+                          {"registerOptions",
+                           {{"watchers", {{{"globPattern", "**/standard.jtq"}}}}}}}}}}}});
+  }
+
+  json shutdown(const json&) {
+    shutDown = true;
+    return nullptr;
+  }
+
+  // -------------------------------------------------------------------
+  // Documents
+
+  static std::string uriOf(const json& params) {
+    return params.at("textDocument").at("uri").get<std::string>();
+  }
+
+  jtqDocument& openDocument(const json& params) {
+    jtqDocument* document = documents.find(uriOf(params));
+    if (document == nullptr) throw jtqRequestFailure{kInvalidParams};
+    return *document;
+  }
+
+  // Makes the scripts beside the mode source `document` stale.
+  void touchModeSource(const jtqDocument& document) {
+    if (!isModeSourcePath(document.path)) return;
+    for (jtqDocument* script : documents.scriptsIn(documentFolder(document.path))) {
+      script->stale = true;
+    }
+  }
+
+  void didOpen(const json& params) {
+    const json& item = params.at("textDocument");
+    jtqDocument& document = documents.open(item.at("uri").get<std::string>(),
+                                           item.at("text").get<std::string>(),
+                                           item.value("version", std::int64_t{0}));
+    touchModeSource(document);
+  }
+
+  void didChange(const json& params) {
+    const std::string uri = uriOf(params);
+    jtqDocument* document = documents.find(uri);
+    if (document == nullptr) return;
+    std::string text = document->text;
+    for (const json& change : params.at("contentChanges")) {
+      const std::string& newText = change.at("text").get_ref<const std::string&>();
+      if (!change.contains("range")) {
+        text = newText;
+        continue;
+      }
+      // A client may send ranges even so: apply them.
+      const jtqTextLayout layout(text);
+      const json& range = change.at("range");
+      const auto positionOf = [](const json& position) {
+        return jtqEditorPosition{position.at("line").get<std::int64_t>(),
+                                 position.at("character").get<std::int64_t>()};
+      };
+      const std::size_t start = layout.offsetOf(positionOf(range.at("start")));
+      const std::size_t end = std::max(start, layout.offsetOf(positionOf(range.at("end"))));
+      text = text.substr(0, start) + newText + text.substr(end);
+    }
+    const std::int64_t version =
+        params.at("textDocument").value("version", document->version + 1);
+    touchModeSource(*documents.change(uri, std::move(text), version));
+  }
+
+  void didSave(const json& params) {
+    jtqDocument* document = documents.find(uriOf(params));
+    if (document == nullptr) return;
+    document->stale = true;
+    touchModeSource(*document);
+  }
+
+  void didClose(const json& params) {
+    const std::string uri = uriOf(params);
+    jtqDocument* document = documents.find(uri);
+    if (document == nullptr) return;
+    touchModeSource(*document);
+    documents.close(uri);
+    reports.erase(uri);
+    notify("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}});
+  }
+
+  void didChangeWatchedFiles(const json& params) {
+    for (const json& change : params.at("changes")) {
+      const std::string path = pathOfFileUri(change.at("uri").get<std::string>());
+      if (!isModeSourcePath(path)) continue;
+      for (jtqDocument* script : documents.scriptsIn(documentFolder(path))) script->stale = true;
+    }
+  }
+
+  // -------------------------------------------------------------------
+  // Checks
+
+  // The name that the check gives the document's file.
+  static std::string nameOf(const jtqDocument& document) {
+    return document.path.empty() ? document.uri : document.path;
+  }
+
+  jtqModeSourceBeside modeSourceOf(const jtqDocument& document) {
+    jtqModeSourceBeside beside;
+    const std::string folder = documentFolder(document.path);
+    beside.path = (std::filesystem::path(folder) / kModeSourceFile).string();
+    if (const jtqDocument* open = documents.modeSourceIn(folder)) {
+      beside.uri = open->uri;
+      beside.text = &open->text;
+      beside.open = true;
+      return beside;
+    }
+    beside.uri = fileUriOfPath(beside.path);
+    beside.text = nullptr;
+    std::ifstream file(beside.path, std::ios::binary);
+    std::error_code error;
+    if (file && std::filesystem::is_regular_file(beside.path, error)) {
+      std::ostringstream text;
+      text << file.rdbuf();
+      beside.diskText = text.str();
+      beside.text = &beside.diskText;
+    }
+    return beside;
+  }
+
+  jtqEditorCheck& editorCheck() {
+    if (!check) check = std::make_unique<jtqEditorCheck>();
+    return *check;
+  }
+
+  // Checks `document` on its text and sends its diagnostics.
+  void checkDocument(jtqDocument& document) {
+    document.stale = false;
+    jtqModeSourceBeside beside = modeSourceOf(document);
+    const bool modeSource = isModeSourcePath(document.path);
+    jtqCheckReport report =
+        modeSource ? editorCheck().checkModeSource(document.text, nameOf(document))
+                   : editorCheck().checkScript(document.text, nameOf(document),
+                                               beside.open ? beside.text : nullptr, beside.path);
+    std::vector<jtqFindingFile> files = {{nameOf(document), document.uri, &document.text}};
+    if (!modeSource) files.push_back({beside.path, beside.uri, beside.text});
+    notify("textDocument/publishDiagnostics", {{"uri", document.uri},
+                                               {"version", document.version},
+                                               {"diagnostics", diagnosticsOf(report, files)}});
+    reports[document.uri] = std::move(report);
+  }
+
+  void refreshStale() {
+    for (jtqDocument* document : documents.all()) {
+      if (!document->stale) continue;
+      try {
+        checkDocument(*document);
+      } catch (const std::exception& failure) {
+        logError("checking " + document->uri + ": " + failure.what());
+      }
+    }
+  }
+
+  // -------------------------------------------------------------------
+  // Answers
+
+  static jtqEditorPosition positionOf(const json& params) {
+    const json& position = params.at("position");
+    return {position.at("line").get<std::int64_t>(), position.at("character").get<std::int64_t>()};
+  }
+
+  json codeAction(const json& params) {
+    jtqDocument& document = openDocument(params);
+    if (document.stale || reports.count(document.uri) == 0) checkDocument(document);
+    const jtqModeSourceBeside beside = modeSourceOf(document);
+    std::vector<jtqFindingFile> files = {{nameOf(document), document.uri, &document.text}};
+    if (!isModeSourcePath(document.path)) files.push_back({beside.path, beside.uri, beside.text});
+    return quickFixesOf(reports[document.uri], files, params.at("range"));
+  }
+
+  json completion(const json& params) {
+    jtqDocument& document = openDocument(params);
+    const jtqModeSourceBeside beside = modeSourceOf(document);
+    const bool modeSource = isModeSourcePath(document.path);
+    const jtqDocumentView view{document.text, modeSource, modeSource ? &document.text : beside.text,
+                               modeSource ? document.uri : beside.uri};
+    return completionsAt(view, positionOf(params));
+  }
+
+  json hover(const json& params) {
+    jtqDocument& document = openDocument(params);
+    const jtqModeSourceBeside beside = modeSourceOf(document);
+    const bool modeSource = isModeSourcePath(document.path);
+    const jtqDocumentView view{document.text, modeSource, modeSource ? &document.text : beside.text,
+                               modeSource ? document.uri : beside.uri};
+    return hoverAt(view, positionOf(params), [&] {
+      return editorCheck().followScript(document.text, beside.open ? beside.text : nullptr,
+                                        beside.path);
+    });
+  }
+
+  json definition(const json& params) {
+    jtqDocument& document = openDocument(params);
+    const jtqModeSourceBeside beside = modeSourceOf(document);
+    const bool modeSource = isModeSourcePath(document.path);
+    const jtqDocumentView view{document.text, modeSource, modeSource ? &document.text : beside.text,
+                               modeSource ? document.uri : beside.uri};
+    return definitionAt(view, positionOf(params));
+  }
+
+  std::istream& in;
+  std::ostream& out;
+  jtqDocumentStore documents;
+  std::map<std::string, jtqCheckReport> reports;  // the last report of each open document
+  std::unique_ptr<jtqEditorCheck> check;          // made at the first check
+  bool initialized = false;
+  bool mayWatchFiles = false;  // the client registers file watchers on request
+  bool shutDown = false;
+  bool exited = false;
+};
+
+// Takes and drops everything written to it.
+class jtqNullBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+}  // namespace
+
+int runLanguageServer(std::istream& in, std::ostream& out) {
+  return jtqLanguageServer(in, out).run();
+}
+
+int serveLanguageOnStandardStreams() {
+  useBinaryStandardStreams();
+  std::ios::sync_with_stdio(false);
+  std::ostream protocol(std::cout.rdbuf());
+  jtqNullBuffer nothing;
+  std::streambuf* const standardOutput = std::cout.rdbuf(&nothing);
+  int status = 1;
+  try {
+    status = runLanguageServer(std::cin, protocol);
+  } catch (...) {
+    std::cout.rdbuf(standardOutput);
+    throw;
+  }
+  std::cout.rdbuf(standardOutput);
+  return status;
+}

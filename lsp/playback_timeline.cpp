@@ -1,0 +1,164 @@
+#include "lsp/playback_timeline.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/load_pipeline.h"
+#include "app/playback.h"
+#include "app/schedule_time.h"
+#include "errors/exception.h"
+#include "mode/grouping_kind.h"
+#include "mode/mode.h"
+#include "script/grouping_place.h"
+#include "script/script.h"
+
+namespace {
+
+// A clock value as playback draws it.
+std::string clockText(std::int64_t hour, std::int64_t minute) {
+  const auto part = [](std::int64_t value) {
+    return (value >= 0 && value <= 9 ? "0" : "") + std::to_string(value);
+  };
+  return part(hour) + ":" + part(minute);
+}
+
+std::string quoted(const std::string& word) { return "\"" + word + "\""; }
+
+// Playback's clock from `start`: a minute at a time, the minute wrapping
+// only when it becomes exactly 60 and the hour never.
+struct jtqClockSteps {
+  jtqTime start;
+
+  // How many minutes after the start the clock shows hour:minute, or none
+  // when it never does. The clock shows its values in increasing order of
+  // hour, then minute.
+  std::optional<std::int64_t> stepsTo(std::int64_t hour, std::int64_t minute) const {
+    const std::int64_t h0 = start.hour;
+    const std::int64_t m0 = start.minute;
+    if (m0 >= 60) {
+      if (hour == h0 && minute >= m0) return minute - m0;
+      return std::nullopt;
+    }
+    if (hour == h0 && minute >= m0 && minute <= 59) return minute - m0;
+    if (hour > h0 && minute >= 0 && minute <= 59) return (60 - m0) + (hour - h0 - 1) * 60 + minute;
+    return std::nullopt;
+  }
+};
+
+struct jtqShowing {
+  std::int64_t step;
+  std::size_t entry;
+};
+
+}  // namespace
+
+jtqPlaybackTimeline followPlayback(const std::string& scriptPath) {
+  jtqPlaybackTimeline timeline;
+  jtqScript script;
+  jtqMode mode;
+  script.fileName = scriptPath.c_str();
+  try {
+    loadScript(script, mode);
+    timeline.loaded = true;
+  } catch (const jtqException&) {
+    timeline.loaded = false;
+  }
+  for (const std::int32_t kind : mode.kinds) {
+    timeline.kinds.push_back(kind == Alignment ? "align" : kind == Category ? "cat" : "?");
+  }
+  if (!timeline.loaded) {
+    releaseLoad(script, mode);
+    return timeline;
+  }
+
+  const jtqScheduleLookup lookup = mode.kindCount > 0 ? findSchedule(mode) : jtqScheduleLookup{-1, nullptr};
+  const jtqGroupingPlace first =
+      mode.kindCount > 0 ? groupingPlace(mode, 0) : jtqGroupingPlace{Alignment, -1};
+  if (lookup.record >= 0) {
+    const jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(lookup.record)];
+    const std::vector<jtqCategory>& entries = schedule.categories;
+    // Why nothing at all is shown, when that is so.
+    std::string none;
+    jtqTime start;
+    jtqTime end;
+    if (first.kind != Category) {
+      none = "never shown: the first grouping is not the header category, so no clock runs";
+    } else {
+      const jtqCategory& header = script.categories[static_cast<std::size_t>(first.record)];
+      const std::string* startText = categoryItem(header, 3);
+      const std::string* endText = categoryItem(header, 4);
+      if (startText == nullptr || endText == nullptr || !start.parse(*startText) ||
+          !end.parse(*endText)) {
+        none = "never shown: the header's start or end time holds no time, so no clock runs";
+      } else if (start.hour == end.hour && start.minute == end.minute) {
+        none = "never shown: the end time equals the start time, so no clock runs";
+      }
+    }
+    const jtqClockSteps clock{start};
+    const std::optional<std::int64_t> endStep = clock.stepsTo(end.hour, end.minute);
+    const std::string until =
+        endStep ? "until the clock stops at " + clockText(end.hour, end.minute)
+                : "until the run is stopped (the clock never reaches " +
+                      clockText(end.hour, end.minute) + ")";
+
+    std::vector<std::string> stories(entries.size());
+    std::vector<jtqShowing> shown;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const jtqCategory& entry = entries[i];
+      const std::string* time = categoryItem(entry, 1);
+      if (!none.empty()) {
+        stories[i] = none;
+      } else if (time == nullptr || time->size() < kTimeTextLength) {
+        stories[i] = "never shown: its time " + (time ? quoted(*time) : std::string("(none)")) +
+                     " holds no time (hh:mm)";
+      } else {
+        const std::int64_t hour = timePairValue(*time, 0);
+        const std::int64_t minute = timePairValue(*time, 3);
+        const std::optional<std::int64_t> step = clock.stepsTo(hour, minute);
+        if (!step || (endStep && *step >= *endStep)) {
+          stories[i] = "never shown: the clock runs from " + clockText(start.hour, start.minute) +
+                       (endStep ? " until " + clockText(end.hour, end.minute) : " without end") +
+                       " and never shows " + clockText(hour, minute);
+        } else {
+          shown.push_back({*step, i});
+        }
+      }
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const jtqShowing& a, const jtqShowing& b) { return a.step < b.step; });
+    const auto textOf = [&entries](std::size_t i) {
+      const std::string* text = categoryItem(entries[i], 2);
+      return text ? quoted(*text) : std::string("\"null\"");
+    };
+    const auto timeOf = [&clock](std::int64_t step) {
+      // The clock value `step` minutes after the start.
+      std::int64_t hour = clock.start.hour;
+      std::int64_t minute = clock.start.minute;
+      if (minute >= 60) return clockText(hour, minute + step);
+      const std::int64_t total = minute + step;
+      if (total <= 59) return clockText(hour, total);
+      return clockText(hour + 1 + (total - 60) / 60, (total - 60) % 60);
+    };
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      const jtqShowing& now = shown[k];
+      const std::string at = timeOf(now.step);
+      if (k + 1 < shown.size() && shown[k + 1].step == now.step) {
+        stories[now.entry] = "never seen: shown at " + at + " and replaced in the same minute by " +
+                             textOf(shown[k + 1].entry);
+      } else if (k + 1 < shown.size()) {
+        stories[now.entry] = "shown at " + at + ", replaced at " + timeOf(shown[k + 1].step) +
+                             " by " + textOf(shown[k + 1].entry);
+      } else {
+        stories[now.entry] = "shown at " + at + ", " + until;
+      }
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const jtqCategory& entry = entries[i];
+      timeline.entries.push_back({entry.firstWord, entry.firstWord + entry.count - 1,
+                                  "entry " + textOf(i) + ": " + stories[i]});
+    }
+  }
+  releaseLoad(script, mode);
+  releaseTokens(script.tokens);
+  return timeline;
+}

@@ -1,0 +1,55 @@
+#ifndef JTQ_LSP_TEXT_LAYOUT_H_
+#define JTQ_LSP_TEXT_LAYOUT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A position as the editor counts it: the line from 0 (ended by CR LF, LF
+// or a lone CR) and the character within it in UTF-16 code units.
+struct jtqEditorPosition {
+  std::int64_t line = 0;
+  std::int64_t character = 0;
+};
+
+// One word of a text: a maximal run of bytes that are no word separator,
+// exactly as the load reads words.
+struct jtqTextWord {
+  std::size_t offset;  // of its first byte
+  std::size_t length;  // in bytes, at least 1
+};
+
+// A document's text with its lines, in both ways of counting them: the
+// check's (line feeds only, columns in bytes) and the editor's. Keeps a
+// reference to `text`, which must outlive it and not change.
+class jtqTextLayout {
+ public:
+  explicit jtqTextLayout(const std::string& text);
+
+  // The editor's position of byte `offset` (at most the text's size).
+  jtqEditorPosition positionOf(std::size_t offset) const;
+
+  // The byte offset of an editor's position; a character past its line's
+  // end gives the line's end, a line past the text the text's end.
+  std::size_t offsetOf(const jtqEditorPosition& position) const;
+
+  // The byte offset of the check's place: `line` from 1 counting line
+  // feeds, `column` from 1 in bytes; clamped to the line's end and to the
+  // text.
+  std::size_t offsetOfPlace(std::int64_t line, std::int64_t column) const;
+
+  // The text's words, in order.
+  std::vector<jtqTextWord> words() const;
+
+  // The index in words() of the word that holds byte `offset` or ends just
+  // before it, or -1 when there is none.
+  static std::int64_t wordAt(const std::vector<jtqTextWord>& words, std::size_t offset);
+
+ private:
+  const std::string& text;
+  std::vector<std::size_t> editorLineStarts;  // the editor's lines
+  std::vector<std::size_t> feedLineStarts;    // the check's lines
+};
+
+#endif  // JTQ_LSP_TEXT_LAYOUT_H_

@@ -1,0 +1,73 @@
+#include "lsp/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PositionCase {
+  const char* name;
+  std::string text;
+  std::size_t offset;
+  std::int64_t line;
+  std::int64_t character;
+};
+
+// Both ways between a byte offset and the editor's position.
+TEST(TextLayout, PositionsCountEditorLinesAndUtf16Units) {
+  const std::vector<PositionCase> cases = {
+      {"start", "#cat a", 0, 0, 0},
+      {"within the first line", "#cat a", 5, 0, 5},
+      {"after a line feed", "ab\ncd", 4, 1, 1},
+      {"after CR LF", "ab\r\ncd", 5, 1, 1},
+      {"a lone CR ends a line", "ab\rcd", 3, 1, 0},
+      {"two-byte character", "\xC3\xA0x", 2, 0, 1},
+      {"three-byte character", "\xE2\x82\xAC" "x", 3, 0, 1},
+      {"four-byte character is two units", "\xF0\x9F\x98\x80x", 4, 0, 2},
+      {"end of text", "ab\n", 3, 1, 0},
+  };
+  for (const PositionCase& c : cases) {
+    const jtqTextLayout layout(c.text);
+    const jtqEditorPosition position = layout.positionOf(c.offset);
+    EXPECT_EQ(position.line, c.line) << c.name;
+    EXPECT_EQ(position.character, c.character) << c.name;
+    EXPECT_EQ(layout.offsetOf({c.line, c.character}), c.offset) << c.name;
+  }
+}
+
+TEST(TextLayout, PositionsPastALineOrTheTextAreClamped) {
+  const std::string text = "ab\r\ncd";
+  const jtqTextLayout layout(text);
+  EXPECT_EQ(layout.offsetOf({0, 99}), 2u);  // before the CR
+  EXPECT_EQ(layout.offsetOf({7, 0}), text.size());
+  EXPECT_EQ(layout.offsetOf({-1, 0}), 0u);
+}
+
+// The check's places count line feeds only, and columns in bytes.
+TEST(TextLayout, PlacesCountLineFeedsAndBytes) {
+  const std::string text = "a\rb c\nd\xC3\xA0 e";
+  const jtqTextLayout layout(text);
+  EXPECT_EQ(layout.offsetOfPlace(1, 3), 2u);   // "b", past the lone CR
+  EXPECT_EQ(layout.offsetOfPlace(2, 5), 10u);  // "e", past a two-byte character
+  EXPECT_EQ(layout.offsetOfPlace(1, 99), 5u);  // clamped to the line's end
+  EXPECT_EQ(layout.offsetOfPlace(9, 1), text.size());
+}
+
+TEST(TextLayout, WordsAreTheLoadsWords) {
+  const std::string text = " #cat\tA\x0b" "b\x0c\r\nc";
+  const std::vector<jtqTextWord> words = jtqTextLayout(text).words();
+  ASSERT_EQ(words.size(), 4u);
+  EXPECT_EQ(text.substr(words[0].offset, words[0].length), "#cat");
+  EXPECT_EQ(text.substr(words[1].offset, words[1].length), "A");
+  EXPECT_EQ(text.substr(words[2].offset, words[2].length), "b");
+  EXPECT_EQ(text.substr(words[3].offset, words[3].length), "c");
+  EXPECT_EQ(jtqTextLayout::wordAt(words, 0), -1);
+  EXPECT_EQ(jtqTextLayout::wordAt(words, 1), 0);
+  EXPECT_EQ(jtqTextLayout::wordAt(words, 5), 0);   // just after "#cat"
+  EXPECT_EQ(jtqTextLayout::wordAt(words, 6), 1);
+  EXPECT_EQ(jtqTextLayout::wordAt(words, text.size()), 3);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+"""A small client of the language protocol, for the tests of `jtq --lsp`.
+
+LspClient starts the server (through an emulator such as wine when given),
+frames messages with Content-Length, and reads what the server sends: the
+answers to its requests and the notifications, which it keeps in order.
+"""
+
+import json
+import os
+import select
+import subprocess
+import time
+
+
+class LspError(Exception):
+    pass
+
+
+class LspClient:
+    def __init__(self, command, cwd=None, timeout=30):
+        self.timeout = timeout
+        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, cwd=cwd)
+        self.buffer = b""
+        self.next_id = 0
+        self.notifications = []  # (method, params), in the order received
+
+    # -- writing -------------------------------------------------------
+
+    def send_raw(self, data):
+        self.proc.stdin.write(data)
+        self.proc.stdin.flush()
+
+    def send(self, message):
+        body = json.dumps(message).encode()
+        self.send_raw(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+
+    def notify(self, method, params=None):
+        message = {"jsonrpc": "2.0", "method": method}
+        if params is not None:
+            message["params"] = params
+        self.send(message)
+
+    def request(self, method, params=None):
+        """Sends a request and returns the whole response to it."""
+        self.next_id += 1
+        message = {"jsonrpc": "2.0", "id": self.next_id, "method": method}
+        if params is not None:
+            message["params"] = params
+        self.send(message)
+        return self.response(self.next_id)
+
+    # -- reading -------------------------------------------------------
+
+    def _fill(self, deadline):
+        remaining = deadline - time.monotonic()
+        if remaining <= 0:
+            raise LspError("no message from the server in time")
+        ready, _, _ = select.select([self.proc.stdout], [], [], remaining)
+        if not ready:
+            raise LspError("no message from the server in time")
+        data = os.read(self.proc.stdout.fileno(), 1 << 16)
+        if not data:
+            raise LspError("the server closed its output")
+        self.buffer += data
+
+    def read_message(self):
+        """The next message that the server sends, parsed."""
+        deadline = time.monotonic() + self.timeout
+        while b"\r\n\r\n" not in self.buffer:
+            self._fill(deadline)
+        header, _, rest = self.buffer.partition(b"\r\n\r\n")
+        length = None
+        for line in header.split(b"\r\n"):
+            name, _, value = line.partition(b":")
+            if name.strip().lower() == b"content-length":
+                length = int(value.strip())
+        if length is None:
+            raise LspError("a header without Content-Length: %r" % header)
+        while len(rest) < length:
+            self._fill(deadline)
+            rest = self.buffer.partition(b"\r\n\r\n")[2]
+        self.buffer = rest[length:]
+        return json.loads(rest[:length])
+
+    def response(self, id_):
+        """Reads up to the response with `id_`, keeping notifications."""
+        while True:
+            message = self.read_message()
+            if "method" in message:
+                self.notifications.append((message["method"], message.get("params")))
+            elif message.get("id") == id_:
+                return message
+            else:
+                raise LspError("an unexpected message: %r" % message)
+
+    def next_response(self):
+        """The next response, whatever its id, keeping notifications."""
+        while True:
+            message = self.read_message()
+            if "method" not in message:
+                return message
+            self.notifications.append((message["method"], message.get("params")))
+
+    def drain(self, quiet=0.5):
+        """Reads and keeps every message that comes until none has come for
+        `quiet` seconds."""
+        while True:
+            if b"\r\n\r\n" not in self.buffer:
+                ready, _, _ = select.select([self.proc.stdout], [], [], quiet)
+                if not ready:
+                    return
+            message = self.read_message()
+            if "method" not in message:
+                raise LspError("an unexpected response: %r" % message)
+            self.notifications.append((message["method"], message.get("params")))
+
+    def notification(self, method, match=lambda params: True):
+        """The first kept or coming notification `method` whose params
+        `match`, taken out of the kept ones."""
+        while True:
+            for i, (name, params) in enumerate(self.notifications):
+                if name == method and match(params):
+                    del self.notifications[i]
+                    return params
+            message = self.read_message()
+            if "method" in message:
+                self.notifications.append((message["method"], message.get("params")))
+            else:
+                raise LspError("an unexpected response: %r" % message)
+
+    def diagnostics(self, uri):
+        """The next diagnostics published for `uri`."""
+        return self.notification("textDocument/publishDiagnostics",
+                                 lambda p: p["uri"] == uri)["diagnostics"]
+
+    # -- lifecycle -----------------------------------------------------
+
+    def initialize(self, root_uri=None, capabilities=None):
+        answer = self.request("initialize", {"processId": os.getpid(),
+                                             "rootUri": root_uri,
+                                             "capabilities": capabilities or {}})
+        self.notify("initialized", {})
+        return answer
+
+    def open(self, uri, text, version=1):
+        self.notify("textDocument/didOpen", {"textDocument": {
+            "uri": uri, "languageId": "jtq", "version": version, "text": text}})
+
+    def change(self, uri, text, version):
+        self.notify("textDocument/didChange", {
+            "textDocument": {"uri": uri, "version": version},
+            "contentChanges": [{"text": text}]})
+
+    def wait(self, timeout=None):
+        """Closes the server's input and returns its exit status."""
+        try:
+            self.proc.stdin.close()
+        except BrokenPipeError:
+            pass
+        status = self.proc.wait(timeout=timeout or self.timeout)
+        self.proc.stdout.close()
+        self.proc.stderr.close()
+        return status
+
+    def kill(self):
+        """Ends the server: first by closing its input, after which it
+        ends by itself and removes its private folder, then by force."""
+        if self.proc.poll() is None:
+            try:
+                self.proc.stdin.close()
+                self.proc.wait(timeout=10)
+            except (BrokenPipeError, subprocess.TimeoutExpired):
+                self.proc.kill()
+                self.proc.wait()
+        for stream in (self.proc.stdin, self.proc.stdout, self.proc.stderr):
+            try:
+                stream.close()
+            except BrokenPipeError:
+                pass
