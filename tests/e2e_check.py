@@ -1,6 +1,5 @@
 """`jtq --check`, `--help` and `--version`, end to end."""
 
-import errno
 import os
 import re
 import subprocess
@@ -547,16 +546,7 @@ class Refusals(unittest.TestCase):
                                     stderr=subprocess.PIPE, env=locale_env("C"))
             try:
                 for last in (False, True):
-                    deadline = time.monotonic() + 30
-                    while True:
-                        try:
-                            fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
-                            break
-                        except OSError as e:
-                            if e.errno != errno.ENXIO or time.monotonic() > deadline:
-                                raise
-                            time.sleep(0.01)
-                    os.set_blocking(fd, True)
+                    fd = jtq_e2e.open_fifo_writer(path, proc)
                     os.write(fd, script)
                     # The next pass finds the next pipe, or no file at all.
                     os.unlink(path)

@@ -9,13 +9,12 @@ editor that is not installed skips its cases, except under CI, where
 """
 
 import os
-import shutil
 import stat
 import subprocess
 import unittest
 
 import jtq_e2e
-from jtq_e2e import make_dir
+from jtq_e2e import make_dir, required_program
 
 EDITORS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "editors")
 VIM_FILES = os.path.join(EDITORS, "vim")
@@ -32,16 +31,6 @@ SCRIPT = ("#mode\n"
           "#aend\n")
 
 
-def editor(name):
-    """The path of editor `name`, or a skip (a failure under CI)."""
-    path = shutil.which(name)
-    if path is None:
-        if os.environ.get("CI"):
-            raise AssertionError("%s is not installed; .ci/run installs it" % name)
-        raise unittest.SkipTest("%s is not installed" % name)
-    return path
-
-
 def word_at(text, line, column):
     """The word of `text` that starts at `line`:`column` (from 1)."""
     rest = text.split("\n")[line - 1][column - 1:]
@@ -56,7 +45,7 @@ def run_vim(cwd, commands, path_dirs=()):
     env = dict(os.environ)
     env["PATH"] = os.pathsep.join([*path_dirs, env.get("PATH", "")])
     env.pop("VIMINIT", None)
-    argv = [editor("vim"), "-es", "-N", "-u", "NONE", "-i", "NONE",
+    argv = [required_program("vim"), "-es", "-N", "-u", "NONE", "-i", "NONE",
             "--cmd", "set runtimepath^=" + VIM_FILES.replace(" ", "\\ "),
             "-c", "filetype on", "-c", "syntax on", "-S", "probe.vim"]
     with open(os.path.join(cwd, "probe.vim"), "w", encoding="utf-8") as f:
@@ -190,7 +179,7 @@ def run_emacs(cwd, forms):
     """Runs `emacs --batch -Q` in `cwd` with editors/emacs on the load path
     and jtq-mode loaded, then evaluates each of `forms`; returns what they
     printed on standard output, as lines."""
-    argv = [editor("emacs"), "--batch", "-Q", "-L", EMACS_FILES,
+    argv = [required_program("emacs"), "--batch", "-Q", "-L", EMACS_FILES,
             "--eval", "(require 'jtq-mode)"]
     for form in forms:
         argv += ["--eval", form]

@@ -15,13 +15,12 @@ and its absence is a failure.
 import json
 import os
 import re
-import shutil
 import subprocess
 import time
 import unittest
 
 import jtq_e2e
-from jtq_e2e import make_dir
+from jtq_e2e import make_dir, required_program
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 README = os.path.join(HERE, "..", "README.md")
@@ -40,15 +39,6 @@ UNSEEN = ("#mode standard day\n"
           "#align plan\n"
           "  #cat 09:30 Breakfast #cend\n"
           "#aend\n")
-
-
-def tool(name):
-    path = shutil.which(name)
-    if path is None:
-        if os.environ.get("CI"):
-            raise AssertionError("%s is not installed; .ci/run installs it" % name)
-        raise unittest.SkipTest("%s is not installed" % name)
-    return path
 
 
 def readme_init_lua():
@@ -93,7 +83,7 @@ def environment():
 
 
 def nvim_argv(*extra):
-    return [tool("nvim"), "-u", "init.lua", "-i", "NONE", "-n",
+    return [required_program("nvim"), "-u", "init.lua", "-i", "NONE", "-n",
             "--cmd", "set runtimepath^=" + os.path.abspath(VIM_FILES).replace(" ", "\\ "),
             *extra]
 
@@ -141,7 +131,7 @@ class NeovimScreen(unittest.TestCase):
     shown beside its line."""
 
     def test_screen_shows_the_diagnostic(self):
-        tmux = tool("tmux")
+        tmux = required_program("tmux")
         files = {"s.jtq": BROKEN, "standard.jtq": STANDARD, "init.lua": readme_init_lua()}
         with make_dir(files) as folder:
             socket = os.path.join(folder, "tmux.sock")

@@ -16,6 +16,7 @@ import fcntl
 import os
 import re
 import select
+import shutil
 import signal
 import subprocess
 import sys
@@ -66,6 +67,36 @@ def run_piped(files, stdin, timeout=30, args=()):
     return proc.stdout, proc.stderr, proc.returncode
 
 
+def open_fifo_writer(path, proc, timeout=30):
+    """Opens the named pipe `path` for writing, blocking, once `proc` has it
+    open to read: a writer can open a pipe only then. Fails when `proc`
+    ends first or `timeout` seconds pass."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+            break
+        except OSError as e:
+            if e.errno != errno.ENXIO or time.monotonic() > deadline:
+                raise
+            if proc.poll() is not None:
+                raise AssertionError("jtq ended before opening %s" % path)
+            time.sleep(0.01)
+    os.set_blocking(fd, True)
+    return fd
+
+
+def required_program(name):
+    """The path of the program `name`, or a skip when it is not installed;
+    under CI, where .ci/run installs it, its absence is a failure."""
+    path = shutil.which(name)
+    if path is None:
+        if os.environ.get("CI"):
+            raise AssertionError("%s is not installed; .ci/run installs it" % name)
+        raise unittest.SkipTest("%s is not installed" % name)
+    return path
+
+
 def run_with_vanishing_file(files, fifo_name, fifo_text, stdin, timeout=30,
                             args=(), with_stderr=False):
     """Runs jtq where `fifo_name` can be read once and then no longer.
@@ -86,20 +117,7 @@ def run_with_vanishing_file(files, fifo_name, fifo_text, stdin, timeout=30,
         try:
             proc.stdin.write(stdin.encode())
             proc.stdin.close()
-            # A writer can open the pipe only once jtq has it open to read.
-            deadline = time.monotonic() + timeout
-            while True:
-                try:
-                    fd = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
-                    break
-                except OSError as e:
-                    if e.errno != errno.ENXIO or time.monotonic() > deadline:
-                        raise
-                    if proc.poll() is not None:
-                        raise AssertionError("jtq ended before opening %s"
-                                             % fifo_name)
-                    time.sleep(0.01)
-            os.set_blocking(fd, True)
+            fd = open_fifo_writer(fifo, proc, timeout)
             os.write(fd, fifo_text.encode())
             os.unlink(fifo)
             os.close(fd)
