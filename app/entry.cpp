@@ -45,10 +45,6 @@ void releaseRun(jtqScript& script, jtqMode& mode) {
   releaseTokens(script.tokens);
 }
 
-}  // namespace
-
-namespace {
-
 // The run from the moment its script's name is known: load, play, wait for
 // the key, release; or the fatal end. The objects are the entry's, created
 // by the caller in the run's order.
