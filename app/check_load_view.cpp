@@ -5,9 +5,11 @@
 const char* const kHeaderItemNames[] = {"", "title", "subtitle", "start time", "end time",
                                         "opening text"};
 
-std::string reportOf(const jtqException& error) {
-  return "\"" + std::string(error.message) + " : " + std::to_string(error.code) + "\"";
+std::string reportLineText(const jtqException& error) {
+  return std::string(error.message) + " : " + std::to_string(error.code);
 }
+
+std::string reportOf(const jtqException& error) { return "\"" + reportLineText(error) + "\""; }
 
 std::string clockText(std::int32_t hour, std::int32_t minute) {
   const auto part = [](std::int32_t value) {

@@ -21,6 +21,10 @@ constexpr std::int32_t kEndItem = 4;
 constexpr std::int32_t kOpeningItem = 5;
 extern const char* const kHeaderItemNames[];
 
+// The report line of `error` as the run writes it, without its line end:
+// "message : code".
+std::string reportLineText(const jtqException& error);
+
 // How the run reports `error`: "message : code", quoted.
 std::string reportOf(const jtqException& error);
 

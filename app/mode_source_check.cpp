@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/check_findings.h"
+#include "app/check_load_view.h"
 #include "app/check_record.h"
 #include "app/finding_table.h"
 #include "errors/constants.h"
@@ -64,9 +65,7 @@ std::string whatARunTakes(const std::string& path, const std::string& name) {
   }
   logReportLines(nullptr);
   if (result != 0 && !reported.empty()) {
-    const jtqException& error = reported.front();
-    return ", so a script that names it is refused (\"" + std::string(error.message) + " : " +
-           std::to_string(error.code) + "\")";
+    return ", so a script that names it is refused (" + reportOf(reported.front()) + ")";
   }
   std::string kinds;
   for (const std::int32_t kind : mode.kinds) {

@@ -408,7 +408,7 @@ bool sameError(const jtqPendingFinding& a, const jtqPendingFinding& b) {
 std::string reportLinesOf(const std::vector<jtqException>& reported) {
   std::string lines;
   for (const jtqException& error : reported) {
-    lines += std::string(error.message) + " : " + std::to_string(error.code) + "\n";
+    lines += reportLineText(error) + "\n";
   }
   return lines;
 }
@@ -436,8 +436,7 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
   report.refused = load->refused;
   report.reportLines = reportLinesOf(load->reported);
   if (report.refused) {
-    report.reportLines += std::string("FATAL ") + errMainRoutine.message + " : " +
-                          std::to_string(errMainRoutine.code) + "\n";
+    report.reportLines += "FATAL " + reportLineText(errMainRoutine) + "\n";
   }
 
   // After a refusal: the repair of each error, loaded the run's way, until
