@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/check_record.h"
 #include "app/finding_table.h"
 #include "errors/exception.h"
+#include "errors/report_line.h"
 #include "mode/mode.h"
 #include "script/script.h"
 
@@ -41,6 +43,16 @@ jtqWordRef scriptWord(std::int64_t word);
 const jtqWordRef kWholeFile{};
 
 jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message);
+
+// Logs the report lines of a load, in place of writing them, while it lives.
+class jtqReportLog {
+ public:
+  jtqReportLog() { logReportLines(&lines); }
+  ~jtqReportLog() { logReportLines(nullptr); }
+  jtqReportLog(const jtqReportLog&) = delete;
+  jtqReportLog& operator=(const jtqReportLog&) = delete;
+  std::vector<jtqException> lines;
+};
 
 // A load's script and mode, read-only.
 struct jtqLoadView {

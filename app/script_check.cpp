@@ -27,7 +27,6 @@
 #include "app/playback_warnings.h"
 #include "errors/constants.h"
 #include "errors/error_table.h"
-#include "errors/report_line.h"
 #include "mode/mode.h"
 #include "script/grouping_place.h"
 #include "repair/script_repair.h"
@@ -314,16 +313,6 @@ jtqPendingFinding mistakeFinding(const jtqLoadView& load, const jtqRepair& repai
 // ---------------------------------------------------------------------------
 // The check
 
-
-// Logs the report lines of a load, in place of writing them, while it lives.
-class jtqReportLog {
- public:
-  jtqReportLog() { logReportLines(&lines); }
-  ~jtqReportLog() { logReportLines(nullptr); }
-  jtqReportLog(const jtqReportLog&) = delete;
-  jtqReportLog& operator=(const jtqReportLog&) = delete;
-  std::vector<jtqException> lines;
-};
 
 // One load of the check, the run's way, and what it reported.
 struct jtqCheckLoad {
