@@ -28,9 +28,9 @@
 #include "errors/constants.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
-#include "script/grouping_place.h"
 #include "repair/script_repair.h"
 #include "repair/word_copy.h"
+#include "script/grouping_place.h"
 #include "script/script.h"
 #include "text/word_stream.h"
 
@@ -164,7 +164,6 @@ std::string modeNamesText(const std::vector<std::string>& names, const std::stri
 struct jtqCheckFiles {
   const std::string& scriptPath;
   const std::string& scriptName;
-  const std::string& modeSourcePath;
   const std::string& modeSourceName;
   std::vector<std::string> modeNames;
 };
@@ -310,9 +309,9 @@ jtqPendingFinding mistakeFinding(const jtqLoadView& load, const jtqRepair& repai
   if (!samePlace) mistake.notes.push_back({noticed, std::move(refusal.message)});
   return mistake;
 }
+
 // ---------------------------------------------------------------------------
 // The check
-
 
 // One load of the check, the run's way, and what it reported.
 struct jtqCheckLoad {
@@ -326,6 +325,29 @@ struct jtqCheckLoad {
     releaseTokens(script.tokens);
   }
 };
+
+// A load of the script at `scriptPath` the run's way, or, given `words`,
+// of those words in place of the file's.
+std::unique_ptr<jtqCheckLoad> checkLoad(const std::string& scriptPath,
+                                        const std::string& modeSourcePath,
+                                        const std::vector<std::string>* words) {
+  auto load = std::make_unique<jtqCheckLoad>();
+  load->script.fileName = scriptPath.c_str();
+  jtqReportLog log;
+  try {
+    if (words == nullptr) {
+      loadScript(load->script, load->mode, modeSourcePath.c_str());
+    } else {
+      load->script.tokens = *words;
+      load->script.tokenCount = static_cast<std::int32_t>(words->size());
+      runLoadPipeline(load->script, load->mode, modeSourcePath.c_str());
+    }
+  } catch (const jtqException&) {
+    load->refused = true;
+  }
+  load->reported = std::move(log.lines);
+  return load;
+}
 
 // A place in the repaired words as a place in the file's.
 jtqWordRef original(const jtqWordCopy& copy, jtqWordRef ref) {
@@ -408,20 +430,10 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
                                    const std::string& modeSourcePath,
                                    const std::string& modeSourceName) {
   jtqCheckReport report;
-  jtqCheckFiles files{scriptPath, scriptName, modeSourcePath, modeSourceName, {}};
+  jtqCheckFiles files{scriptPath, scriptName, modeSourceName, {}};
   std::vector<jtqPendingFinding> pending;
 
-  auto load = std::make_unique<jtqCheckLoad>();
-  load->script.fileName = scriptPath.c_str();
-  {
-    jtqReportLog log;
-    try {
-      loadScript(load->script, load->mode, modeSourcePath.c_str());
-    } catch (const jtqException&) {
-      load->refused = true;
-    }
-    load->reported = std::move(log.lines);
-  }
+  std::unique_ptr<jtqCheckLoad> load = checkLoad(scriptPath, modeSourcePath, nullptr);
   report.refused = load->refused;
   report.reportLines = reportLinesOf(load->reported);
   if (report.refused) {
@@ -468,18 +480,9 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
     if (!certain || errors == kMaxCheckErrors) break;
 
     applyRepair(repair, copy);
-    load = std::make_unique<jtqCheckLoad>();
-    load->script.fileName = scriptPath.c_str();
-    load->script.tokens = copy.words();
-    load->script.tokenCount = static_cast<std::int32_t>(copy.words().size());
-    jtqReportLog log;
-    try {
-      runLoadPipeline(load->script, load->mode, modeSourcePath.c_str());
-      load->refused = false;
-    } catch (const jtqException&) {
-      load->refused = true;
-    }
-    load->reported = std::move(log.lines);
+    // The last load goes before the next is made: one at a time.
+    load.reset();
+    load = checkLoad(scriptPath, modeSourcePath, &copy.words());
     first = false;
   }
   if (!load->refused) {
