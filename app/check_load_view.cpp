@@ -32,6 +32,18 @@ jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message) {
   return jtqPendingFinding{id, at, std::move(message), {}, {}};
 }
 
+std::string keywordMistakeText(jtqFindingId id, const std::string& word,
+                               const std::string& keyword, std::size_t offset) {
+  if (id != jtqFindingId::GluedKeyword) {
+    return findingText(id, {quotedWord(word), quotedWord(keyword)});
+  }
+  // The other word is the part that is not the keyword.
+  const std::string before = word.substr(0, offset);
+  const std::string after = word.substr(offset);
+  return findingText(id, {quotedWord(word), quotedWord(keyword),
+                          quotedWord(before == keyword ? after : before)});
+}
+
 std::string jtqLoadView::grouping(std::int32_t modeIndex) const {
   return "grouping " + std::to_string(modeIndex + 1) + " of mode " + quotedWord(mode.modeName);
 }

@@ -1,6 +1,7 @@
 #ifndef JTQ_APP_CHECK_LOAD_VIEW_H_
 #define JTQ_APP_CHECK_LOAD_VIEW_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,12 @@ jtqWordRef scriptWord(std::int64_t word);
 const jtqWordRef kWholeFile{};
 
 jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message);
+
+// The message of a keyword written amiss, `word` for `keyword`: glued to
+// another word at its byte `offset` (GluedKeyword), in another letter case
+// (KeywordCase) or misspelled (MisspelledKeyword).
+std::string keywordMistakeText(jtqFindingId id, const std::string& word,
+                               const std::string& keyword, std::size_t offset);
 
 // Logs the report lines of a load, in place of writing them, while it lives.
 class jtqReportLog {

@@ -268,13 +268,9 @@ jtqPendingFinding mistakeFinding(const jtqLoadView& load, const jtqRepair& repai
       break;
     }
     case Mistake::GluedKeyword: {
-      const std::string before = found.substr(0, repair.offset);
-      const std::string after = found.substr(repair.offset);
-      const bool keywordFirst = before == repair.keyword;
       mistake = finding(jtqFindingId::GluedKeyword, at,
-                        findingText(jtqFindingId::GluedKeyword,
-                                    {quotedWord(found), quotedWord(repair.keyword),
-                                     quotedWord(keywordFirst ? after : before)}));
+                        keywordMistakeText(jtqFindingId::GluedKeyword, found, repair.keyword,
+                                           repair.offset));
       jtqWordRef cut = at;
       cut.offset = static_cast<std::int64_t>(repair.offset);
       cut.length = 0;
@@ -286,7 +282,7 @@ jtqPendingFinding mistakeFinding(const jtqLoadView& load, const jtqRepair& repai
       const jtqFindingId id = repair.mistake == Mistake::KeywordCase
                                   ? jtqFindingId::KeywordCase
                                   : jtqFindingId::MisspelledKeyword;
-      mistake = finding(id, at, findingText(id, {quotedWord(found), quotedWord(repair.keyword)}));
+      mistake = finding(id, at, keywordMistakeText(id, found, repair.keyword, 0));
       mistake.fix.push_back({at, repair.keyword});
       break;
     }
