@@ -456,13 +456,16 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
     const std::int32_t code = load->reported.empty() ? 0 : load->reported.front().code;
     const bool readToEnd = loadReadToEnd(refusal);
     jtqRepair repair;
-    if (repairable(refusal.id)) repair = findRepair(load->script, load->mode, code, files.modeNames);
+    // A mistake that a repair names is in the words too, so this holds of
+    // the error below as well.
+    const bool wordsAtFault = repairable(refusal.id);
+    if (wordsAtFault) repair = findRepair(load->script, load->mode, code, files.modeNames);
     const bool certain =
         repair.mistake != jtqRepair::Mistake::None && repair.mistake != jtqRepair::Mistake::MissingHeader;
     jtqPendingFinding error = mistakeFinding(view, repair, std::move(refusal));
     ++errors;
     // Said only where words follow that the check then leaves unread.
-    if (repairable(error.id) && !certain && !readToEnd && error.at.word >= 0 &&
+    if (wordsAtFault && !certain && !readToEnd && error.at.word >= 0 &&
         error.at.word + 1 < load->script.tokenCount) {
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteUncertain, {})});
     } else if (certain && errors == kMaxCheckErrors) {
