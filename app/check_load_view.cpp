@@ -5,9 +5,11 @@
 const char* const kHeaderItemNames[] = {"", "title", "subtitle", "start time", "end time",
                                         "opening text"};
 
-std::string reportOf(const jtqException& error) {
-  return "\"" + std::string(error.message) + " : " + std::to_string(error.code) + "\"";
+std::string reportLineText(const jtqException& error) {
+  return std::string(error.message) + " : " + std::to_string(error.code);
 }
+
+std::string reportOf(const jtqException& error) { return "\"" + reportLineText(error) + "\""; }
 
 std::string clockText(std::int32_t hour, std::int32_t minute) {
   const auto part = [](std::int32_t value) {
@@ -28,6 +30,18 @@ jtqWordRef scriptWord(std::int64_t word) {
 
 jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message) {
   return jtqPendingFinding{id, at, std::move(message), {}, {}};
+}
+
+std::string keywordMistakeText(jtqFindingId id, const std::string& word,
+                               const std::string& keyword, std::size_t offset) {
+  if (id != jtqFindingId::GluedKeyword) {
+    return findingText(id, {quotedWord(word), quotedWord(keyword)});
+  }
+  // The other word is the part that is not the keyword.
+  const std::string before = word.substr(0, offset);
+  const std::string after = word.substr(offset);
+  return findingText(id, {quotedWord(word), quotedWord(keyword),
+                          quotedWord(before == keyword ? after : before)});
 }
 
 std::string jtqLoadView::grouping(std::int32_t modeIndex) const {

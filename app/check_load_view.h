@@ -1,12 +1,15 @@
 #ifndef JTQ_APP_CHECK_LOAD_VIEW_H_
 #define JTQ_APP_CHECK_LOAD_VIEW_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/check_record.h"
 #include "app/finding_table.h"
 #include "errors/exception.h"
+#include "errors/report_line.h"
 #include "mode/mode.h"
 #include "script/script.h"
 
@@ -20,6 +23,10 @@ constexpr std::int32_t kStartItem = 3;
 constexpr std::int32_t kEndItem = 4;
 constexpr std::int32_t kOpeningItem = 5;
 extern const char* const kHeaderItemNames[];
+
+// The report line of `error` as the run writes it, without its line end:
+// "message : code".
+std::string reportLineText(const jtqException& error);
 
 // How the run reports `error`: "message : code", quoted.
 std::string reportOf(const jtqException& error);
@@ -37,6 +44,22 @@ jtqWordRef scriptWord(std::int64_t word);
 const jtqWordRef kWholeFile{};
 
 jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message);
+
+// The message of a keyword written amiss, `word` for `keyword`: glued to
+// another word at its byte `offset` (GluedKeyword), in another letter case
+// (KeywordCase) or misspelled (MisspelledKeyword).
+std::string keywordMistakeText(jtqFindingId id, const std::string& word,
+                               const std::string& keyword, std::size_t offset);
+
+// Logs the report lines of a load, in place of writing them, while it lives.
+class jtqReportLog {
+ public:
+  jtqReportLog() { logReportLines(&lines); }
+  ~jtqReportLog() { logReportLines(nullptr); }
+  jtqReportLog(const jtqReportLog&) = delete;
+  jtqReportLog& operator=(const jtqReportLog&) = delete;
+  std::vector<jtqException> lines;
+};
 
 // A load's script and mode, read-only.
 struct jtqLoadView {

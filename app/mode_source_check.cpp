@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/check_findings.h"
+#include "app/check_load_view.h"
 #include "app/check_record.h"
 #include "app/finding_table.h"
 #include "errors/constants.h"
 #include "errors/exception.h"
-#include "errors/report_line.h"
 #include "mode/grouping_kind.h"
 #include "mode/mode.h"
 #include "text/word_stream.h"
@@ -28,11 +28,8 @@ jtqWordRef modeSourceWord(std::int64_t word) {
 }
 
 jtqPendingFinding fileFinding(jtqFindingId id, std::initializer_list<std::string> words) {
-  jtqWordRef whole;
-  whole.inModeSource = true;
-  return jtqPendingFinding{id, whole, findingText(id, words), {}, {}};
+  return finding(id, modeSourceWord(-1), findingText(id, words));
 }
-
 
 // One definition as the file holds it: its name word, and its kind words
 // that are no kind.
@@ -55,18 +52,14 @@ std::string whatARunTakes(const std::string& path, const std::string& name) {
   jtqMode mode;
   mode.modeName = name;
   mode.sourceFile = path.c_str();
-  std::vector<jtqException> reported;
-  logReportLines(&reported);
+  jtqReportLog log;
   int result = mode.countKinds();
   if (result == 0) {
     mode.kinds = std::vector<std::int32_t>(static_cast<std::size_t>(mode.kindCount), Category);
     result = mode.readKinds();
   }
-  logReportLines(nullptr);
-  if (result != 0 && !reported.empty()) {
-    const jtqException& error = reported.front();
-    return ", so a script that names it is refused (\"" + std::string(error.message) + " : " +
-           std::to_string(error.code) + "\")";
+  if (result != 0 && !log.lines.empty()) {
+    return ", so a script that names it is refused (" + reportOf(log.lines.front()) + ")";
   }
   std::string kinds;
   for (const std::int32_t kind : mode.kinds) {
@@ -108,12 +101,12 @@ std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input, const st
     const std::string name = quotedWord(definition.name);
     if (same.size() == 1) {
       if (definition.kindWords == 0) {
-        pending.push_back({jtqFindingId::EmptyMode, modeSourceWord(definition.nameWord),
-                           findingText(jtqFindingId::EmptyMode, {name}), {}, {}});
+        pending.push_back(finding(jtqFindingId::EmptyMode, modeSourceWord(definition.nameWord),
+                                  findingText(jtqFindingId::EmptyMode, {name})));
       }
       for (const std::int64_t at : definition.notKinds) {
-        pending.push_back({jtqFindingId::NotAKind, modeSourceWord(at),
-                           findingText(jtqFindingId::NotAKind, {name}), {}, {}});
+        pending.push_back(finding(jtqFindingId::NotAKind, modeSourceWord(at),
+                                  findingText(jtqFindingId::NotAKind, {name})));
       }
       continue;
     }
@@ -123,8 +116,9 @@ std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input, const st
     if (&definitions[same[1]] != &definition) continue;
     const std::string takes =
         runs++ < kMaxRunsOfNames ? whatARunTakes(path, definition.name) : std::string();
-    jtqPendingFinding twice{jtqFindingId::ModeDefinedTwice, modeSourceWord(definition.nameWord),
-                            findingText(jtqFindingId::ModeDefinedTwice, {name, takes}), {}, {}};
+    jtqPendingFinding twice =
+        finding(jtqFindingId::ModeDefinedTwice, modeSourceWord(definition.nameWord),
+                findingText(jtqFindingId::ModeDefinedTwice, {name, takes}));
     twice.notes.push_back({modeSourceWord(first.nameWord),
                            findingText(jtqFindingId::NoteFirstDefinition, {name})});
     pending.push_back(std::move(twice));

@@ -24,18 +24,12 @@ namespace {
 std::string keywordMeant(const std::string& word, const std::vector<std::string>& candidates) {
   const jtqKeywordGuess guess = guessKeyword(word, candidates);
   switch (guess.kind) {
-    case jtqKeywordGuess::Kind::Glued: {
-      const std::string before = word.substr(0, guess.offset);
-      const std::string after = word.substr(guess.offset);
-      return findingText(jtqFindingId::GluedKeyword,
-                         {quotedWord(word), quotedWord(guess.keyword),
-                          quotedWord(before == guess.keyword ? after : before)});
-    }
+    case jtqKeywordGuess::Kind::Glued:
+      return keywordMistakeText(jtqFindingId::GluedKeyword, word, guess.keyword, guess.offset);
     case jtqKeywordGuess::Kind::Case:
-      return findingText(jtqFindingId::KeywordCase, {quotedWord(word), quotedWord(guess.keyword)});
+      return keywordMistakeText(jtqFindingId::KeywordCase, word, guess.keyword, 0);
     case jtqKeywordGuess::Kind::Typo:
-      return findingText(jtqFindingId::MisspelledKeyword,
-                         {quotedWord(word), quotedWord(guess.keyword)});
+      return keywordMistakeText(jtqFindingId::MisspelledKeyword, word, guess.keyword, 0);
     case jtqKeywordGuess::Kind::None:
       break;
   }
@@ -161,10 +155,8 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, std::vector<jtqPendin
                                                   clockText(time.hour, time.minute)})));
     }
   }
-  if (known) {
-    for (jtqPendingFinding& odd : oddTimes) out.push_back(std::move(odd));
-  }
   if (!known) return nullptr;
+  for (jtqPendingFinding& odd : oddTimes) out.push_back(std::move(odd));
   if (!clock.ends()) {
     out.push_back(finding(jtqFindingId::EndlessClock, scriptWord(header.firstWord + kEndItem),
                           findingText(jtqFindingId::EndlessClock,

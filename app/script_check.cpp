@@ -27,11 +27,10 @@
 #include "app/playback_warnings.h"
 #include "errors/constants.h"
 #include "errors/error_table.h"
-#include "errors/report_line.h"
 #include "mode/mode.h"
-#include "script/grouping_place.h"
 #include "repair/script_repair.h"
 #include "repair/word_copy.h"
+#include "script/grouping_place.h"
 #include "script/script.h"
 #include "text/word_stream.h"
 
@@ -165,7 +164,6 @@ std::string modeNamesText(const std::vector<std::string>& names, const std::stri
 struct jtqCheckFiles {
   const std::string& scriptPath;
   const std::string& scriptName;
-  const std::string& modeSourcePath;
   const std::string& modeSourceName;
   std::vector<std::string> modeNames;
 };
@@ -270,13 +268,9 @@ jtqPendingFinding mistakeFinding(const jtqLoadView& load, const jtqRepair& repai
       break;
     }
     case Mistake::GluedKeyword: {
-      const std::string before = found.substr(0, repair.offset);
-      const std::string after = found.substr(repair.offset);
-      const bool keywordFirst = before == repair.keyword;
       mistake = finding(jtqFindingId::GluedKeyword, at,
-                        findingText(jtqFindingId::GluedKeyword,
-                                    {quotedWord(found), quotedWord(repair.keyword),
-                                     quotedWord(keywordFirst ? after : before)}));
+                        keywordMistakeText(jtqFindingId::GluedKeyword, found, repair.keyword,
+                                           repair.offset));
       jtqWordRef cut = at;
       cut.offset = static_cast<std::int64_t>(repair.offset);
       cut.length = 0;
@@ -288,7 +282,7 @@ jtqPendingFinding mistakeFinding(const jtqLoadView& load, const jtqRepair& repai
       const jtqFindingId id = repair.mistake == Mistake::KeywordCase
                                   ? jtqFindingId::KeywordCase
                                   : jtqFindingId::MisspelledKeyword;
-      mistake = finding(id, at, findingText(id, {quotedWord(found), quotedWord(repair.keyword)}));
+      mistake = finding(id, at, keywordMistakeText(id, found, repair.keyword, 0));
       mistake.fix.push_back({at, repair.keyword});
       break;
     }
@@ -311,19 +305,9 @@ jtqPendingFinding mistakeFinding(const jtqLoadView& load, const jtqRepair& repai
   if (!samePlace) mistake.notes.push_back({noticed, std::move(refusal.message)});
   return mistake;
 }
+
 // ---------------------------------------------------------------------------
 // The check
-
-
-// Logs the report lines of a load, in place of writing them, while it lives.
-class jtqReportLog {
- public:
-  jtqReportLog() { logReportLines(&lines); }
-  ~jtqReportLog() { logReportLines(nullptr); }
-  jtqReportLog(const jtqReportLog&) = delete;
-  jtqReportLog& operator=(const jtqReportLog&) = delete;
-  std::vector<jtqException> lines;
-};
 
 // One load of the check, the run's way, and what it reported.
 struct jtqCheckLoad {
@@ -337,6 +321,29 @@ struct jtqCheckLoad {
     releaseTokens(script.tokens);
   }
 };
+
+// A load of the script at `scriptPath` the run's way, or, given `words`,
+// of those words in place of the file's.
+std::unique_ptr<jtqCheckLoad> checkLoad(const std::string& scriptPath,
+                                        const std::string& modeSourcePath,
+                                        const std::vector<std::string>* words) {
+  auto load = std::make_unique<jtqCheckLoad>();
+  load->script.fileName = scriptPath.c_str();
+  jtqReportLog log;
+  try {
+    if (words == nullptr) {
+      loadScript(load->script, load->mode, modeSourcePath.c_str());
+    } else {
+      load->script.tokens = *words;
+      load->script.tokenCount = static_cast<std::int32_t>(words->size());
+      runLoadPipeline(load->script, load->mode, modeSourcePath.c_str());
+    }
+  } catch (const jtqException&) {
+    load->refused = true;
+  }
+  load->reported = std::move(log.lines);
+  return load;
+}
 
 // A place in the repaired words as a place in the file's.
 jtqWordRef original(const jtqWordCopy& copy, jtqWordRef ref) {
@@ -408,7 +415,7 @@ bool sameError(const jtqPendingFinding& a, const jtqPendingFinding& b) {
 std::string reportLinesOf(const std::vector<jtqException>& reported) {
   std::string lines;
   for (const jtqException& error : reported) {
-    lines += std::string(error.message) + " : " + std::to_string(error.code) + "\n";
+    lines += reportLineText(error) + "\n";
   }
   return lines;
 }
@@ -419,25 +426,14 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
                                    const std::string& modeSourcePath,
                                    const std::string& modeSourceName) {
   jtqCheckReport report;
-  jtqCheckFiles files{scriptPath, scriptName, modeSourcePath, modeSourceName, {}};
+  jtqCheckFiles files{scriptPath, scriptName, modeSourceName, {}};
   std::vector<jtqPendingFinding> pending;
 
-  auto load = std::make_unique<jtqCheckLoad>();
-  load->script.fileName = scriptPath.c_str();
-  {
-    jtqReportLog log;
-    try {
-      loadScript(load->script, load->mode, modeSourcePath.c_str());
-    } catch (const jtqException&) {
-      load->refused = true;
-    }
-    load->reported = std::move(log.lines);
-  }
+  std::unique_ptr<jtqCheckLoad> load = checkLoad(scriptPath, modeSourcePath, nullptr);
   report.refused = load->refused;
   report.reportLines = reportLinesOf(load->reported);
   if (report.refused) {
-    report.reportLines += std::string("FATAL ") + errMainRoutine.message + " : " +
-                          std::to_string(errMainRoutine.code) + "\n";
+    report.reportLines += "FATAL " + reportLineText(errMainRoutine) + "\n";
   }
 
   // After a refusal: the repair of each error, loaded the run's way, until
@@ -460,13 +456,16 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
     const std::int32_t code = load->reported.empty() ? 0 : load->reported.front().code;
     const bool readToEnd = loadReadToEnd(refusal);
     jtqRepair repair;
-    if (repairable(refusal.id)) repair = findRepair(load->script, load->mode, code, files.modeNames);
+    // A mistake that a repair names is in the words too, so this holds of
+    // the error below as well.
+    const bool wordsAtFault = repairable(refusal.id);
+    if (wordsAtFault) repair = findRepair(load->script, load->mode, code, files.modeNames);
     const bool certain =
         repair.mistake != jtqRepair::Mistake::None && repair.mistake != jtqRepair::Mistake::MissingHeader;
     jtqPendingFinding error = mistakeFinding(view, repair, std::move(refusal));
     ++errors;
     // Said only where words follow that the check then leaves unread.
-    if (repairable(error.id) && !certain && !readToEnd && error.at.word >= 0 &&
+    if (wordsAtFault && !certain && !readToEnd && error.at.word >= 0 &&
         error.at.word + 1 < load->script.tokenCount) {
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteUncertain, {})});
     } else if (certain && errors == kMaxCheckErrors) {
@@ -480,18 +479,9 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
     if (!certain || errors == kMaxCheckErrors) break;
 
     applyRepair(repair, copy);
-    load = std::make_unique<jtqCheckLoad>();
-    load->script.fileName = scriptPath.c_str();
-    load->script.tokens = copy.words();
-    load->script.tokenCount = static_cast<std::int32_t>(copy.words().size());
-    jtqReportLog log;
-    try {
-      runLoadPipeline(load->script, load->mode, modeSourcePath.c_str());
-      load->refused = false;
-    } catch (const jtqException&) {
-      load->refused = true;
-    }
-    load->reported = std::move(log.lines);
+    // The last load goes before the next is made: one at a time.
+    load.reset();
+    load = checkLoad(scriptPath, modeSourcePath, &copy.words());
     first = false;
   }
   if (!load->refused) {

@@ -152,14 +152,14 @@ jtqRepair alignmentRepair(const jtqScript& script, const jtqMode& mode, std::int
 }
 
 // The grouping that the build failed in: its first word.
-std::int64_t failedGroupingWord(const jtqScript& script, bool& isAlignment) {
+std::int64_t failedGroupingWord(const jtqScript& script) {
   for (const jtqCategory& record : script.categories) {
-    if (record.status.raised) return isAlignment = false, record.firstWord;
+    if (record.status.raised) return record.firstWord;
   }
   for (const jtqAlignment& alignment : script.alignments) {
-    if (alignment.status.raised) return isAlignment = true, alignment.firstWord;
+    if (alignment.status.raised) return alignment.firstWord;
     for (const jtqCategory& record : alignment.categories) {
-      if (record.status.raised) return isAlignment = false, record.firstWord;
+      if (record.status.raised) return record.firstWord;
     }
   }
   return -1;
@@ -213,7 +213,7 @@ jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t 
   }
   if (code == errBadModeSourceLink.code && words.size() >= 3) {
     const jtqKeywordGuess header = guessKeyword(words[0], {headerKeyword});
-    if (header.kind == jtqKeywordGuess::Kind::None && words[0] != "#mode") {
+    if (header.kind == jtqKeywordGuess::Kind::None && words[0] != headerKeyword) {
       jtqRepair repair;
       repair.mistake = Mistake::MissingHeader;
       repair.word = 0;
@@ -249,8 +249,7 @@ jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t 
     const jtqRepair repair = categoryRepair(script, mode, category);
     if (repair.mistake != Mistake::None || code == errNoCategoryTermination.code) return repair;
   }
-  bool isAlignment = false;
-  const std::int64_t first = failedGroupingWord(script, isAlignment);
+  const std::int64_t first = failedGroupingWord(script);
   if (first < 0 || first >= static_cast<std::int64_t>(words.size())) return {};
   const std::string& found = words[static_cast<std::size_t>(first)];
   if (code == errBadInitialPosition50.code) {
