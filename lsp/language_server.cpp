@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -56,11 +57,16 @@ struct jtqRequestFailure {
 
 // The mode source that a document runs with.
 struct jtqModeSourceBeside {
-  std::string path;         // "standard.jtq" of the document's folder
-  std::string uri;          // the editor's URI when open, else the path's
-  const std::string* text;  // the editor's text, or `diskText`, or null: none
-  bool open = false;
-  std::string diskText;
+  std::string path;                         // "standard.jtq" of the document's folder
+  std::string uri;                          // the editor's URI when open, else the path's
+  const std::string* editorText = nullptr;  // the editor's text when open
+  std::optional<std::string> diskText;      // else the file's, when there is one
+
+  // Its text: the editor's, else the file's, else null: none.
+  const std::string* text() const {
+    if (editorText) return editorText;
+    return diskText ? &*diskText : nullptr;
+  }
 };
 
 class jtqLanguageServer {
@@ -313,19 +319,16 @@ class jtqLanguageServer {
     beside.path = (std::filesystem::path(folder) / kModeSourceFile).string();
     if (const jtqDocument* open = documents.modeSourceIn(folder)) {
       beside.uri = open->uri;
-      beside.text = &open->text;
-      beside.open = true;
+      beside.editorText = &open->text;
       return beside;
     }
     beside.uri = fileUriOfPath(beside.path);
-    beside.text = nullptr;
     std::ifstream file(beside.path, std::ios::binary);
     std::error_code error;
     if (file && std::filesystem::is_regular_file(beside.path, error)) {
       std::ostringstream text;
       text << file.rdbuf();
       beside.diskText = text.str();
-      beside.text = &beside.diskText;
     }
     return beside;
   }
@@ -335,14 +338,14 @@ class jtqLanguageServer {
   static std::vector<jtqFindingFile> findingFilesOf(const jtqDocument& document,
                                                     const jtqModeSourceBeside& beside) {
     std::vector<jtqFindingFile> files = {{nameOf(document), document.uri, &document.text}};
-    if (!isModeSourcePath(document.path)) files.push_back({beside.path, beside.uri, beside.text});
+    if (!isModeSourcePath(document.path)) files.push_back({beside.path, beside.uri, beside.text()});
     return files;
   }
 
   // What the answers see of `document`, with `beside` as its mode source.
   static jtqDocumentView viewOf(const jtqDocument& document, const jtqModeSourceBeside& beside) {
     const bool modeSource = isModeSourcePath(document.path);
-    return {document.text, modeSource, modeSource ? &document.text : beside.text,
+    return {document.text, modeSource, modeSource ? &document.text : beside.text(),
             modeSource ? document.uri : beside.uri};
   }
 
@@ -354,12 +357,12 @@ class jtqLanguageServer {
   // Checks `document` on its text and sends its diagnostics.
   void checkDocument(jtqDocument& document) {
     document.stale = false;
-    jtqModeSourceBeside beside = modeSourceOf(document);
+    const jtqModeSourceBeside beside = modeSourceOf(document);
     const bool modeSource = isModeSourcePath(document.path);
     jtqCheckReport report =
         modeSource ? editorCheck().checkModeSource(document.text, nameOf(document))
-                   : editorCheck().checkScript(document.text, nameOf(document),
-                                               beside.open ? beside.text : nullptr, beside.path);
+                   : editorCheck().checkScript(document.text, nameOf(document), beside.editorText,
+                                               beside.path);
     notify("textDocument/publishDiagnostics",
            {{"uri", document.uri},
             {"version", document.version},
@@ -398,8 +401,7 @@ class jtqLanguageServer {
     jtqDocument& document = openDocument(params);
     const jtqModeSourceBeside beside = modeSourceOf(document);
     return hoverAt(viewOf(document, beside), positionOf(params.at("position")), [&] {
-      return editorCheck().followScript(document.text, beside.open ? beside.text : nullptr,
-                                        beside.path);
+      return editorCheck().followScript(document.text, beside.editorText, beside.path);
     });
   }
 
