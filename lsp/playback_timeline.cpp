@@ -5,6 +5,7 @@
 
 #include "app/check_load_view.h"
 #include "app/load_pipeline.h"
+#include "app/playback_clock.h"
 #include "app/playback.h"
 #include "app/schedule_time.h"
 #include "errors/exception.h"
@@ -16,27 +17,6 @@
 namespace {
 
 std::string quoted(const std::string& word) { return "\"" + word + "\""; }
-
-// Playback's clock from `start`: a minute at a time, the minute wrapping
-// only when it becomes exactly 60 and the hour never.
-struct jtqClockSteps {
-  jtqTime start;
-
-  // How many minutes after the start the clock shows hour:minute, or none
-  // when it never does. The clock shows its values in increasing order of
-  // hour, then minute.
-  std::optional<std::int64_t> stepsTo(std::int64_t hour, std::int64_t minute) const {
-    const std::int64_t h0 = start.hour;
-    const std::int64_t m0 = start.minute;
-    if (m0 >= 60) {
-      if (hour == h0 && minute >= m0) return minute - m0;
-      return std::nullopt;
-    }
-    if (hour == h0 && minute >= m0 && minute <= 59) return minute - m0;
-    if (hour > h0 && minute >= 0 && minute <= 59) return (60 - m0) + (hour - h0 - 1) * 60 + minute;
-    return std::nullopt;
-  }
-};
 
 struct jtqShowing {
   std::int64_t step;
@@ -87,7 +67,7 @@ jtqPlaybackTimeline followPlayback(const std::string& scriptPath) {
         none = "never shown: the end time equals the start time, so no clock runs";
       }
     }
-    const jtqClockSteps clock{start};
+    const jtqClockRun clock{start, end};
     const std::optional<std::int64_t> endStep = clock.stepsTo(end.hour, end.minute);
     const std::string until =
         endStep ? "until the clock stops at " + clockText(end.hour, end.minute)
@@ -109,9 +89,7 @@ jtqPlaybackTimeline followPlayback(const std::string& scriptPath) {
         const std::int32_t minute = timePairValue(*time, 3);
         const std::optional<std::int64_t> step = clock.stepsTo(hour, minute);
         if (!step || (endStep && *step >= *endStep)) {
-          stories[i] = "never shown: the clock runs from " + clockText(start.hour, start.minute) +
-                       (endStep ? " until " + clockText(end.hour, end.minute) : " without end") +
-                       " and never shows " + clockText(hour, minute);
+          stories[i] = "never shown: " + clock.span() + " and never shows " + clockText(hour, minute);
         } else {
           shown.push_back({*step, i});
         }
