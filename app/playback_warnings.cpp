@@ -10,6 +10,7 @@
 
 #include "app/finding_table.h"
 #include "app/playback.h"
+#include "app/playback_clock.h"
 #include "app/schedule_time.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
@@ -35,37 +36,6 @@ std::string keywordMeant(const std::string& word, const std::vector<std::string>
   }
   return std::string();
 }
-
-// The clock of a playback, as it runs: from `start`, a minute at a time,
-// the minute wrapping only when it becomes exactly 60 and the hour never;
-// it stops, undrawn, at the first value equal to `end`.
-struct jtqClockRun {
-  jtqTime start;
-  jtqTime end;
-
-  static bool before(std::int32_t h1, std::int32_t m1, std::int32_t h2, std::int32_t m2) {
-    return h1 < h2 || (h1 == h2 && m1 < m2);
-  }
-  // Whether the endless clock from `start` ever shows hour:minute. It shows
-  // its values in increasing order of hour, then minute.
-  bool everShows(std::int32_t hour, std::int32_t minute) const {
-    if (start.minute >= 60) return hour == start.hour && minute >= start.minute;
-    if (hour == start.hour) return minute >= start.minute && minute <= 59;
-    return hour > start.hour && minute >= 0 && minute <= 59;
-  }
-  bool runsNoMinute() const { return start.hour == end.hour && start.minute == end.minute; }
-  bool ends() const { return runsNoMinute() || everShows(end.hour, end.minute); }
-  // Whether playback draws hour:minute before it stops.
-  bool draws(std::int32_t hour, std::int32_t minute) const {
-    if (runsNoMinute() || !everShows(hour, minute)) return false;
-    return !ends() || before(hour, minute, end.hour, end.minute);
-  }
-  std::string span() const {
-    if (!ends()) return "the clock runs from " + clockText(start.hour, start.minute) + " without end";
-    return "the clock runs from " + clockText(start.hour, start.minute) + " until " +
-           clockText(end.hour, end.minute);
-  }
-};
 
 // Whether the four characters of `text` that playback reads, 0, 1, 3 and
 // 4, are digits; the text must hold five.

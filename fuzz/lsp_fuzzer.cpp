@@ -42,16 +42,6 @@ const std::string& folderUri() {
   return uri;
 }
 
-void frame(std::string& stream, const std::string& body) {
-  stream += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-
-void message(std::string& stream, const json& value) {
-  // Invalid UTF-8 in a text is replaced, as an editor's JSON could not
-  // hold it either.
-  frame(stream, value.dump(-1, ' ', false, json::error_handler_t::replace));
-}
-
 json position(std::int64_t line, std::int64_t character) {
   return {{"line", line}, {"character", character}};
 }
@@ -86,13 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string scriptUri = folderUri() + "/fuzz.jtq";
   const std::string modeSourceUri = folderUri() + "/standard.jtq";
 
-  std::string stream;
+  // writeFrame replaces invalid UTF-8 in a text, as an editor's JSON could
+  // not hold it either.
+  std::ostringstream stream;
   std::int64_t requests = 0;
   const auto request = [&](const char* method, const json& params) {
-    message(stream, {{"jsonrpc", "2.0"}, {"id", ++requests}, {"method", method}, {"params", params}});
+    writeFrame(stream,
+               {{"jsonrpc", "2.0"}, {"id", ++requests}, {"method", method}, {"params", params}});
   };
   const auto notify = [&](const char* method, const json& params) {
-    message(stream, {{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
+    writeFrame(stream, {{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
   };
 
   request("initialize", {{"capabilities", json::object()}});
@@ -124,11 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The input as a message of its own, when it cannot be taken for one of
   // the session's: no JSON, or JSON that is no object.
   const json asMessage = json::parse(input, nullptr, false);
-  if (asMessage.is_discarded() || !asMessage.is_object()) frame(stream, input);
+  if (asMessage.is_discarded() || !asMessage.is_object()) {
+    stream << "Content-Length: " << input.size() << "\r\n\r\n" << input;
+  }
   request("shutdown", nullptr);
   notify("exit", nullptr);
 
-  std::istringstream in(stream);
+  std::istringstream in(stream.str());
   std::ostringstream out;
   const int status = runLanguageServer(in, out);
   if (status != 0) {

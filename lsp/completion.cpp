@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "errors/constants.h"
+#include "lsp/editor_range.h"
 #include "lsp/mode_source_outline.h"
 
 namespace {
@@ -108,10 +109,7 @@ nlohmann::json completionsAt(const jtqDocumentView& document, const jtqEditorPos
     completions = groupingKeywords(document.text, words, before);
   }
 
-  const jtqEditorPosition from = layout.positionOf(start);
-  const jtqEditorPosition to = layout.positionOf(offset);
-  const nlohmann::json range = {{"start", {{"line", from.line}, {"character", from.character}}},
-                                {"end", {{"line", to.line}, {"character", to.character}}}};
+  const nlohmann::json range = rangeJson(layout.positionOf(start), layout.positionOf(offset));
   nlohmann::json items = nlohmann::json::array();
   for (const jtqCompletion& completion : completions) {
     items.push_back({{"label", completion.label},

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "lsp/editor_range.h"
 #include "lsp/mode_source_outline.h"
 
 nlohmann::json definitionAt(const jtqDocumentView& document, const jtqEditorPosition& position) {
@@ -19,10 +20,7 @@ nlohmann::json definitionAt(const jtqDocumentView& document, const jtqEditorPosi
   if (definition == nullptr) return nullptr;
   const jtqTextWord& keyword = sourceWords[definition->keyword];
   const jtqTextWord& named = sourceWords[definition->keyword + 1];
-  const jtqEditorPosition start = sourceLayout.positionOf(keyword.offset);
-  const jtqEditorPosition end = sourceLayout.positionOf(named.offset + named.length);
   return {{"uri", document.modeSourceUri},
-          {"range",
-           {{"start", {{"line", start.line}, {"character", start.character}}},
-            {"end", {{"line", end.line}, {"character", end.character}}}}}};
+          {"range", rangeJson(sourceLayout.positionOf(keyword.offset),
+                              sourceLayout.positionOf(named.offset + named.length))}};
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "lsp/editor_range.h"
 #include "lsp/text_layout.h"
 
 namespace {
@@ -9,10 +10,6 @@ namespace {
 // LSP's DiagnosticSeverity values.
 constexpr int kSeverityError = 1;
 constexpr int kSeverityWarning = 2;
-
-nlohmann::json positionJson(const jtqEditorPosition& position) {
-  return {{"line", position.line}, {"character", position.character}};
-}
 
 // The files of a check with their layouts, to turn places into ranges.
 class jtqPlaceMap {
@@ -37,14 +34,12 @@ class jtqPlaceMap {
   nlohmann::json range(const jtqSourcePlace& place, int index) const {
     const jtqTextLayout* layout = index >= 0 ? layouts[static_cast<std::size_t>(index)].get() : nullptr;
     if (layout == nullptr) {
-      const jtqEditorPosition start{place.line - 1, place.column - 1};
-      const jtqEditorPosition end{place.line - 1, place.column - 1 + place.length};
-      return {{"start", positionJson(start)}, {"end", positionJson(end)}};
+      return rangeJson({place.line - 1, place.column - 1},
+                       {place.line - 1, place.column - 1 + place.length});
     }
     const std::size_t begin = layout->offsetOfPlace(place.line, place.column);
     const std::size_t end = begin + static_cast<std::size_t>(place.length > 0 ? place.length : 0);
-    return {{"start", positionJson(layout->positionOf(begin))},
-            {"end", positionJson(layout->positionOf(end))}};
+    return rangeJson(layout->positionOf(begin), layout->positionOf(end));
   }
 
   // An LSP Location of `place`; the file's own name as a URI when it is
@@ -74,7 +69,7 @@ nlohmann::json diagnosticOf(const jtqCheckFinding& finding, const jtqPlaceMap& p
   if (here) {
     range = places.range(finding.place, 0);
   } else {
-    range = {{"start", positionJson({0, 0})}, {"end", positionJson({0, 0})}};
+    range = rangeJson({0, 0}, {0, 0});
     message = jtqPlaceMap::written(finding.place) + ": " + message;
     related.push_back({{"location", places.location(finding.place)}, {"message", finding.message}});
   }

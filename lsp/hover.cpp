@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "errors/constants.h"
+#include "lsp/editor_range.h"
 #include "lsp/mode_source_outline.h"
 
 namespace {
@@ -25,12 +26,9 @@ std::string kindsText(const std::vector<std::string>& kinds) {
 
 nlohmann::json hoverOf(const std::string& text, const jtqTextLayout& layout, const jtqTextWord& from,
                        const jtqTextWord& to) {
-  const jtqEditorPosition start = layout.positionOf(from.offset);
-  const jtqEditorPosition end = layout.positionOf(to.offset + to.length);
   return {{"contents", {{"kind", "plaintext"}, {"value", text}}},
           {"range",
-           {{"start", {{"line", start.line}, {"character", start.character}}},
-            {"end", {{"line", end.line}, {"character", end.character}}}}}};
+           rangeJson(layout.positionOf(from.offset), layout.positionOf(to.offset + to.length))}};
 }
 
 }  // namespace

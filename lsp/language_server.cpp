@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -56,11 +57,16 @@ struct jtqRequestFailure {
 
 // The mode source that a document runs with.
 struct jtqModeSourceBeside {
-  std::string path;         // "standard.jtq" of the document's folder
-  std::string uri;          // the editor's URI when open, else the path's
-  const std::string* text;  // the editor's text, or `diskText`, or null: none
-  bool open = false;
-  std::string diskText;
+  std::string path;                         // "standard.jtq" of the document's folder
+  std::string uri;                          // the editor's URI when open, else the path's
+  const std::string* editorText = nullptr;  // the editor's text when open
+  std::optional<std::string> diskText;      // else the file's, when there is one
+
+  // Its text: the editor's, else the file's, else null: none.
+  const std::string* text() const {
+    if (editorText) return editorText;
+    return diskText ? &*diskText : nullptr;
+  }
 };
 
 class jtqLanguageServer {
@@ -223,6 +229,11 @@ class jtqLanguageServer {
   // -------------------------------------------------------------------
   // Documents
 
+  // The editor's position that the LSP Position `position` gives.
+  static jtqEditorPosition positionOf(const json& position) {
+    return {position.at("line").get<std::int64_t>(), position.at("character").get<std::int64_t>()};
+  }
+
   static std::string uriOf(const json& params) {
     return params.at("textDocument").at("uri").get<std::string>();
   }
@@ -233,12 +244,11 @@ class jtqLanguageServer {
     return *document;
   }
 
-  // Makes the scripts beside the mode source `document` stale.
-  void touchModeSource(const jtqDocument& document) {
-    if (!isModeSourcePath(document.path)) return;
-    for (jtqDocument* script : documents.scriptsIn(documentFolder(document.path))) {
-      script->stale = true;
-    }
+  // Makes the scripts beside the mode source `path` stale; nothing when
+  // `path` names no mode source.
+  void touchModeSource(const std::string& path) {
+    if (!isModeSourcePath(path)) return;
+    for (jtqDocument* script : documents.scriptsIn(documentFolder(path))) script->stale = true;
   }
 
   void didOpen(const json& params) {
@@ -246,7 +256,7 @@ class jtqLanguageServer {
     jtqDocument& document = documents.open(item.at("uri").get<std::string>(),
                                            item.at("text").get<std::string>(),
                                            item.value("version", std::int64_t{0}));
-    touchModeSource(document);
+    touchModeSource(document.path);
   }
 
   void didChange(const json& params) {
@@ -263,31 +273,27 @@ class jtqLanguageServer {
       // A client may send ranges even so: apply them.
       const jtqTextLayout layout(text);
       const json& range = change.at("range");
-      const auto positionOf = [](const json& position) {
-        return jtqEditorPosition{position.at("line").get<std::int64_t>(),
-                                 position.at("character").get<std::int64_t>()};
-      };
       const std::size_t start = layout.offsetOf(positionOf(range.at("start")));
       const std::size_t end = std::max(start, layout.offsetOf(positionOf(range.at("end"))));
       text = text.substr(0, start) + newText + text.substr(end);
     }
     const std::int64_t version =
         params.at("textDocument").value("version", document->version + 1);
-    touchModeSource(*documents.change(uri, std::move(text), version));
+    touchModeSource(documents.change(uri, std::move(text), version)->path);
   }
 
   void didSave(const json& params) {
     jtqDocument* document = documents.find(uriOf(params));
     if (document == nullptr) return;
     document->stale = true;
-    touchModeSource(*document);
+    touchModeSource(document->path);
   }
 
   void didClose(const json& params) {
     const std::string uri = uriOf(params);
     jtqDocument* document = documents.find(uri);
     if (document == nullptr) return;
-    touchModeSource(*document);
+    touchModeSource(document->path);
     documents.close(uri);
     reports.erase(uri);
     notify("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}});
@@ -295,9 +301,7 @@ class jtqLanguageServer {
 
   void didChangeWatchedFiles(const json& params) {
     for (const json& change : params.at("changes")) {
-      const std::string path = pathOfFileUri(change.at("uri").get<std::string>());
-      if (!isModeSourcePath(path)) continue;
-      for (jtqDocument* script : documents.scriptsIn(documentFolder(path))) script->stale = true;
+      touchModeSource(pathOfFileUri(change.at("uri").get<std::string>()));
     }
   }
 
@@ -315,21 +319,34 @@ class jtqLanguageServer {
     beside.path = (std::filesystem::path(folder) / kModeSourceFile).string();
     if (const jtqDocument* open = documents.modeSourceIn(folder)) {
       beside.uri = open->uri;
-      beside.text = &open->text;
-      beside.open = true;
+      beside.editorText = &open->text;
       return beside;
     }
     beside.uri = fileUriOfPath(beside.path);
-    beside.text = nullptr;
     std::ifstream file(beside.path, std::ios::binary);
     std::error_code error;
     if (file && std::filesystem::is_regular_file(beside.path, error)) {
       std::ostringstream text;
       text << file.rdbuf();
       beside.diskText = text.str();
-      beside.text = &beside.diskText;
     }
     return beside;
+  }
+
+  // The files that the findings of `document` may name: the document, and
+  // for a script the mode source beside it.
+  static std::vector<jtqFindingFile> findingFilesOf(const jtqDocument& document,
+                                                    const jtqModeSourceBeside& beside) {
+    std::vector<jtqFindingFile> files = {{nameOf(document), document.uri, &document.text}};
+    if (!isModeSourcePath(document.path)) files.push_back({beside.path, beside.uri, beside.text()});
+    return files;
+  }
+
+  // What the answers see of `document`, with `beside` as its mode source.
+  static jtqDocumentView viewOf(const jtqDocument& document, const jtqModeSourceBeside& beside) {
+    const bool modeSource = isModeSourcePath(document.path);
+    return {document.text, modeSource, modeSource ? &document.text : beside.text(),
+            modeSource ? document.uri : beside.uri};
   }
 
   jtqEditorCheck& editorCheck() {
@@ -340,17 +357,16 @@ class jtqLanguageServer {
   // Checks `document` on its text and sends its diagnostics.
   void checkDocument(jtqDocument& document) {
     document.stale = false;
-    jtqModeSourceBeside beside = modeSourceOf(document);
+    const jtqModeSourceBeside beside = modeSourceOf(document);
     const bool modeSource = isModeSourcePath(document.path);
     jtqCheckReport report =
         modeSource ? editorCheck().checkModeSource(document.text, nameOf(document))
-                   : editorCheck().checkScript(document.text, nameOf(document),
-                                               beside.open ? beside.text : nullptr, beside.path);
-    std::vector<jtqFindingFile> files = {{nameOf(document), document.uri, &document.text}};
-    if (!modeSource) files.push_back({beside.path, beside.uri, beside.text});
-    notify("textDocument/publishDiagnostics", {{"uri", document.uri},
-                                               {"version", document.version},
-                                               {"diagnostics", diagnosticsOf(report, files)}});
+                   : editorCheck().checkScript(document.text, nameOf(document), beside.editorText,
+                                               beside.path);
+    notify("textDocument/publishDiagnostics",
+           {{"uri", document.uri},
+            {"version", document.version},
+            {"diagnostics", diagnosticsOf(report, findingFilesOf(document, beside))}});
     reports[document.uri] = std::move(report);
   }
 
@@ -368,48 +384,31 @@ class jtqLanguageServer {
   // -------------------------------------------------------------------
   // Answers
 
-  static jtqEditorPosition positionOf(const json& params) {
-    const json& position = params.at("position");
-    return {position.at("line").get<std::int64_t>(), position.at("character").get<std::int64_t>()};
-  }
-
   json codeAction(const json& params) {
     jtqDocument& document = openDocument(params);
     if (document.stale || reports.count(document.uri) == 0) checkDocument(document);
-    const jtqModeSourceBeside beside = modeSourceOf(document);
-    std::vector<jtqFindingFile> files = {{nameOf(document), document.uri, &document.text}};
-    if (!isModeSourcePath(document.path)) files.push_back({beside.path, beside.uri, beside.text});
-    return quickFixesOf(reports[document.uri], files, params.at("range"));
+    return quickFixesOf(reports[document.uri], findingFilesOf(document, modeSourceOf(document)),
+                        params.at("range"));
   }
 
   json completion(const json& params) {
     jtqDocument& document = openDocument(params);
     const jtqModeSourceBeside beside = modeSourceOf(document);
-    const bool modeSource = isModeSourcePath(document.path);
-    const jtqDocumentView view{document.text, modeSource, modeSource ? &document.text : beside.text,
-                               modeSource ? document.uri : beside.uri};
-    return completionsAt(view, positionOf(params));
+    return completionsAt(viewOf(document, beside), positionOf(params.at("position")));
   }
 
   json hover(const json& params) {
     jtqDocument& document = openDocument(params);
     const jtqModeSourceBeside beside = modeSourceOf(document);
-    const bool modeSource = isModeSourcePath(document.path);
-    const jtqDocumentView view{document.text, modeSource, modeSource ? &document.text : beside.text,
-                               modeSource ? document.uri : beside.uri};
-    return hoverAt(view, positionOf(params), [&] {
-      return editorCheck().followScript(document.text, beside.open ? beside.text : nullptr,
-                                        beside.path);
+    return hoverAt(viewOf(document, beside), positionOf(params.at("position")), [&] {
+      return editorCheck().followScript(document.text, beside.editorText, beside.path);
     });
   }
 
   json definition(const json& params) {
     jtqDocument& document = openDocument(params);
     const jtqModeSourceBeside beside = modeSourceOf(document);
-    const bool modeSource = isModeSourcePath(document.path);
-    const jtqDocumentView view{document.text, modeSource, modeSource ? &document.text : beside.text,
-                               modeSource ? document.uri : beside.uri};
-    return definitionAt(view, positionOf(params));
+    return definitionAt(viewOf(document, beside), positionOf(params.at("position")));
   }
 
   std::istream& in;

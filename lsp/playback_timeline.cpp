@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/check_load_view.h"
 #include "app/load_pipeline.h"
+#include "app/playback_clock.h"
 #include "app/playback.h"
 #include "app/schedule_time.h"
 #include "errors/exception.h"
@@ -14,36 +16,7 @@
 
 namespace {
 
-// A clock value as playback draws it.
-std::string clockText(std::int64_t hour, std::int64_t minute) {
-  const auto part = [](std::int64_t value) {
-    return (value >= 0 && value <= 9 ? "0" : "") + std::to_string(value);
-  };
-  return part(hour) + ":" + part(minute);
-}
-
 std::string quoted(const std::string& word) { return "\"" + word + "\""; }
-
-// Playback's clock from `start`: a minute at a time, the minute wrapping
-// only when it becomes exactly 60 and the hour never.
-struct jtqClockSteps {
-  jtqTime start;
-
-  // How many minutes after the start the clock shows hour:minute, or none
-  // when it never does. The clock shows its values in increasing order of
-  // hour, then minute.
-  std::optional<std::int64_t> stepsTo(std::int64_t hour, std::int64_t minute) const {
-    const std::int64_t h0 = start.hour;
-    const std::int64_t m0 = start.minute;
-    if (m0 >= 60) {
-      if (hour == h0 && minute >= m0) return minute - m0;
-      return std::nullopt;
-    }
-    if (hour == h0 && minute >= m0 && minute <= 59) return minute - m0;
-    if (hour > h0 && minute >= 0 && minute <= 59) return (60 - m0) + (hour - h0 - 1) * 60 + minute;
-    return std::nullopt;
-  }
-};
 
 struct jtqShowing {
   std::int64_t step;
@@ -85,8 +58,8 @@ jtqPlaybackTimeline followPlayback(const std::string& scriptPath) {
       none = "never shown: the first grouping is not the header category, so no clock runs";
     } else {
       const jtqCategory& header = script.categories[static_cast<std::size_t>(first.record)];
-      const std::string* startText = categoryItem(header, 3);
-      const std::string* endText = categoryItem(header, 4);
+      const std::string* startText = categoryItem(header, kStartItem);
+      const std::string* endText = categoryItem(header, kEndItem);
       if (startText == nullptr || endText == nullptr || !start.parse(*startText) ||
           !end.parse(*endText)) {
         none = "never shown: the header's start or end time holds no time, so no clock runs";
@@ -94,7 +67,7 @@ jtqPlaybackTimeline followPlayback(const std::string& scriptPath) {
         none = "never shown: the end time equals the start time, so no clock runs";
       }
     }
-    const jtqClockSteps clock{start};
+    const jtqClockRun clock{start, end};
     const std::optional<std::int64_t> endStep = clock.stepsTo(end.hour, end.minute);
     const std::string until =
         endStep ? "until the clock stops at " + clockText(end.hour, end.minute)
@@ -112,13 +85,11 @@ jtqPlaybackTimeline followPlayback(const std::string& scriptPath) {
         stories[i] = "never shown: its time " + (time ? quoted(*time) : std::string("(none)")) +
                      " holds no time (hh:mm)";
       } else {
-        const std::int64_t hour = timePairValue(*time, 0);
-        const std::int64_t minute = timePairValue(*time, 3);
+        const std::int32_t hour = timePairValue(*time, 0);
+        const std::int32_t minute = timePairValue(*time, 3);
         const std::optional<std::int64_t> step = clock.stepsTo(hour, minute);
         if (!step || (endStep && *step >= *endStep)) {
-          stories[i] = "never shown: the clock runs from " + clockText(start.hour, start.minute) +
-                       (endStep ? " until " + clockText(end.hour, end.minute) : " without end") +
-                       " and never shows " + clockText(hour, minute);
+          stories[i] = "never shown: " + clock.span() + " and never shows " + clockText(hour, minute);
         } else {
           shown.push_back({*step, i});
         }
@@ -133,11 +104,12 @@ jtqPlaybackTimeline followPlayback(const std::string& scriptPath) {
     const auto timeOf = [&clock](std::int64_t step) {
       // The clock value `step` minutes after the start.
       std::int64_t hour = clock.start.hour;
-      std::int64_t minute = clock.start.minute;
-      if (minute >= 60) return clockText(hour, minute + step);
-      const std::int64_t total = minute + step;
-      if (total <= 59) return clockText(hour, total);
-      return clockText(hour + 1 + (total - 60) / 60, (total - 60) % 60);
+      std::int64_t minute = clock.start.minute + step;
+      if (clock.start.minute < 60 && minute > 59) {
+        hour += 1 + (minute - 60) / 60;
+        minute = (minute - 60) % 60;
+      }
+      return clockText(static_cast<std::int32_t>(hour), static_cast<std::int32_t>(minute));
     };
     for (std::size_t k = 0; k < shown.size(); ++k) {
       const jtqShowing& now = shown[k];

@@ -84,24 +84,30 @@ class LspClient:
         self.buffer = rest[length:]
         return json.loads(rest[:length])
 
+    def _keep(self, message):
+        """Keeps `message` when it is a notification (or a request of the
+        server's); False when it is a response."""
+        if "method" not in message:
+            return False
+        self.notifications.append((message["method"], message.get("params")))
+        return True
+
     def response(self, id_):
         """Reads up to the response with `id_`, keeping notifications."""
         while True:
             message = self.read_message()
-            if "method" in message:
-                self.notifications.append((message["method"], message.get("params")))
-            elif message.get("id") == id_:
+            if self._keep(message):
+                continue
+            if message.get("id") == id_:
                 return message
-            else:
-                raise LspError("an unexpected message: %r" % message)
+            raise LspError("an unexpected message: %r" % message)
 
     def next_response(self):
         """The next response, whatever its id, keeping notifications."""
         while True:
             message = self.read_message()
-            if "method" not in message:
+            if not self._keep(message):
                 return message
-            self.notifications.append((message["method"], message.get("params")))
 
     def drain(self, quiet=0.5):
         """Reads and keeps every message that comes until none has come for
@@ -112,9 +118,8 @@ class LspClient:
                 if not ready:
                     return
             message = self.read_message()
-            if "method" not in message:
+            if not self._keep(message):
                 raise LspError("an unexpected response: %r" % message)
-            self.notifications.append((message["method"], message.get("params")))
 
     def notification(self, method, match=lambda params: True):
         """The first kept or coming notification `method` whose params
@@ -125,9 +130,7 @@ class LspClient:
                     del self.notifications[i]
                     return params
             message = self.read_message()
-            if "method" in message:
-                self.notifications.append((message["method"], message.get("params")))
-            else:
+            if not self._keep(message):
                 raise LspError("an unexpected response: %r" % message)
 
     def diagnostics(self, uri):
