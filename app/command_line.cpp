@@ -161,7 +161,7 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
     }
   }
   if (shown == "--help") return writeAll(std::string(kSynopsis) + kDescription);
-  if (shown == "--version") return writeAll(std::string("jtq ") + JTQ_VERSION + "\n");
+  if (shown == "--version") return writeAll(std::string("jtq ") + programVersion() + "\n");
   if (!check) {
     if (strict) return usageError("--strict needs --check");
     if (ignoring) return usageError("--ignore needs --check");
@@ -189,3 +189,5 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in) {
     return outputFailure(failure, checking ? kCheckOutputFailure : kOutputFailure);
   }
 }
+
+const char* programVersion() { return JTQ_VERSION; }

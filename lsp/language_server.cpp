@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/command_line.h"
 #include "console/binary_streams.h"
 #include "errors/constants.h"
 #include "lsp/completion.h"
@@ -27,10 +28,6 @@
 #include "lsp/json_rpc.h"
 #include "lsp/protocol_errors.h"
 #include "lsp/text_layout.h"
-
-#ifndef JTQ_VERSION
-#error "JTQ_VERSION is set by the build from the project's version"
-#endif
 
 namespace {
 
@@ -202,7 +199,7 @@ class jtqLanguageServer {
               {"completionProvider", {{"triggerCharacters", {"#"}}}},
               {"hoverProvider", true},
               {"definitionProvider", true}}},
-            {"serverInfo", {{"name", "jtq"}, {"version", JTQ_VERSION}}}};
+            {"serverInfo", {{"name", "jtq"}, {"version", programVersion()}}}};
   }
 
   // Asks a client that can watch files for it to tell of every change to
