@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/check_load_view.h"
-#include "app/load_pipeline.h"
-#include "app/playback_clock.h"
-#include "app/playback.h"
-#include "app/schedule_time.h"
+#include "check/check_load_view.h"
 #include "errors/exception.h"
 #include "mode/grouping_kind.h"
 #include "mode/mode.h"
+#include "playback/playback.h"
+#include "playback/playback_clock.h"
+#include "playback/schedule_time.h"
 #include "script/grouping_place.h"
+#include "script/load_pipeline.h"
 #include "script/script.h"
 
 namespace {
