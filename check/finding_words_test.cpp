@@ -35,4 +35,27 @@ TEST(FindingWordsTest, CountsAndReports) {
   EXPECT_EQ(reportOf(errQueriedIndexTooHigh), "\"queried index is too high : 20\"");
 }
 
+TEST(FindingWordsTest, AKeywordWrittenAmiss) {
+  struct Case {
+    jtqFindingId id;
+    const char* word;
+    const char* keyword;
+    std::size_t offset;  // where the keyword begins or ends in the word
+    const char* text;
+  } cases[] = {
+      {jtqFindingId::GluedKeyword, "Walk#cend", "#cend", 4,
+       "\"Walk#cend\" is \"#cend\" glued to \"Walk\"; a blank between them was surely meant"},
+      {jtqFindingId::GluedKeyword, "#cend#cat", "#cend", 5,
+       "\"#cend#cat\" is \"#cend\" glued to \"#cat\"; a blank between them was surely meant"},
+      {jtqFindingId::KeywordCase, "#CEND", "#cend", 0,
+       "\"#CEND\" is no keyword, since keywords are matched case included; \"#cend\" was "
+       "surely meant"},
+      {jtqFindingId::MisspelledKeyword, "#cnd", "#cend", 0,
+       "\"#cnd\" is no keyword; \"#cend\" was surely meant"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(keywordMistakeText(c.id, c.word, c.keyword, c.offset), c.text) << c.word;
+  }
+}
+
 }  // namespace

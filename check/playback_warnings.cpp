@@ -75,7 +75,7 @@ struct jtqShownText {
 const jtqCategory* headerWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out,
                                   jtqClockRun& clock) {
   const jtqScript& script = load.script;
-  const jtqGroupingPlace first = groupingPlace(load.mode, 0);
+  const jtqGroupingPlace first = groupingPlace(load.mode, kHeaderModeIndex);
   if (first.kind != Category) {
     const jtqException& error =
         first.kind == Alignment ? errObjectInCategoryNotGiven : errCorruptGroupingValue;
@@ -192,7 +192,7 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
     // entries should, or else the first alignment.
     std::int64_t at = script.alignments.front().firstWord;
     if (mode.kindCount > 1) {
-      const jtqGroupingPlace second = groupingPlace(mode, 1);
+      const jtqGroupingPlace second = groupingPlace(mode, kScheduleModeIndex);
       if (second.kind == Category) {
         at = script.categories[static_cast<std::size_t>(second.record)].firstWord;
       }

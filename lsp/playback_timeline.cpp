@@ -46,7 +46,7 @@ jtqPlaybackTimeline followPlayback(const std::string& scriptPath) {
 
   const jtqScheduleLookup lookup = mode.kindCount > 0 ? findSchedule(mode) : jtqScheduleLookup{-1, nullptr};
   const jtqGroupingPlace first =
-      mode.kindCount > 0 ? groupingPlace(mode, 0) : jtqGroupingPlace{Alignment, -1};
+      mode.kindCount > 0 ? groupingPlace(mode, kHeaderModeIndex) : jtqGroupingPlace{Alignment, -1};
   if (lookup.record >= 0) {
     const jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(lookup.record)];
     const std::vector<jtqCategory>& entries = schedule.categories;
