@@ -10,6 +10,8 @@
 #include "check/check_findings.h"
 #include "check/check_output.h"
 #include "check/finding_table.h"
+#include "check/mode_source_check.h"
+#include "check/script_check.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
 #include "errors/constants.h"

@@ -40,11 +40,14 @@ struct jtqPendingFinding {
   std::vector<jtqPendingNote> fix;  // edits: replace the part at `at` by `text`
 };
 
-// `word` in double quotes, safe to print on a terminal: control bytes,
-// bytes that are not part of valid UTF-8, the quote and the backslash are
-// escaped, and a long word is cut after 40 bytes (never inside a character)
-// with "..." after it.
-std::string quotedWord(const std::string& word);
+// A word of the script, as the findings point at it.
+jtqWordRef scriptWord(std::int64_t word);
+
+// The script as a whole, at line 1, column 1.
+const jtqWordRef kWholeFile{};
+
+// A finding of `id` at `at`, without notes or repair.
+jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message);
 
 // The findings with places: one pass over `scriptPath` and one over
 // `modeSourcePath` (each only when a finding lies there), in file order,

@@ -1,6 +1,8 @@
 // The check of a mode source on its own: its definitions read as the mode's
 // passes read them, "#modedef", a name, and kind words up to the next
 // "#modedef" or the end of the file.
+#include "check/mode_source_check.h"
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -8,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "check/check_findings.h"
-#include "check/check_load_view.h"
 #include "check/check_record.h"
 #include "check/finding_table.h"
+#include "check/finding_words.h"
+#include "check/report_log.h"
 #include "errors/constants.h"
 #include "errors/exception.h"
 #include "mode/grouping_kind.h"

@@ -12,6 +12,8 @@
 // error, mapped back to the file's words, until a load passes, no repair
 // is certain, or the rounds reach kMaxCheckErrors. The verdict is the first
 // load's. A load that passes gets the warnings of playback_warnings.
+#include "check/script_check.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -19,11 +21,13 @@
 #include <system_error>
 #include <vector>
 
-#include "check/check_findings.h"
 #include "check/check_load_view.h"
 #include "check/check_record.h"
 #include "check/finding_table.h"
+#include "check/finding_words.h"
 #include "check/playback_warnings.h"
+#include "check/report_log.h"
+#include "check/report_text.h"
 #include "errors/constants.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"

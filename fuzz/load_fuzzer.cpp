@@ -34,6 +34,8 @@
 #include "check/check_findings.h"
 #include "check/check_output.h"
 #include "check/check_record.h"
+#include "check/mode_source_check.h"
+#include "check/script_check.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
 #include "playback/playback.h"
