@@ -9,7 +9,6 @@
 #include "check/check_record.h"
 #include "check/finding_table.h"
 #include "errors/exception.h"
-#include "errors/report_line.h"
 #include "mode/mode.h"
 #include "playback/playback_clock.h"
 #include "script/script.h"
@@ -48,16 +47,6 @@ jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message);
 // (KeywordCase) or misspelled (MisspelledKeyword).
 std::string keywordMistakeText(jtqFindingId id, const std::string& word,
                                const std::string& keyword, std::size_t offset);
-
-// Logs the report lines of a load, in place of writing them, while it lives.
-class jtqReportLog {
- public:
-  jtqReportLog() { logReportLines(&lines); }
-  ~jtqReportLog() { logReportLines(nullptr); }
-  jtqReportLog(const jtqReportLog&) = delete;
-  jtqReportLog& operator=(const jtqReportLog&) = delete;
-  std::vector<jtqException> lines;
-};
 
 // A load's script and mode, read-only.
 struct jtqLoadView {

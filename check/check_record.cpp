@@ -77,9 +77,9 @@ std::string quotedWord(const std::string& word) {
 }
 
 std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pending,
-                                           const std::string& scriptPath,
+                                           const jtqTextSource& script,
                                            const std::string& scriptName,
-                                           const std::string& modeSourcePath,
+                                           const jtqTextSource& modeSource,
                                            const std::string& modeSourceName) {
   std::stable_sort(pending.begin(), pending.end(),
                    [](const jtqPendingFinding& a, const jtqPendingFinding& b) {
@@ -96,8 +96,8 @@ std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pendin
     for (const jtqPendingNote& edit : finding.fix) ask(edit.at);
   }
   std::vector<jtqWordPlace> places[2];
-  places[0] = findWordPlaces(scriptPath.c_str(), asked[0]);
-  if (!asked[1].empty()) places[1] = findWordPlaces(modeSourcePath.c_str(), asked[1]);
+  places[0] = findWordPlaces(script, asked[0]);
+  if (!asked[1].empty()) places[1] = findWordPlaces(modeSource, asked[1]);
 
   std::size_t next[2] = {0, 0};
   const auto place = [&](const jtqWordRef& ref) {

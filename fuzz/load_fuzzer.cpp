@@ -113,7 +113,7 @@ void runOnce() {
   jtqScheduleHeader header;
   jtqScript script;
   jtqMode mode;
-  script.fileName = kScriptName;
+  script.source = jtqTextSource::file(kScriptName);
 
   bool loaded = false;
   try {
@@ -142,7 +142,8 @@ void runOnce() {
   // exactly what the load refused, and never crash on the way.
   // Its repairs end after a bounded number of rounds, one error each.
   const jtqCheckReport report =
-      checkScriptFindings(kScriptName, kScriptName, "standard.jtq", "standard.jtq");
+      checkScript(jtqTextSource::file(kScriptName), kScriptName,
+                  jtqTextSource::file("standard.jtq"), "standard.jtq");
   if (report.refused == loaded) std::abort();
   const auto errors = std::count_if(report.findings.begin(), report.findings.end(),
                                     [](const jtqCheckFinding& f) { return f.severity == jtqSeverity::Error; });
@@ -159,7 +160,7 @@ void runOnce() {
     writeCheckReport(report, style, out, diagnostics);
     if (out.str() != report.reportLines) std::abort();
   }
-  const jtqCheckReport modeSource = checkModeSourceFindings("standard.jtq", "standard.jtq");
+  const jtqCheckReport modeSource = checkModeSource(jtqTextSource::file("standard.jtq"), "standard.jtq");
   std::ostringstream out;
   std::ostringstream diagnostics;
   writeCheckReport(modeSource, jtqCheckStyle(), out, diagnostics);

@@ -161,7 +161,7 @@ TEST(ModeSourceReadError, IsABadStreamInEitherPass) {
     SCOPED_TRACE(countPass ? "count pass" : "read pass");
     jtqMode mode;
     mode.modeName = "day";
-    mode.sourceFile = unreadable;
+    mode.source = jtqTextSource::file(unreadable);
     if (!countPass) {
       mode.kindCount = 2;
       mode.kinds.assign(2, Category);
