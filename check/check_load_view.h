@@ -11,17 +11,14 @@
 #include "errors/exception.h"
 #include "mode/mode.h"
 #include "playback/playback_clock.h"
+#include "playback/schedule_items.h"
 #include "script/script.h"
 
 // What one load of the check left behind, as the refusals and the warnings
 // read it, and the words that their texts share.
 
-// Header items of the header category, in the order that playback asks for
-// them, and their names, by item.
-constexpr std::int32_t kTitleItem = 1;
-constexpr std::int32_t kStartItem = 3;
-constexpr std::int32_t kEndItem = 4;
-constexpr std::int32_t kOpeningItem = 5;
+// The names of the header category's items (playback/schedule_items.h), by
+// item.
 extern const char* const kHeaderItemNames[];
 
 // The report line of `error` as the run writes it, without its line end:

@@ -13,6 +13,7 @@
 #include "mode/mode.h"
 #include "playback/playback.h"
 #include "playback/playback_clock.h"
+#include "playback/schedule_items.h"
 #include "playback/schedule_time.h"
 #include "repair/keyword_guess.h"
 #include "script/grouping_place.h"
@@ -219,7 +220,7 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
                    header.count > kOpeningItem ? header.items[kOpeningItem] : std::string("null")});
   for (std::size_t i = 0; i < schedule.categories.size(); ++i) {
     const jtqCategory& entry = schedule.categories[i];
-    const std::string& time = entry.items[1];
+    const std::string& time = entry.items[kEntryTimeItem];
     const bool complete = time.size() >= kTimeTextLength;
     const std::int32_t hour = complete ? timePairValue(time, 0) : 0;
     const std::int32_t minute = complete ? timePairValue(time, 3) : 0;
@@ -247,10 +248,10 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
     if (entry.count == 3) {
       out.push_back(finding(jtqFindingId::NoEntryText, scriptWord(entry.firstWord),
                             findingText(jtqFindingId::NoEntryText,
-                                        {time, quotedWord(entry.items[2])})));
+                                        {time, quotedWord(entry.items[kEntryTextItem])})));
     }
     shown.push_back({hour, minute, static_cast<std::int64_t>(i), entry.firstWord + 2,
-                     entry.items[2]});
+                     entry.items[kEntryTextItem]});
     // Words between the text and the "#cend".
     std::int32_t swallowed = -1;
     for (std::int32_t k = 2; k + 2 < entry.count && swallowed < 0; ++k) {
@@ -271,7 +272,8 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
       jtqPendingFinding words =
           finding(jtqFindingId::MultiWordText, scriptWord(entry.firstWord + 3),
                   findingText(jtqFindingId::MultiWordText,
-                              {std::to_string(entry.count - 3), quotedWord(entry.items[2])}));
+                              {std::to_string(entry.count - 3),
+                               quotedWord(entry.items[kEntryTextItem])}));
       // A keyword written amiss among them is where the entry was meant
       // to end or the next to begin.
       for (std::int32_t k = 3; k + 1 < entry.count; ++k) {

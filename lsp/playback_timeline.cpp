@@ -10,6 +10,7 @@
 #include "mode/mode.h"
 #include "playback/playback.h"
 #include "playback/playback_clock.h"
+#include "playback/schedule_items.h"
 #include "playback/schedule_time.h"
 #include "script/grouping_place.h"
 #include "script/load_pipeline.h"
@@ -83,7 +84,7 @@ jtqPlaybackTimeline followPlayback(const jtqTextSource& scriptText,
     std::vector<jtqShowing> shown;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const jtqCategory& entry = entries[i];
-      const std::string* time = categoryItem(entry, 1);
+      const std::string* time = categoryItem(entry, kEntryTimeItem);
       if (!none.empty()) {
         stories[i] = none;
       } else if (time == nullptr || time->size() < kTimeTextLength) {
@@ -103,7 +104,7 @@ jtqPlaybackTimeline followPlayback(const jtqTextSource& scriptText,
     std::stable_sort(shown.begin(), shown.end(),
                      [](const jtqShowing& a, const jtqShowing& b) { return a.step < b.step; });
     const auto textOf = [&entries](std::size_t i) {
-      const std::string* text = categoryItem(entries[i], 2);
+      const std::string* text = categoryItem(entries[i], kEntryTextItem);
       return text ? quoted(*text) : std::string("\"null\"");
     };
     const auto timeOf = [&clock](std::int64_t step) {
