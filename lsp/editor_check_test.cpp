@@ -19,8 +19,12 @@ std::string describe(const jtqCheckReport& report) {
   std::string text = report.refused ? "refused\n" : "loads\n";
   for (const jtqCheckFinding& finding : report.findings) {
     text += finding.code + " " + place(finding.place) + " " + finding.message + "\n";
-    for (const jtqCheckNote& note : finding.notes) text += "  note " + place(note.place) + " " + note.text + "\n";
-    for (const jtqFixEdit& edit : finding.fix) text += "  fix " + place(edit.place) + " " + edit.text + "\n";
+    for (const jtqCheckNote& note : finding.notes) {
+      text += "  note " + place(note.place) + " " + note.text + "\n";
+    }
+    for (const jtqFixEdit& edit : finding.fix) {
+      text += "  fix " + place(edit.place) + " " + edit.text + "\n";
+    }
   }
   return text + report.reportLines;
 }

@@ -30,10 +30,10 @@ class jtqMode {
   // link" (30), both unset.
   int checkSourceLink();
 
-  // The count pass over the mode source `source`: sets `kindCount` to the number of
-  // kind words of the last definition of `modeName` that the scan examines.
-  // The "#modedef" that ends a counted definition is used up, so a
-  // definition right after it is not examined. "mode source bad stream"
+  // The count pass over the mode source `source`: sets `kindCount` to the
+  // number of kind words of the last definition of `modeName` that the
+  // scan examines. The "#modedef" that ends a counted definition is used
+  // up, so a definition right after it is not examined. "mode source bad stream"
   // (11) when the file cannot be opened or a read fails before its end,
   // `kindCount` then unchanged; "incomplete or none found" (31) when no
   // definition with kind words was found.
