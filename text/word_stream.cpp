@@ -1,6 +1,5 @@
 #include "text/word_stream.h"
 
-#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -9,20 +8,7 @@ namespace {
 // Large reads keep the per-word cost to a table look-up per byte.
 constexpr std::size_t kReadSize = 1 << 16;
 
-// One entry per byte value: true for the six separators. A table look-up
-// per byte is the cheapest test here, cheaper than comparisons.
-constexpr std::array<bool, 256> makeSeparatorTable() {
-  std::array<bool, 256> table{};
-  for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[c] = true;
-  return table;
-}
-constexpr std::array<bool, 256> kSeparator = makeSeparatorTable();
-
-inline bool separatorAt(const char* p) { return kSeparator[static_cast<unsigned char>(*p)]; }
-
 }  // namespace
-
-bool isWordSeparator(char c) { return separatorAt(&c); }
 
 bool jtqWordStream::open(const char* name) {
   close();
@@ -58,8 +44,7 @@ bool jtqWordStream::fill() {
 bool jtqWordStream::toWordStart() {
   for (;;) {
     if (!fill()) return false;
-    const char* const data = buffer.data();
-    while (position < end && separatorAt(data + position)) ++position;
+    position = skipSeparators(buffer.data(), position, end);
     if (position < end) return true;
   }
 }
@@ -67,15 +52,14 @@ bool jtqWordStream::toWordStart() {
 bool jtqWordStream::next(std::string& word) {
   if (!toWordStart()) return false;
   const char* const data = buffer.data();
-  std::size_t stop = position;
-  while (stop < end && !separatorAt(data + stop)) ++stop;
+  const std::size_t stop = skipWordBytes(data, position, end);
   // Nearly every word lies wholly in the buffer: one append stores it.
   word.clear();
   word.append(data + position, stop - position);
   position = stop;
   while (position == end && fill()) {
     const char* const more = buffer.data();
-    while (position < end && !separatorAt(more + position)) ++position;
+    position = skipWordBytes(more, position, end);
     word.append(more, position);
   }
   ++stored;
@@ -84,23 +68,22 @@ bool jtqWordStream::next(std::string& word) {
 
 std::int64_t jtqWordStream::skipWords(std::int64_t limit) {
   std::int64_t words = 0;
-  // A word starts at every non-separator that follows a separator, or the
-  // start of the file. The stream never stands inside a word (next() passes
-  // over a word whole), so what came before counts as a separator.
-  bool afterSeparator = true;
+  // The stream never stands inside a word (next() passes over a word
+  // whole), so the first word met starts at or after the position; a word
+  // that runs on past the buffer goes on in the next one.
+  bool inWord = false;
   while (words < limit && fill()) {
     const char* const data = buffer.data();
-    std::int64_t starts = 0;
-    bool previous = afterSeparator;
-    // Branch-free: one look-up and one addition per byte.
-    for (std::size_t i = position; i < end; ++i) {
-      const bool separator = separatorAt(data + i);
-      starts += static_cast<std::int64_t>(previous & !separator);
-      previous = separator;
+    while (position < end) {
+      if (!inWord) {
+        position = skipSeparators(data, position, end);
+        if (position == end) break;
+        ++words;
+        inWord = true;
+      }
+      position = skipWordBytes(data, position, end);
+      if (position < end) inWord = false;
     }
-    afterSeparator = previous;
-    words += starts;
-    position = end;
   }
   return words < limit ? words : limit;
 }

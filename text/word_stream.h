@@ -6,13 +6,10 @@
 #include <string>
 #include <vector>
 
-// True for the six bytes that separate words: space, horizontal tab, line
-// feed, vertical tab, form feed and carriage return. Every other byte,
-// NUL and bytes above 127 included, belongs to a word.
-bool isWordSeparator(char c);
+#include "text/word_scan.h"
 
-// A text file read as words: maximal runs of non-separator bytes, in file
-// order. There is no quoting, no escaping and no comment; a word at the very
+// A text file read as words: maximal runs of non-separator bytes (see
+// text/word_scan.h), in file order. There is no quoting, no escaping and no comment; a word at the very
 // end of the file counts even without a line end after it. Both the script
 // and the mode source are read through one of these.
 class jtqWordStream {
