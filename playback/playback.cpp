@@ -36,6 +36,12 @@ std::int32_t entriesToTest(const jtqScript& script, const jtqAlignment* schedule
   return script.alignments.empty() ? 0 : script.alignments.front().count;
 }
 
+// The schedule alignment of `script`, or null when the mode has none.
+const jtqAlignment* scheduleOf(const jtqScript& script, const jtqMode& mode) {
+  const std::int32_t record = findSchedule(mode).record;
+  return record < 0 ? nullptr : &script.alignments[at(record)];
+}
+
 }  // namespace
 
 jtqScheduleLookup findSchedule(const jtqMode& mode) {
@@ -74,8 +80,7 @@ void drawMinute(jtqScript& script, const jtqMode& mode, std::int32_t hour, std::
 // query fails: playback queries it at every minute for the report line,
 // and its "null" matches no clock.
 jtqScheduleEntries::jtqScheduleEntries(const jtqScript& script, const jtqMode& mode) {
-  const std::int32_t record = findSchedule(mode).record;
-  const jtqAlignment* schedule = record < 0 ? nullptr : &script.alignments[at(record)];
+  const jtqAlignment* schedule = scheduleOf(script, mode);
   const std::int32_t entries = entriesToTest(script, schedule);
   times.reserve(at(entries > 0 ? entries : 0));
   for (std::int32_t i = 0; i < entries; ++i) {
@@ -90,6 +95,11 @@ jtqScheduleEntries::jtqScheduleEntries(const jtqScript& script, const jtqMode& m
     }
     times.push_back(time);
   }
+}
+
+std::size_t jtqScheduleEntries::countOf(const jtqScript& script, const jtqMode& mode) {
+  const std::int32_t entries = entriesToTest(script, scheduleOf(script, mode));
+  return at(entries > 0 ? entries : 0);
 }
 
 bool jtqScheduleEntries::shows(std::size_t entry, std::int32_t hour, std::int32_t minute) const {

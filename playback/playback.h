@@ -68,6 +68,9 @@ class jtqScheduleEntries {
   // How many entries a minute tests, in entry order.
   std::size_t size() const { return times.size(); }
 
+  // What size() will be, without reading the entries.
+  static std::size_t countOf(const jtqScript& script, const jtqMode& mode);
+
   // Whether the minute hour:minute shows entry `entry`: its time text holds
   // a time (five characters or more) whose hour pair equals `hour` and whose
   // minute pair equals `minute`, each pair read as jtqTime::parse reads it.

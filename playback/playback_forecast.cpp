@@ -45,14 +45,15 @@ std::string jtqPlaybackForecast::span() const {
 
 jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mode) {
   jtqPlaybackForecast forecast;
-  const jtqScheduleEntries entries(script, mode);
-  forecast.shownAs.assign(entries.size(), -1);
+  forecast.shownAs.assign(jtqScheduleEntries::countOf(script, mode), -1);
   forecast.timesKnown = headerTimes(script, mode, forecast.start, forecast.end);
   if (!forecast.timesKnown) return forecast;
   if (!forecast.clockRuns()) {
     forecast.ends = true;
     return forecast;
   }
+  // Only a clock that runs reads the entries.
+  const jtqScheduleEntries entries(script, mode);
 
   // The entries by the time they are shown at, each list in entry order;
   // the latest of those times and the end, and their greatest minute. The

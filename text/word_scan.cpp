@@ -28,3 +28,15 @@ std::size_t skipWordBytes(const char* data, std::size_t from, std::size_t end) {
   while (from < end && !separatorAt(data + from)) ++from;
   return from;
 }
+
+std::size_t countWordStarts(const char* data, std::size_t from, std::size_t end, bool& afterSeparator) {
+  std::size_t starts = 0;
+  bool previous = afterSeparator;
+  for (std::size_t i = from; i < end; ++i) {
+    const bool separator = separatorAt(data + i);
+    starts += static_cast<std::size_t>(previous & !separator);
+    previous = separator;
+  }
+  afterSeparator = previous;
+  return starts;
+}

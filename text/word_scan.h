@@ -22,4 +22,12 @@ std::size_t skipSeparators(const char* data, std::size_t from, std::size_t end);
 // word that goes on at `from` stops, or `end` when it goes on past it.
 std::size_t skipWordBytes(const char* data, std::size_t from, std::size_t end);
 
+// How many words start in the bytes from `from` to `end`: the bytes that
+// are no separator and follow a separator, or follow the start when
+// `afterSeparator` is true (the bytes before `from` ended with a separator,
+// or there are none). Sets `afterSeparator` for the bytes that follow.
+// Branch-free, one look-up and one addition a byte: for a pass that only
+// counts.
+std::size_t countWordStarts(const char* data, std::size_t from, std::size_t end, bool& afterSeparator);
+
 #endif  // JTQ_TEXT_WORD_SCAN_H_

@@ -68,22 +68,13 @@ bool jtqWordStream::next(std::string& word) {
 
 std::int64_t jtqWordStream::skipWords(std::int64_t limit) {
   std::int64_t words = 0;
-  // The stream never stands inside a word (next() passes over a word
-  // whole), so the first word met starts at or after the position; a word
-  // that runs on past the buffer goes on in the next one.
-  bool inWord = false;
+  // A word starts at every non-separator that follows a separator, or the
+  // start of the file. The stream never stands inside a word (next() passes
+  // over a word whole), so what came before counts as a separator.
+  bool afterSeparator = true;
   while (words < limit && fill()) {
-    const char* const data = buffer.data();
-    while (position < end) {
-      if (!inWord) {
-        position = skipSeparators(data, position, end);
-        if (position == end) break;
-        ++words;
-        inWord = true;
-      }
-      position = skipWordBytes(data, position, end);
-      if (position < end) inWord = false;
-    }
+    words += static_cast<std::int64_t>(countWordStarts(buffer.data(), position, end, afterSeparator));
+    position = end;
   }
   return words < limit ? words : limit;
 }
