@@ -17,6 +17,7 @@
 #include "errors/report_line.h"
 #include "mode/grouping_kind.h"
 #include "mode/mode.h"
+#include "mode/mode_definitions.h"
 #include "text/text_source.h"
 #include "text/word_stream.h"
 
@@ -43,29 +44,20 @@ struct jtqDefinition {
 };
 
 // How many names defined more than once get a run's passes of their own,
-// so that a file of many such names is still read a bounded number of
-// times.
+// so that a file of many such names still costs a bounded number of
+// passes over its words.
 constexpr int kMaxRunsOfNames = 16;
 
-// What a run takes for the mode `name` of the mode source `source`, by the
-// run's own two passes: ", so it takes "cat align"", or ", so a script
+// What a run takes for the mode `name` of the mode source of `words`, by
+// the run's own two passes: ", so it takes "cat align"", or ", so a script
 // that names it is refused ("..." : N)".
-std::string whatARunTakes(const jtqTextSource& source, const std::string& name) {
-  jtqReportList log;
-  jtqMode mode;
-  mode.modeName = name;
-  mode.source = source;
-  mode.reports = &log;
-  int result = mode.countKinds();
-  if (result == 0) {
-    mode.kinds = std::vector<std::int32_t>(static_cast<std::size_t>(mode.kindCount), Category);
-    result = mode.readKinds();
-  }
-  if (result != 0 && !log.lines.empty()) {
-    return ", so a script that names it is refused (" + reportOf(log.lines.front()) + ")";
+std::string whatARunTakes(const std::vector<std::string>& words, const std::string& name) {
+  const jtqModeTaken taken = takeMode(words, name);
+  if (taken.refusal != nullptr) {
+    return ", so a script that names it is refused (" + reportOf(*taken.refusal) + ")";
   }
   std::string kinds;
-  for (const std::int32_t kind : mode.kinds) {
+  for (const std::int32_t kind : taken.kinds) {
     if (!kinds.empty()) kinds += ' ';
     kinds += kind == Alignment ? kAlignmentTag : kCategoryTag;
   }
@@ -75,25 +67,20 @@ std::string whatARunTakes(const jtqTextSource& source, const std::string& name) 
 // The definitions' findings: a name defined again (with what a run then
 // takes), and, of a name defined once, no kind words or a word that is no
 // kind, each of which makes a run refuse a script that names it.
-std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input,
-                                                  const jtqTextSource& source) {
+std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input) {
+  std::vector<std::string> words;
+  for (std::string word; input.next(word);) words.push_back(word);
   std::vector<jtqDefinition> definitions;
-  std::string word;
-  bool expectName = false;
-  while (input.next(word)) {
-    const std::int64_t at = input.wordsRead() - 1;
-    if (expectName) {
-      // The word after "#modedef" is a name, whatever it says.
-      expectName = false;
-      definitions.push_back({word, at, 0, {}});
-    } else if (word == kModeDefKeyword) {
-      expectName = true;
-    } else if (!definitions.empty()) {
-      // Words before the first definition are skipped.
-      jtqDefinition& definition = definitions.back();
-      ++definition.kindWords;
-      if (word != kCategoryTag && word != kAlignmentTag) definition.notKinds.push_back(at);
+  for (const jtqModeDefinition& read : listModeDefinitions(words)) {
+    if (!read.named) continue;
+    const auto nameWord = static_cast<std::int64_t>(read.keyword) + 1;
+    jtqDefinition definition{read.name, nameWord, static_cast<std::int64_t>(read.kinds.size()), {}};
+    for (std::size_t k = 0; k < read.kinds.size(); ++k) {
+      if (read.kinds[k] != kCategoryTag && read.kinds[k] != kAlignmentTag) {
+        definition.notKinds.push_back(nameWord + 1 + static_cast<std::int64_t>(k));
+      }
     }
+    definitions.push_back(std::move(definition));
   }
   std::unordered_map<std::string, std::vector<std::size_t>> byName;
   for (std::size_t i = 0; i < definitions.size(); ++i) byName[definitions[i].name].push_back(i);
@@ -119,7 +106,7 @@ std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input,
     // Said once a name, at its second definition.
     if (&definitions[same[1]] != &definition) continue;
     const std::string takes =
-        runs++ < kMaxRunsOfNames ? whatARunTakes(source, definition.name) : std::string();
+        runs++ < kMaxRunsOfNames ? whatARunTakes(words, definition.name) : std::string();
     jtqPendingFinding twice =
         finding(jtqFindingId::ModeDefinedTwice, modeSourceWord(definition.nameWord),
                 findingText(jtqFindingId::ModeDefinedTwice, {name, takes}));
@@ -149,7 +136,7 @@ jtqCheckReport checkModeSource(const jtqTextSource& modeSource, const std::strin
         break;
     }
   } else {
-    pending = definitionFindings(input, modeSource);
+    pending = definitionFindings(input);
     if (input.failed()) {
       pending.clear();
       pending.push_back(fileFinding(jtqFindingId::UnreadableFile, {"the mode source"}));

@@ -31,6 +31,7 @@
 #include "errors/error_table.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
+#include "mode/mode_definitions.h"
 #include "repair/script_repair.h"
 #include "repair/word_copy.h"
 #include "script/grouping_place.h"
@@ -144,11 +145,13 @@ std::vector<std::string> definedModeNames(const jtqTextSource& modeSource) {
   std::vector<std::string> names;
   jtqWordStream input;
   if (!input.open(modeSource)) return names;
-  std::string word;
-  bool named = false;
-  while (input.next(word)) {
-    if (named && std::find(names.begin(), names.end(), word) == names.end()) names.push_back(word);
-    named = word == kModeDefKeyword;
+  std::vector<std::string> words;
+  for (std::string word; input.next(word);) words.push_back(word);
+  for (const jtqModeDefinition& definition : listModeDefinitions(words)) {
+    if (!definition.named) continue;
+    if (std::find(names.begin(), names.end(), definition.name) == names.end()) {
+      names.push_back(definition.name);
+    }
   }
   return names;
 }

@@ -65,6 +65,17 @@ struct jtqModeSourceBeside {
   }
 };
 
+// What the server knows of one version of an open document, made once by
+// its check: the check's report, the mode source it was checked with (its
+// text kept, so that the answers see what the check saw), and the story of
+// its playback, foreseen at the first question that needs it. Every answer
+// about that version comes from here; none loads or plays the script again.
+struct jtqDocumentModel {
+  jtqCheckReport report;
+  jtqModeSourceBeside beside;
+  std::optional<jtqPlaybackTimeline> timeline;
+};
+
 class jtqLanguageServer {
  public:
   jtqLanguageServer(std::istream& in, std::ostream& out) : in(in), out(out) {}
@@ -291,7 +302,7 @@ class jtqLanguageServer {
     if (document == nullptr) return;
     touchModeSource(document->path);
     documents.close(uri);
-    reports.erase(uri);
+    models.erase(uri);
     notify("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}});
   }
 
@@ -363,7 +374,21 @@ class jtqLanguageServer {
            {{"uri", document.uri},
             {"version", document.version},
             {"diagnostics", diagnosticsOf(report, findingFilesOf(document, beside))}});
-    reports[document.uri] = std::move(report);
+    jtqDocumentModel& model = models[document.uri];
+    model.report = std::move(report);
+    model.beside = beside;
+    if (model.beside.editorText != nullptr) {
+      model.beside.diskText = *model.beside.editorText;
+      model.beside.editorText = nullptr;
+    }
+    model.timeline.reset();
+  }
+
+  // The model of the document's present version, checking it first when
+  // it has changed since its last check.
+  jtqDocumentModel& modelOf(jtqDocument& document) {
+    if (document.stale || models.count(document.uri) == 0) checkDocument(document);
+    return models[document.uri];
   }
 
   void refreshStale() {
@@ -382,35 +407,40 @@ class jtqLanguageServer {
 
   json codeAction(const json& params) {
     jtqDocument& document = openDocument(params);
-    if (document.stale || reports.count(document.uri) == 0) checkDocument(document);
-    return quickFixesOf(reports[document.uri], findingFilesOf(document, modeSourceOf(document)),
-                        params.at("range"));
+    const jtqDocumentModel& model = modelOf(document);
+    return quickFixesOf(model.report, findingFilesOf(document, model.beside), params.at("range"));
   }
 
   json completion(const json& params) {
     jtqDocument& document = openDocument(params);
-    const jtqModeSourceBeside beside = modeSourceOf(document);
-    return completionsAt(viewOf(document, beside), positionOf(params.at("position")));
+    const jtqDocumentModel& model = modelOf(document);
+    return completionsAt(viewOf(document, model.beside), positionOf(params.at("position")));
   }
 
   json hover(const json& params) {
     jtqDocument& document = openDocument(params);
-    const jtqModeSourceBeside beside = modeSourceOf(document);
-    return hoverAt(viewOf(document, beside), positionOf(params.at("position")), [&] {
-      return editorCheck().followScript(document.text, beside.editorText, beside.path);
+    jtqDocumentModel& model = modelOf(document);
+    return hoverAt(viewOf(document, model.beside), positionOf(params.at("position")), [&] {
+      // Foreseen once for the version, with the mode source it was
+      // checked with.
+      if (!model.timeline) {
+        model.timeline = editorCheck().followScript(document.text, model.beside.text(),
+                                                    model.beside.path);
+      }
+      return *model.timeline;
     });
   }
 
   json definition(const json& params) {
     jtqDocument& document = openDocument(params);
-    const jtqModeSourceBeside beside = modeSourceOf(document);
-    return definitionAt(viewOf(document, beside), positionOf(params.at("position")));
+    const jtqDocumentModel& model = modelOf(document);
+    return definitionAt(viewOf(document, model.beside), positionOf(params.at("position")));
   }
 
   std::istream& in;
   std::ostream& out;
   jtqDocumentStore documents;
-  std::map<std::string, jtqCheckReport> reports;  // the last report of each open document
+  std::map<std::string, jtqDocumentModel> models;  // of each open document's version
   std::unique_ptr<jtqEditorCheck> check;          // made at the first check
   bool initialized = false;
   bool mayWatchFiles = false;  // the client registers file watchers on request

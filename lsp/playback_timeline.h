@@ -26,7 +26,15 @@ struct jtqPlaybackTimeline {
 // load, its report lines kept from the console) and follows playback's clock without waiting: every entry that
 // the clock shows, the entry that replaces it next (the later entry of the
 // same minute, or the first entry shown at a later minute), and the end.
-// Costs the load and a sort of the entries.
+// Costs the load and one forecast of the playback.
 jtqPlaybackTimeline followPlayback(const jtqTextSource& script, const jtqTextSource& modeSource);
+
+class jtqScript;
+class jtqMode;
+
+// The same for a script already loaded under `mode`; `loaded` false when
+// the load was refused, which leaves only the kinds read. Costs one
+// forecast of the playback (forecastPlayback).
+jtqPlaybackTimeline timelineOf(const jtqScript& script, const jtqMode& mode, bool loaded);
 
 #endif  // JTQ_LSP_PLAYBACK_TIMELINE_H_

@@ -1,9 +1,9 @@
 #include "mode/mode.h"
 
-#include <algorithm>
-
 #include "errors/constants.h"
 #include "errors/error_table.h"
+#include "errors/report_line.h"
+#include "mode/mode_definitions.h"
 #include "text/release_array.h"
 
 int jtqMode::checkSourceLink() {
@@ -17,34 +17,11 @@ int jtqMode::checkSourceLink() {
   }
 }
 
-bool jtqMode::findDefinition(std::string& word) {
-  for (;;) {
-    if (!input.next(word)) return false;
-    if (word != kModeDefKeyword) continue;
-    if (!input.next(word)) return false;
-    if (word == modeName) return true;
-  }
-}
-
 int jtqMode::countKinds() {
   try {
     if (!input.open(source)) throw errModeSourceBadStream;
-    std::string word;
-    std::int32_t count = 0;
-    bool more = true;
-    while (more && findDefinition(word)) {
-      // Counts every word up to the end of the definition, whatever it says;
-      // readKinds judges them. The closing "#modedef" is used up here.
-      count = 0;
-      for (;;) {
-        if (!input.next(word)) {
-          more = false;
-          break;
-        }
-        if (word == kModeDefKeyword) break;
-        ++count;
-      }
-    }
+    const std::int32_t count =
+        scanKindCount(modeName, [this](std::string& word) { return input.next(word); });
     // A read error ends the scan as the end of the file would; it is
     // reported as a file that cannot be opened, the count left as it was,
     // since a definition cut short would load as a shorter mode.
@@ -61,23 +38,8 @@ int jtqMode::countKinds() {
 int jtqMode::readKinds() {
   try {
     if (!input.open(source)) throw errModeSourceBadStream;
-    std::string word;
-    const std::size_t n = std::min(static_cast<std::size_t>(std::max<std::int32_t>(kindCount, 0)),
-                                   kinds.size());
-    bool more = true;
-    while (more && findDefinition(word)) {
-      if (kindCount <= 0) continue;
-      for (std::size_t i = 0; more && i < n; ++i) {
-        if (!input.next(word)) {
-          more = false;
-        } else if (word == kCategoryTag) {
-          kinds[i] = Category;
-        } else if (word == kAlignmentTag) {
-          kinds[i] = Alignment;
-        } else {
-          throw errInvalidGroupingTag;
-        }
-      }
+    if (!scanKinds(modeName, kindCount, kinds, [this](std::string& word) { return input.next(word); })) {
+      throw errInvalidGroupingTag;
     }
     if (input.failed()) throw errModeSourceBadStream;
     input.close();

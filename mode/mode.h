@@ -63,10 +63,6 @@ class jtqMode {
   jtqReportSink* reports = &consoleReports();
 
  private:
-  // Passes over the mode source up to the name of the next definition of
-  // `modeName`; false when the file ends first. `word` is scratch.
-  bool findDefinition(std::string& word);
-
   // The handler of all three operations.
   int failed(const jtqException& error);
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/word_stream.h"
+#include "text/word_scan.h"
 
 std::vector<jtqWordPlace> findWordPlaces(const jtqTextSource& source,
                                          const std::vector<std::int64_t>& indexes) {
@@ -20,36 +20,44 @@ std::vector<jtqWordPlace> findWordPlaces(const jtqTextSource& source,
   jtqTextReader reader;
   if (!reader.open(source)) return places;
 
-  const char* buffer = nullptr;
+  const char* data = nullptr;
   std::size_t got = 0;
-  std::int64_t word = -1;  // the index of the word begun last
+  std::int64_t word = -1;     // the index of the word begun last
   std::int64_t line = 1;
-  std::int64_t column = 0;  // of the byte just read
-  bool afterSeparator = true;
+  std::int64_t lineStart = 0;  // the file offset of the line's first byte
+  std::int64_t base = 0;       // the file offset of the buffer's first byte
+  bool inWord = false;         // the buffer begins inside word `word`
   // The asked places of the word being read, order[open..next), whose
-  // lengths grow with each of its bytes.
+  // lengths grow with each part of it read.
   std::size_t open = next;
-  while ((next < order.size() || open < next) && reader.read(buffer, got)) {
-    for (std::size_t i = 0; i < got && (next < order.size() || open < next); ++i) {
-      const char c = buffer[i];
-      ++column;
-      const bool separator = isWordSeparator(c);
-      if (separator) {
+  while ((next < order.size() || open < next) && reader.read(data, got)) {
+    std::size_t at = 0;
+    while (at < got && (next < order.size() || open < next)) {
+      if (!inWord) {
+        const std::size_t start = skipSeparators(data, at, got);
+        for (std::size_t i = at; i < start; ++i) {
+          if (data[i] != '\n') continue;
+          ++line;
+          lineStart = base + static_cast<std::int64_t>(i) + 1;
+        }
         open = next;
-      } else if (afterSeparator) {
+        at = start;
+        if (at == got) break;
         ++word;
+        const std::int64_t column = base + static_cast<std::int64_t>(at) - lineStart + 1;
         while (next < order.size() && indexes[order[next]] == word) {
           places[order[next]] = jtqWordPlace{line, column, 0};
           ++next;
         }
       }
-      for (std::size_t k = open; k < next && !separator; ++k) ++places[order[k]].length;
-      afterSeparator = separator;
-      if (c == '\n') {
-        ++line;
-        column = 0;
+      const std::size_t stop = skipWordBytes(data, at, got);
+      for (std::size_t k = open; k < next; ++k) {
+        places[order[k]].length += static_cast<std::int64_t>(stop - at);
       }
+      inWord = stop == got;
+      at = stop;
     }
+    base += static_cast<std::int64_t>(got);
   }
   return places;
 }

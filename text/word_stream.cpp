@@ -1,24 +1,5 @@
 #include "text/word_stream.h"
 
-#include <array>
-
-namespace {
-
-// One entry per byte value: true for the six separators. A table look-up
-// per byte is the cheapest test here, cheaper than comparisons.
-constexpr std::array<bool, 256> makeSeparatorTable() {
-  std::array<bool, 256> table{};
-  for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) table[c] = true;
-  return table;
-}
-constexpr std::array<bool, 256> kSeparator = makeSeparatorTable();
-
-inline bool separatorAt(const char* p) { return kSeparator[static_cast<unsigned char>(*p)]; }
-
-}  // namespace
-
-bool isWordSeparator(char c) { return separatorAt(&c); }
-
 bool jtqWordStream::open(const jtqTextSource& source) {
   close();
   if (!reader.open(source)) return false;
@@ -41,21 +22,20 @@ bool jtqWordStream::fill() {
 bool jtqWordStream::toWordStart() {
   for (;;) {
     if (!fill()) return false;
-    while (position < end && separatorAt(data + position)) ++position;
+    position = skipSeparators(data, position, end);
     if (position < end) return true;
   }
 }
 
 bool jtqWordStream::next(std::string& word) {
   if (!toWordStart()) return false;
-  std::size_t stop = position;
-  while (stop < end && !separatorAt(data + stop)) ++stop;
+  const std::size_t stop = skipWordBytes(data, position, end);
   // Nearly every word lies wholly in the buffer: one append stores it.
   word.clear();
   word.append(data + position, stop - position);
   position = stop;
   while (position == end && fill()) {
-    while (position < end && !separatorAt(data + position)) ++position;
+    position = skipWordBytes(data, position, end);
     word.append(data, position);
   }
   ++stored;
@@ -69,16 +49,7 @@ std::int64_t jtqWordStream::skipWords(std::int64_t limit) {
   // over a word whole), so what came before counts as a separator.
   bool afterSeparator = true;
   while (words < limit && fill()) {
-    std::int64_t starts = 0;
-    bool previous = afterSeparator;
-    // Branch-free: one look-up and one addition per byte.
-    for (std::size_t i = position; i < end; ++i) {
-      const bool separator = separatorAt(data + i);
-      starts += static_cast<std::int64_t>(previous & !separator);
-      previous = separator;
-    }
-    afterSeparator = previous;
-    words += starts;
+    words += static_cast<std::int64_t>(countWordStarts(data, position, end, afterSeparator));
     position = end;
   }
   return words < limit ? words : limit;

@@ -6,16 +6,13 @@
 
 #include "text/text_source.h"
 
-// True for the six bytes that separate words: space, horizontal tab, line
-// feed, vertical tab, form feed and carriage return. Every other byte,
-// NUL and bytes above 127 included, belongs to a word.
-bool isWordSeparator(char c);
+#include "text/word_scan.h"
 
-// A text read as words: maximal runs of non-separator bytes, in text
-// order. There is no quoting, no escaping and no comment; a word at the very
-// end of the text counts even without a line end after it. Both the script
-// and the mode source are read through one of these, from a file or from
-// memory alike.
+// A text read as words: maximal runs of non-separator bytes (see
+// text/word_scan.h), in text order. There is no quoting, no escaping and no
+// comment; a word at the very end of the text counts even without a line
+// end after it. Both the script and the mode source are read through one
+// of these, from a file or from memory alike.
 class jtqWordStream {
  public:
   // Opens `source` (a file afresh, relative names from the working
