@@ -396,7 +396,12 @@ class Test {
     } catch (error) {
       throw new Error(`${error.message}; VS Code showed:\n${await this.notifications()}`);
     }
-    log(`VS Code says: ${(await this.notifications()).split('\n').find((n) => expected.test(n))}`);
+    const shown = await this.notifications();
+    // The extension's message, and not the client library's own as well.
+    if (/couldn't create connection|Connection to server got closed/.test(shown)) {
+      throw new Error(`VS Code showed the client library's message too:\n${shown}`);
+    }
+    log(`VS Code says: ${shown.split('\n').find((n) => expected.test(n))}`);
   }
 
   async run() {

@@ -87,6 +87,15 @@ async function diagnose(path, how) {
     return `jtq: "${path}" is not jtq: "${path} --version" ended with ${statusOf(result)}${said}. ` +
       `Install jtq, or ${SETTING}.`;
   }
+  // A jtq with a language server names --lsp in its usage.
+  const lsp = await new Promise((resolve) => {
+    childProcess.execFile(path, ['--help'], { timeout: PROBE_TIMEOUT_MS, windowsHide: true },
+      (error, stdout, stderr) => resolve(/--lsp/.test(`${stdout}${stderr}`)));
+  });
+  if (lsp) {
+    return `jtq: the language server ${how}: "${path} --lsp" (jtq ${version}) ended before it ` +
+      `answered; its output is in the "jtq" output channel. Check that program, or ${SETTING}.`;
+  }
   return `jtq: the language server ${how}: "${path}" is jtq ${version}, which has no language ` +
     `server ("jtq --lsp"). Install a jtq that has one (1.0.0 or newer), or ${SETTING}.`;
 }
@@ -97,6 +106,7 @@ class Supervisor {
   constructor(path) {
     this.path = path;
     this.running = false;
+    this.reported = false;
     this.stops = [];
   }
 
@@ -104,9 +114,17 @@ class Supervisor {
     return { action: ErrorAction.Continue, handled: true };
   }
 
+  // Says what is wrong with a server that stopped before it answered,
+  // once for each start.
+  report(how) {
+    if (this.reported) return;
+    this.reported = true;
+    diagnose(this.path, how).then(complain);
+  }
+
   closed() {
     if (!this.running) {
-      diagnose(this.path, 'ended at once').then(complain);
+      this.report('ended at once');
       return { action: CloseAction.DoNotRestart, handled: true };
     }
     const now = Date.now();
@@ -121,6 +139,16 @@ class Supervisor {
     }
     if (output) output.appendLine(`jtq: the language server stopped; starting it again`);
     return { action: CloseAction.Restart, handled: true };
+  }
+}
+
+// The client, but for the notification it forces when the server does not
+// start: the supervisor says what is wrong instead, naming the path and the
+// setting; the client's words stay in the output channel.
+class JtqClient extends LanguageClient {
+  error(message, data, showNotification) {
+    const startFailed = typeof message === 'string' && message.includes("couldn't create connection");
+    super.error(message, data, startFailed ? false : showNotification);
   }
 }
 
@@ -142,7 +170,7 @@ async function start() {
     // The findings come on their own; the author is told of failures here.
     revealOutputChannelOn: 4, // RevealOutputChannelOn.Never
   };
-  const created = new LanguageClient('jtq', 'jtq', serverOptions, clientOptions);
+  const created = new JtqClient('jtq', 'jtq', serverOptions, clientOptions);
   created.onDidChangeState((event) => {
     if (event.newState === State.Running) supervisor.running = true;
   });
@@ -152,9 +180,10 @@ async function start() {
     supervisor.running = true;
     output.appendLine(`jtq: the language server runs: jtq ${versionOf(result.text)} at "${path}"`);
   } catch (error) {
-    // A server that ended before it answered has been diagnosed by the
-    // supervisor's closed(); the output channel keeps the client's reason.
+    // The output channel keeps the client's reason; the author is told
+    // what is wrong with the program (once: closed() may have said it).
     output.appendLine(`jtq: the language server did not start: ${error && error.message}`);
+    if (!supervisor.running) supervisor.report('did not start');
   }
 }
 
