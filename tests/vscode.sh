@@ -2,10 +2,11 @@
 # The VS Code extension end to end: makes jtq-<version>.vsix with the CMake
 # target vsix in BUILD_DIR (build/gcc unless given, which holds the jtq it
 # serves), installs the pinned test tools (code-server and puppeteer-core,
-# editors/vscode/test/package-lock.json) into build/vscode/test, and runs
-# tests/vscode_e2e.js: code-server with the extension installed from the
-# .vsix, Debian's chromium driven by puppeteer-core. Its screenshots go to
-# build/vscode/screenshots. Then it shows what the author is told when the
+# editors/vscode/test/package-lock.json) into build/vscode/test, checks the
+# grammar's scopes and the folding markers with VS Code's own tokenizer
+# (tests/vscode_grammar.js), and runs tests/vscode_e2e.js: code-server
+# with the extension installed from the .vsix, Debian's chromium driven by
+# puppeteer-core. Its screenshots go to build/vscode/screenshots. Then it shows what the author is told when the
 # server cannot serve (a jtq without --lsp, a server that keeps crashing,
 # a path where there is no program), and that the test can fail: with
 # /bin/false as jtq.path, the browser test must fail, and say why.
@@ -39,12 +40,14 @@ mkdir -p "$tools"
 cp editors/vscode/test/package.json editors/vscode/test/package-lock.json "$tools/"
 npm_install "$tools" || skip "npm could not install code-server and puppeteer-core"
 
+export NODE_PATH=$tools/node_modules
+node tests/vscode_grammar.js editors/vscode
+
 cmake --build "$build" --target vsix
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 vsix=$build/jtq-$version.vsix
 [[ -f "$vsix" ]] || fail "the vsix target made no $vsix"
 
-export NODE_PATH=$tools/node_modules
 export JTQ_CHROMIUM=$chromium
 runs=$vscode_build/runs
 rm -rf "$runs"
