@@ -59,17 +59,23 @@ e2e() { # e2e NAME JTQ_PATH [ARGS...]: one run of the browser test
 
 e2e pass "$jtq" --screenshots "$vscode_build/screenshots"
 
-# What the author is told. A jtq without a language server (an older one),
-# a server that ends soon after each start, and no program at the path.
+# What the author is told: a jtq without a language server (1.0.0 or
+# older), a server that ends soon after each start, and no program at the
+# path.
 fakes=$runs/fakes
 mkdir -p "$fakes"
 printf '#!/bin/sh\nif [ "$1" = --version ]; then echo "jtq 0.9.0"; exit 0; fi\n%s\nexit 2\n' \
   'echo "jtq: unknown option $1" >&2' >"$fakes/old-jtq"
 printf '#!/bin/sh\nif [ "$1" = --version ]; then exec "%s" --version; fi\n%s\nexec "%s" "$@"\n' \
   "$jtq" '(sleep 2; kill -9 $$) &' "$jtq" >"$fakes/crashing-jtq"
-chmod +x "$fakes/old-jtq" "$fakes/crashing-jtq"
+# The first jtq read no options: it prompts for a script, whatever it is given.
+printf '#!/bin/sh\nprintf "Script file (*.jtq):bad stream : 10\\nFATAL error in main routine : 90\\n"\nexit 255\n' \
+  >"$fakes/first-jtq"
+chmod +x "$fakes/old-jtq" "$fakes/crashing-jtq" "$fakes/first-jtq"
 e2e old "$fakes/old-jtq" --expect-notification \
   "\"$fakes/old-jtq\" is jtq 0.9.0, which has no language server .*\"jtq.path\""
+e2e first "$fakes/first-jtq" --expect-notification \
+  "\"$fakes/first-jtq\" is a jtq older than 1.0.0, with no version and no language server"
 e2e crash "$fakes/crashing-jtq" --expect-notification \
   "\"$fakes/crashing-jtq --lsp\"\\) stopped 4 times in 3 minutes and is not started again"
 e2e missing "$fakes/no-such-jtq" --expect-notification \

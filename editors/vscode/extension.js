@@ -82,6 +82,12 @@ async function diagnose(path, how) {
       `(${result.error}). Install jtq, or ${SETTING}.`;
   }
   const version = versionOf(result.text);
+  if (!version && result.text.includes('Script file (*.jtq):')) {
+    // The first jtq knew no options: it took --version for a script's name.
+    return `jtq: the language server ${how}: "${path}" is a jtq older than 1.0.0, with no ` +
+      `version and no language server ("jtq --lsp"). Install a jtq that has one (1.0.0 or ` +
+      `newer), or ${SETTING}.`;
+  }
   if (!version) {
     const said = result.text ? `: "${result.text.split(/\r?\n/)[0].slice(0, 80)}"` : ' and printed nothing';
     return `jtq: "${path}" is not jtq: "${path} --version" ended with ${statusOf(result)}${said}. ` +
@@ -200,7 +206,9 @@ async function stop() {
 }
 
 function restart() {
-  starting = (starting || Promise.resolve()).then(stop).then(start);
+  starting = (starting || Promise.resolve()).then(stop).then(start).catch((error) => {
+    if (output) output.appendLine(`jtq: ${error && error.stack}`);
+  });
   return starting;
 }
 
