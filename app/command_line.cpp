@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "app/check_findings.h"
-#include "app/check_output.h"
 #include "app/entry.h"
-#include "app/finding_table.h"
+#include "check/check_findings.h"
+#include "check/check_output.h"
+#include "check/finding_table.h"
+#include "check/mode_source_check.h"
+#include "check/script_check.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
 #include "errors/constants.h"
+#include "errors/version.h"
 
-#ifndef JTQ_VERSION
-#error "JTQ_VERSION is set by the build from the project's version"
-#endif
 
 namespace {
 
@@ -190,4 +190,3 @@ int runCommandLine(int argc, const char* const* argv, std::istream& in) {
   }
 }
 
-const char* programVersion() { return JTQ_VERSION; }

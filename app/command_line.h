@@ -27,7 +27,4 @@
 // and the status is 1, or 3 for --check.
 int runCommandLine(int argc, const char* const* argv, std::istream& in);
 
-// The program's version, as `--version` shows it after "jtq ".
-const char* programVersion();
-
 #endif  // JTQ_APP_COMMAND_LINE_H_

@@ -5,11 +5,11 @@
 #include <iostream>
 #include <string>
 
-#include "app/load_pipeline.h"
-#include "app/playback.h"
 #include "console/console.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
+#include "playback/playback.h"
+#include "script/load_pipeline.h"
 #include "script/script.h"
 
 namespace {

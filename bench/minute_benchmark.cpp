@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/playback.h"
 #include "mode/mode.h"
+#include "playback/playback.h"
 #include "script/script.h"
 #include "tests/support/captured_console.h"
 

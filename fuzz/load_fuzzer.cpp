@@ -31,13 +31,15 @@
 #include <string>
 #include <vector>
 
-#include "app/load_pipeline.h"
-#include "app/playback.h"
-#include "app/check_findings.h"
-#include "app/check_output.h"
-#include "app/check_record.h"
+#include "check/check_findings.h"
+#include "check/check_output.h"
+#include "check/check_record.h"
+#include "check/mode_source_check.h"
+#include "check/script_check.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
+#include "playback/playback.h"
+#include "script/load_pipeline.h"
 #include "script/script.h"
 #include "tests/support/captured_console.h"
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/check_findings.h"
+#include "check/check_findings.h"
 
 // A file that a check's places may name, as the editor knows it.
 struct jtqFindingFile {

@@ -5,6 +5,8 @@
 #include <random>
 #include <system_error>
 
+#include "check/mode_source_check.h"
+#include "check/script_check.h"
 #include "errors/constants.h"
 
 namespace {

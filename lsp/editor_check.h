@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/check_findings.h"
+#include "check/check_findings.h"
 #include "lsp/playback_timeline.h"
 
 // The check and the load run on the texts that the editor holds, not on

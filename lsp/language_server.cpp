@@ -14,9 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/command_line.h"
 #include "console/binary_streams.h"
 #include "errors/constants.h"
+#include "errors/version.h"
 #include "lsp/completion.h"
 #include "lsp/definition.h"
 #include "lsp/diagnostics.h"

@@ -866,7 +866,7 @@ class CommandLine(unittest.TestCase):
 
     def test_the_manual_page_lists_every_code(self):
         root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-        with open(os.path.join(root, "app", "finding_table.cpp")) as f:
+        with open(os.path.join(root, "check", "finding_table.cpp")) as f:
             codes = re.findall(r'^  \{jtqFindingId::\w+, "([a-z-]+)", [EW],', f.read(), re.M)
         with open(os.path.join(root, "man", "jtq.1")) as f:
             page = f.read().replace("\\-", "-")

@@ -73,8 +73,8 @@ if ! grep -qE '^ Control flow integrity: yes' <<<"$report"; then
   start=$(g++ -print-file-name=Scrt1.o)
   ! readelf -n "$start" | grep -q 'x86 feature: IBT, SHSTK' ||
     fail "hardening-check: control flow integrity is not yes, though $start is marked"
-  objects=(build/gcc/CMakeFiles/jtq.dir/lsp/main.cpp.o build/gcc/CMakeFiles/jtq_core.dir/*/*.o
-           build/gcc/CMakeFiles/jtq_lsp.dir/*/*.o)
+  objects=(build/gcc/CMakeFiles/jtq.dir/app/main.cpp.o build/gcc/CMakeFiles/jtq_core.dir/*/*.o
+           build/gcc/CMakeFiles/jtq_lsp.dir/*/*.o build/gcc/CMakeFiles/jtq_app.dir/*/*.o)
   for object in "${objects[@]}"; do
     readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' ||
       fail "$object is built without control-flow protection"

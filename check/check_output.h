@@ -1,0 +1,38 @@
+#ifndef JTQ_CHECK_CHECK_OUTPUT_H_
+#define JTQ_CHECK_CHECK_OUTPUT_H_
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "check/check_findings.h"
+
+// How `jtq --check` writes a report.
+struct jtqCheckStyle {
+  // Under each line, the source line with a caret under the place and, for
+  // a certain repair, the text to insert or to put in place; for a person
+  // at a terminal. Otherwise one line for each finding and each note, as
+  // editors read them.
+  bool terminal = false;
+  // Bytes above 127 in a message are shown as they are (the locale's
+  // character set is UTF-8) rather than escaped as \xNN.
+  bool utf8 = false;
+  std::vector<std::string> ignored;  // codes whose findings are not written
+};
+
+// What was written of one report.
+struct jtqCheckTally {
+  int errors = 0;
+  int warnings = 0;
+};
+
+// Writes `report`: its report lines to `out`, as a run writes them, then
+// each finding that `style` does not silence to `diagnostics` as
+// "FILE:LINE:COLUMN: error: MESSAGE [CODE]" (or "warning:"), each of its
+// notes after it as "FILE:LINE:COLUMN: note: TEXT". Control bytes in file
+// names and messages are escaped as \xNN. The findings' lines reach
+// `diagnostics` in one write.
+jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle& style,
+                               std::ostream& out, std::ostream& diagnostics);
+
+#endif  // JTQ_CHECK_CHECK_OUTPUT_H_

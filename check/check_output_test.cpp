@@ -1,0 +1,148 @@
+#include "check/check_output.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+jtqSourcePlace at(const std::string& file, std::int64_t line, std::int64_t column,
+                  std::int64_t length) {
+  return jtqSourcePlace{file, line, column, length};
+}
+
+// A report on `file` (a path): a glued keyword at 2:6 with its fix and a
+// note on the first two bytes at 3:1, a missing word at 3:6, a warning at 1:1 of the file as a whole.
+jtqCheckReport sampleReport(const std::string& file) {
+  jtqCheckReport report;
+  report.refused = true;
+  report.reportLines = "bad initial position : 50\n";
+  jtqCheckFinding glued;
+  glued.code = "glued-keyword";
+  glued.place = at(file, 2, 6, 9);
+  glued.message = "\"Walk#cend\" is \"#cend\" glued to \"Walk\"";
+  glued.notes.push_back({at(file, 3, 1, 2), "\"#cat\" expected here"});
+  glued.fix.push_back({at(file, 2, 10, 0), " "});
+  report.findings.push_back(glued);
+  jtqCheckFinding missing;
+  missing.code = "missing-cend";
+  missing.place = at(file, 3, 6, 0);
+  missing.message = "\"#cend\" is missing here";
+  missing.fix.push_back({at(file, 3, 6, 0), " #cend"});
+  report.findings.push_back(missing);
+  jtqCheckFinding warning;
+  warning.severity = jtqSeverity::Warning;
+  warning.code = "ignored-words";
+  warning.place = at(file, 1, 1, 0);
+  warning.message = "d\xC3\xA0y \x1B[2J";
+  report.findings.push_back(warning);
+  return report;
+}
+
+struct Written {
+  std::string out;
+  std::string diagnostics;
+  jtqCheckTally tally;
+};
+
+Written write(const jtqCheckReport& report, const jtqCheckStyle& style) {
+  std::ostringstream out;
+  std::ostringstream diagnostics;
+  Written written;
+  written.tally = writeCheckReport(report, style, out, diagnostics);
+  written.out = out.str();
+  written.diagnostics = diagnostics.str();
+  return written;
+}
+
+TEST(CheckOutputTest, EachStyleWritesItsLines) {
+  jtqTempDir dir;
+  const std::string file = dir.write("s.jtq", "#mode x\n\tab  Walk#cend\n#aend\n");
+  const std::string f = file;
+  struct Case {
+    const char* what;
+    jtqCheckStyle style;
+    std::string diagnostics;
+    int errors;
+    int warnings;
+  } cases[] = {
+      {"plain, one line each, high bytes escaped", {},
+       f + ":2:6: error: \"Walk#cend\" is \"#cend\" glued to \"Walk\" [glued-keyword]\n" +
+           f + ":3:1: note: \"#cat\" expected here\n" +
+           f + ":3:6: error: \"#cend\" is missing here [missing-cend]\n" +
+           f + ":1:1: warning: d\\xC3\\xA0y \\x1B[2J [ignored-words]\n",
+       2, 1},
+      {"plain in a UTF-8 locale, control bytes still escaped", {false, true, {}},
+       f + ":2:6: error: \"Walk#cend\" is \"#cend\" glued to \"Walk\" [glued-keyword]\n" +
+           f + ":3:1: note: \"#cat\" expected here\n" +
+           f + ":3:6: error: \"#cend\" is missing here [missing-cend]\n" +
+           f + ":1:1: warning: d\xC3\xA0y \\x1B[2J [ignored-words]\n",
+       2, 1},
+      {"silenced codes", {false, false, {"ignored-words", "glued-keyword"}},
+       f + ":3:6: error: \"#cend\" is missing here [missing-cend]\n", 1, 0},
+      {"on a terminal: the source line, a caret, the fix", {true, false, {}},
+       f + ":2:6: error: \"Walk#cend\" is \"#cend\" glued to \"Walk\" [glued-keyword]\n"
+           "   2 |  ab  Walk#cend\n"
+           "     |      ^~~~~~~~~\n"
+           "     |      Walk #cend\n" +
+           f + ":3:1: note: \"#cat\" expected here\n"
+           "   3 | #aend\n"
+           "     | ^~\n" +
+           f + ":3:6: error: \"#cend\" is missing here [missing-cend]\n"
+           "   3 | #aend\n"
+           "     |      ^\n"
+           "     |       #cend\n" +
+           f + ":1:1: warning: d\\xC3\\xA0y \\x1B[2J [ignored-words]\n",
+       2, 1},
+  };
+  for (const Case& c : cases) {
+    const Written written = write(sampleReport(file), c.style);
+    EXPECT_EQ(written.out, "bad initial position : 50\n") << c.what;
+    EXPECT_EQ(written.diagnostics, c.diagnostics) << c.what;
+    EXPECT_EQ(written.tally.errors, c.errors) << c.what;
+    EXPECT_EQ(written.tally.warnings, c.warnings) << c.what;
+  }
+}
+
+TEST(CheckOutputTest, TheCaretStandsUnderTheWordAsTheLineIsShown) {
+  jtqTempDir dir;
+  const std::string file = dir.write("s.jtq", "#cat d\xC3\xA0y\x01 Walk#cend\n");
+  jtqCheckReport report;
+  jtqCheckFinding finding;
+  finding.code = "glued-keyword";
+  finding.place = at(file, 1, 12, 9);
+  finding.message = "glued";
+  report.findings.push_back(finding);
+  const std::string line = file + ":1:12: error: glued [glued-keyword]\n";
+  struct Case {
+    const char* what;
+    bool utf8;
+    std::string shown;
+  } cases[] = {
+      {"a UTF-8 locale: a character a column", true,
+       "   1 | #cat d\xC3\xA0y? Walk#cend\n"
+       "     |           ^~~~~~~~~\n"},
+      {"another locale: a byte a column", false,
+       "   1 | #cat d??y? Walk#cend\n"
+       "     |            ^~~~~~~~~\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(write(report, {true, c.utf8, {}}).diagnostics, line + c.shown) << c.what;
+  }
+}
+
+TEST(CheckOutputTest, FileNamesHaveTheirControlBytesEscaped) {
+  jtqCheckReport report;
+  jtqCheckFinding finding;
+  finding.code = "no-such-file";
+  finding.place = at("e\x1B[31m\xC3\xA0.jtq", 1, 1, 0);
+  finding.message = "there is no such file";
+  report.findings.push_back(finding);
+  EXPECT_EQ(write(report, {}).diagnostics,
+            "e\\x1B[31m\xC3\xA0.jtq:1:1: error: there is no such file [no-such-file]\n");
+}
+
+}  // namespace

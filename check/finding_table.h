@@ -1,0 +1,94 @@
+#ifndef JTQ_CHECK_FINDING_TABLE_H_
+#define JTQ_CHECK_FINDING_TABLE_H_
+
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+
+// Every kind of line that the check writes, once: its stable code, its
+// level and its text. A text holds $1 to $9 where the finding's own words
+// go; a note has no code and is never counted or silenced on its own.
+enum class jtqFindingLevel { Error, Warning, Note };
+
+enum class jtqFindingId {
+  // The file as a whole.
+  NoSuchFile,
+  UnreadableFile,
+  DirectoryFile,
+  ChangedScript,
+  // The header and the mode.
+  ShortHeader,
+  MissingHeader,
+  UnknownLink,
+  NoModeSource,
+  ChangedModeSource,
+  UnknownMode,
+  BadKindWord,
+  // The groupings, as the run notices them.
+  MissingGrouping,
+  ExpectedCategory,
+  ExpectedAlignment,
+  UnclosedCategory,
+  UnclosedAlignment,
+  EntriesPastEnd,
+  CorruptKind,
+  NoReport,
+  // The groupings, where the mistake was made.
+  MissingCend,
+  MissingAend,
+  GluedKeyword,
+  KeywordCase,
+  MisspelledKeyword,
+  // What loads but plays otherwise than meant.
+  NoTime,
+  OddTime,
+  EndlessClock,
+  NoMinute,
+  UnseenEntry,
+  EmptyEntry,
+  NoEntryText,
+  NoOpeningText,
+  MultiWordText,
+  AendForCend,
+  HiddenEntry,
+  WideText,
+  IgnoredWords,
+  HeaderItems,
+  NoHeaderCategory,
+  NoSchedule,
+  // The mode source checked on its own.
+  ModeDefinedTwice,
+  EmptyMode,
+  NotAKind,
+  // Notes.
+  NoteUncertain,
+  NoteTooManyErrors,
+  NoteShownAfter,
+  NoteFirstDefinition,
+  NoteTakenForAend,
+};
+
+struct jtqFindingRow {
+  jtqFindingId id;
+  const char* code;  // empty for a note
+  jtqFindingLevel level;
+  const char* text;
+  // One line for the manual page, whose list of finding codes gives each
+  // row of the table in its order, with this summary; empty for a note.
+  const char* summary;
+};
+
+// The table, in the order of jtqFindingId.
+extern const jtqFindingRow kFindingTable[];
+extern const std::size_t kFindingTableSize;
+
+const jtqFindingRow& findingRow(jtqFindingId id);
+
+// The row whose code is `code`, or null when no finding has it.
+const jtqFindingRow* findingRowOfCode(const std::string& code);
+
+// The text of `id` with $1, $2, ... replaced by `words` in order; a $n
+// beyond them stays empty.
+std::string findingText(jtqFindingId id, std::initializer_list<std::string> words);
+
+#endif  // JTQ_CHECK_FINDING_TABLE_H_

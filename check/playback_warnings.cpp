@@ -1,0 +1,330 @@
+// How playback would show a script that loads, as the check foresees it:
+// the clock it runs, the texts it writes at row 2, column 7, and the report
+// lines its queries write. Reads only the records of the load.
+#include "check/playback_warnings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "check/finding_table.h"
+#include "check/finding_words.h"
+#include "errors/error_table.h"
+#include "mode/mode.h"
+#include "playback/playback.h"
+#include "playback/playback_clock.h"
+#include "playback/schedule_items.h"
+#include "playback/schedule_time.h"
+#include "repair/keyword_guess.h"
+#include "script/grouping_place.h"
+#include "script/script.h"
+
+namespace {
+
+// What `word` was surely meant to be among `candidates`, said as the error
+// for it would say it; empty when no keyword is surely meant.
+std::string keywordMeant(const std::string& word, const std::vector<std::string>& candidates) {
+  const jtqKeywordGuess guess = guessKeyword(word, candidates);
+  switch (guess.kind) {
+    case jtqKeywordGuess::Kind::Glued:
+      return keywordMistakeText(jtqFindingId::GluedKeyword, word, guess.keyword, guess.offset);
+    case jtqKeywordGuess::Kind::Case:
+      return keywordMistakeText(jtqFindingId::KeywordCase, word, guess.keyword, 0);
+    case jtqKeywordGuess::Kind::Typo:
+      return keywordMistakeText(jtqFindingId::MisspelledKeyword, word, guess.keyword, 0);
+    case jtqKeywordGuess::Kind::None:
+      break;
+  }
+  return std::string();
+}
+
+// Whether the four characters of `text` that playback reads, 0, 1, 3 and
+// 4, are digits; the text must hold five.
+bool timeInDigits(const std::string& text) {
+  for (const std::size_t i : {0, 1, 3, 4}) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+// The columns that `text` takes on a terminal: its characters when it is
+// valid UTF-8, else its bytes.
+std::int64_t textWidth(const std::string& text) {
+  std::int64_t width = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) ++width;
+  }
+  return quotedWord(text).find("\\x") == std::string::npos ? width
+                                                           : static_cast<std::int64_t>(text.size());
+}
+
+// A text that playback writes at row 2, column 7, in the order of writing.
+struct jtqShownText {
+  std::int32_t hour;
+  std::int32_t minute;
+  std::int64_t order;  // the opening text -1, then entry indexes
+  std::int64_t word;   // where the text stands in the script, -1 when none does
+  std::string text;
+};
+
+// Warns about the header category: playback asks it for items 1 to 5. Sets
+// `clock` and gives the header when both of its times hold one; null when
+// no clock runs.
+const jtqCategory* headerWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out,
+                                  jtqClockRun& clock) {
+  const jtqScript& script = load.script;
+  const jtqGroupingPlace first = groupingPlace(load.mode, kHeaderModeIndex);
+  if (first.kind != Category) {
+    const jtqException& error =
+        first.kind == Alignment ? errObjectInCategoryNotGiven : errCorruptGroupingValue;
+    const std::int64_t at =
+        first.kind == Alignment ? script.alignments[static_cast<std::size_t>(first.record)].firstWord : 2;
+    out.push_back(finding(jtqFindingId::NoHeaderCategory, scriptWord(at),
+                          findingText(jtqFindingId::NoHeaderCategory, {reportOf(error)})));
+    return nullptr;
+  }
+  const jtqCategory& header = script.categories[static_cast<std::size_t>(first.record)];
+  // "a, b or c" of the items it lacks.
+  std::string missing;
+  for (std::int32_t item = std::max(header.count, kTitleItem); item <= kOpeningItem; ++item) {
+    if (!missing.empty()) missing += item == kOpeningItem ? " or " : ", ";
+    missing += kHeaderItemNames[item];
+  }
+  if (!missing.empty()) {
+    out.push_back(finding(jtqFindingId::HeaderItems, scriptWord(header.firstWord),
+                          findingText(jtqFindingId::HeaderItems,
+                                      {missing, reportOf(errQueriedIndexTooHigh),
+                                       header.count <= kEndItem ? " and runs no clock" : ""})));
+  } else if (header.count == kOpeningItem + 1) {
+    out.push_back(finding(jtqFindingId::NoOpeningText, scriptWord(header.firstWord),
+                          findingText(jtqFindingId::NoOpeningText,
+                                      {quotedWord(header.items[kOpeningItem])})));
+  }
+  // How the times were read is said only of a clock that runs.
+  bool known = true;
+  std::vector<jtqPendingFinding> oddTimes;
+  for (const std::int32_t item : {kStartItem, kEndItem}) {
+    if (item >= header.count) {
+      known = false;
+      continue;
+    }
+    jtqTime& time = item == kStartItem ? clock.start : clock.end;
+    const std::string& text = header.items[static_cast<std::size_t>(item)];
+    const std::string name = kHeaderItemNames[item];
+    if (!time.parse(text)) {
+      known = false;
+      out.push_back(finding(jtqFindingId::NoTime, scriptWord(header.firstWord + item),
+                            findingText(jtqFindingId::NoTime, {name, quotedWord(text)})));
+    } else if (!timeInDigits(text)) {
+      oddTimes.push_back(finding(jtqFindingId::OddTime, scriptWord(header.firstWord + item),
+                                 findingText(jtqFindingId::OddTime,
+                                             {"the " + name, quotedWord(text),
+                                              std::string(item == kStartItem
+                                                              ? "so the clock starts at "
+                                                              : "so the clock ends at ") +
+                                                  clockText(time.hour, time.minute)})));
+    }
+  }
+  if (!known) return nullptr;
+  for (jtqPendingFinding& odd : oddTimes) out.push_back(std::move(odd));
+  if (!clock.ends()) {
+    out.push_back(finding(jtqFindingId::EndlessClock, scriptWord(header.firstWord + kEndItem),
+                          findingText(jtqFindingId::EndlessClock,
+                                      {clockText(clock.start.hour, clock.start.minute),
+                                       quotedWord(header.items[kEndItem])})));
+  }
+  return &header;
+}
+
+// Warns about what is written at row 2, column 7: a text overwritten in the
+// minute it is shown, and a wide text whose tail a shorter one leaves
+// behind. `shown` holds every text written, in any order; a sort puts them
+// in the order of writing.
+void shownTextWarnings(const jtqLoadView& load, std::vector<jtqShownText>& shown,
+                       std::vector<jtqPendingFinding>& out) {
+  std::sort(shown.begin(), shown.end(), [](const jtqShownText& a, const jtqShownText& b) {
+    if (a.order < 0 || b.order < 0) return a.order < b.order;
+    if (a.hour != b.hour) return a.hour < b.hour;
+    if (a.minute != b.minute) return a.minute < b.minute;
+    return a.order < b.order;
+  });
+  for (std::size_t k = 0; k + 1 < shown.size(); ++k) {
+    const jtqShownText& text = shown[k];
+    const jtqShownText& next = shown[k + 1];
+    if (text.order >= 0 && next.hour == text.hour && next.minute == text.minute) {
+      const auto entry = [&](std::int64_t word) {
+        return quotedWord(load.word(word - 1) + " " + load.word(word));
+      };
+      jtqPendingFinding hidden =
+          finding(jtqFindingId::HiddenEntry, scriptWord(text.word),
+                  findingText(jtqFindingId::HiddenEntry,
+                              {entry(text.word), clockText(text.hour, text.minute),
+                               entry(next.word)}));
+      hidden.notes.push_back({scriptWord(next.word),
+                              findingText(jtqFindingId::NoteShownAfter, {quotedWord(next.text)})});
+      out.push_back(std::move(hidden));
+    }
+    const std::int64_t width = textWidth(text.text);
+    if (width > kEntryWipeWidth && textWidth(next.text) < width && text.word >= 0) {
+      out.push_back(finding(jtqFindingId::WideText, scriptWord(text.word),
+                            findingText(jtqFindingId::WideText,
+                                        {quotedWord(text.text), std::to_string(width),
+                                         quotedWord(next.text)})));
+    }
+  }
+}
+
+// Warns about the entries that playback tests every minute.
+void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqCategory& header,
+                   std::vector<jtqPendingFinding>& out) {
+  const jtqScript& script = load.script;
+  const jtqMode& mode = load.mode;
+  const jtqScheduleLookup lookup = findSchedule(mode);
+  if (lookup.record < 0) {
+    // Playback then tests the first alignment's categories, and each test
+    // fails with a report, every minute.
+    if (script.alignments.empty() || script.alignments.front().count == 0 || clock.runsNoMinute()) {
+      return;
+    }
+    // The place to look: the category that stands where the alignment of
+    // entries should, or else the first alignment.
+    std::int64_t at = script.alignments.front().firstWord;
+    if (mode.kindCount > 1) {
+      const jtqGroupingPlace second = groupingPlace(mode, kScheduleModeIndex);
+      if (second.kind == Category) {
+        at = script.categories[static_cast<std::size_t>(second.record)].firstWord;
+      }
+    }
+    out.push_back(finding(jtqFindingId::NoSchedule, scriptWord(at),
+                          findingText(jtqFindingId::NoSchedule,
+                                      {quotedWord(mode.modeName), reportOf(*lookup.error),
+                                       plural(script.alignments.front().count, "category",
+                                              "categories")})));
+    return;
+  }
+
+  const jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(lookup.record)];
+  if (clock.runsNoMinute()) {
+    // Said once for the whole schedule rather than once an entry.
+    if (schedule.count > 0) {
+      out.push_back(finding(jtqFindingId::NoMinute, scriptWord(header.firstWord + kEndItem),
+                            findingText(jtqFindingId::NoMinute,
+                                        {plural(schedule.count, "entry is", "entries are")})));
+    }
+    return;
+  }
+  std::vector<jtqShownText> shown;
+  shown.push_back({clock.start.hour, clock.start.minute, -1,
+                   header.count > kOpeningItem ? header.firstWord + kOpeningItem : -1,
+                   header.count > kOpeningItem ? header.items[kOpeningItem] : std::string("null")});
+  for (std::size_t i = 0; i < schedule.categories.size(); ++i) {
+    const jtqCategory& entry = schedule.categories[i];
+    const std::string& time = entry.items[kEntryTimeItem];
+    const bool complete = time.size() >= kTimeTextLength;
+    const std::int32_t hour = complete ? timePairValue(time, 0) : 0;
+    const std::int32_t minute = complete ? timePairValue(time, 3) : 0;
+    const std::string readAs =
+        complete && !timeInDigits(time) ? " (read as " + clockText(hour, minute) + ")" : "";
+    if (!complete || !clock.draws(hour, minute)) {
+      const std::string why = !complete ? "holds no time (hh:mm)"
+                                        : "never equals the clock (" + clock.span() + ")";
+      out.push_back(finding(jtqFindingId::UnseenEntry, scriptWord(entry.firstWord + kEntryTimeItem),
+                            findingText(jtqFindingId::UnseenEntry, {quotedWord(time) + readAs, why})));
+      continue;
+    }
+    if (!readAs.empty() && entry.count > 2) {
+      out.push_back(finding(jtqFindingId::OddTime, scriptWord(entry.firstWord + kEntryTimeItem),
+                            findingText(jtqFindingId::OddTime,
+                                        {"the entry's time", quotedWord(time),
+                                         "so the entry is shown at " + clockText(hour, minute)})));
+    }
+    if (entry.count <= 2) {
+      out.push_back(finding(jtqFindingId::EmptyEntry, scriptWord(entry.firstWord),
+                            findingText(jtqFindingId::EmptyEntry,
+                                        {quotedWord(time), reportOf(errQueriedIndexTooHigh)})));
+      continue;  // shows "null", which stands nowhere in the script
+    }
+    if (entry.count == 3) {
+      out.push_back(finding(jtqFindingId::NoEntryText, scriptWord(entry.firstWord),
+                            findingText(jtqFindingId::NoEntryText,
+                                        {time, quotedWord(entry.items[kEntryTextItem])})));
+    }
+    shown.push_back({hour, minute, static_cast<std::int64_t>(i), entry.firstWord + kEntryTextItem,
+                     entry.items[kEntryTextItem]});
+    // Words between the text and the "#cend".
+    std::int32_t swallowed = -1;
+    for (std::int32_t k = 2; k + 2 < entry.count && swallowed < 0; ++k) {
+      if (entry.items[static_cast<std::size_t>(k)] == script.alignClose &&
+          entry.items[static_cast<std::size_t>(k) + 1] == script.catOpen) {
+        swallowed = k;
+      }
+    }
+    if (swallowed >= 0) {
+      const std::int64_t at = entry.firstWord + swallowed;
+      jtqPendingFinding aend =
+          finding(jtqFindingId::AendForCend, scriptWord(at),
+                  findingText(jtqFindingId::AendForCend,
+                              {load.opening(at + 1), load.opening(entry.firstWord)}));
+      aend.fix.push_back({scriptWord(at), script.catClose});
+      out.push_back(std::move(aend));
+    } else if (entry.count > 4) {
+      jtqPendingFinding words =
+          finding(jtqFindingId::MultiWordText, scriptWord(entry.firstWord + 3),
+                  findingText(jtqFindingId::MultiWordText,
+                              {std::to_string(entry.count - 3),
+                               quotedWord(entry.items[kEntryTextItem])}));
+      // A keyword written amiss among them is where the entry was meant
+      // to end or the next to begin.
+      for (std::int32_t k = 3; k + 1 < entry.count; ++k) {
+        const std::string& word = entry.items[static_cast<std::size_t>(k)];
+        const std::string meant = keywordMeant(word, {script.catClose, script.catOpen});
+        if (!meant.empty()) {
+          words.notes.push_back({scriptWord(entry.firstWord + k), meant});
+          break;
+        }
+      }
+      out.push_back(std::move(words));
+    }
+  }
+  shownTextWarnings(load, shown, out);
+}
+
+}  // namespace
+
+void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out) {
+  jtqClockRun clock;
+  if (const jtqCategory* header = headerWarnings(load, out, clock)) {
+    entryWarnings(load, clock, *header, out);
+  }
+  const jtqScript& script = load.script;
+  if (script.cursor >= 0 && script.cursor < script.tokenCount) {
+    jtqPendingFinding ignored =
+        finding(jtqFindingId::IgnoredWords, scriptWord(script.cursor),
+                findingText(jtqFindingId::IgnoredWords,
+                            {plural(script.tokenCount - script.cursor, "word", "words"),
+                             quotedWord(load.mode.modeName),
+                             script.tokenCount - script.cursor == 1 ? "is" : "are"}));
+    // The load never tests the word after an alignment's last category:
+    // when it is no "#aend", the words from it on are what was meant.
+    const jtqGroupingPlace last =
+        load.mode.kindCount > 0 ? groupingPlace(load.mode, load.mode.kindCount - 1)
+                                : jtqGroupingPlace{Category, -1};
+    const std::int64_t taken = script.cursor - 1;
+    if (last.kind == Alignment && last.record >= 0 && taken > 0 &&
+        load.word(taken) != script.alignClose) {
+      const jtqAlignment& alignment = script.alignments[static_cast<std::size_t>(last.record)];
+      const jtqKeywordGuess guess = guessKeyword(load.word(taken), {script.catOpen});
+      ignored.notes.push_back(
+          {scriptWord(taken),
+           findingText(jtqFindingId::NoteTakenForAend,
+                       {quotedWord(load.word(taken)), quotedWord(alignment.name),
+                        guess.kind == jtqKeywordGuess::Kind::None
+                            ? std::string()
+                            : "; " + quotedWord(guess.keyword) + " was surely meant"})});
+    }
+    out.push_back(std::move(ignored));
+  }
+}
+

@@ -1,0 +1,19 @@
+#ifndef JTQ_CHECK_PLAYBACK_WARNINGS_H_
+#define JTQ_CHECK_PLAYBACK_WARNINGS_H_
+
+#include <vector>
+
+#include "check/check_load_view.h"
+#include "check/check_record.h"
+
+// The warnings for a script that loads: each thing that playback would do
+// otherwise than surely meant (a time that holds no time or is read from
+// other characters than digits, a clock that never ends or never runs, an
+// entry never shown or never seen, an entry or header without its text, a
+// text of several words or too wide, an "#aend" for a "#cend", words the
+// load ignores, groupings where playback does not look for them), each
+// once, at its word. Linear in the entries, but for one sort of the texts
+// shown.
+void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out);
+
+#endif  // JTQ_CHECK_PLAYBACK_WARNINGS_H_

@@ -1,0 +1,508 @@
+// The script check: a run's own load, then a reading of what it left behind.
+//
+// The load is the run's, so the check can never disagree with a run about
+// whether a script loads. Where it stopped is read off the report lines it
+// wrote (logged while it runs) and off the records it built: each record
+// notes the word where its reading began, and the mode source's stream
+// counts the words it stored. Words' lines and columns are found only at
+// the end, by one more pass over the file that holds them.
+//
+// After a refusal, the repair of its mistake (repair/) is made in a copy of
+// the words, which is loaded the run's way again: each round gives one
+// error, mapped back to the file's words, until a load passes, no repair
+// is certain, or the rounds reach kMaxCheckErrors. The verdict is the first
+// load's. A load that passes gets the warnings of playback_warnings.
+#include "check/script_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "check/check_load_view.h"
+#include "check/check_record.h"
+#include "check/finding_table.h"
+#include "check/finding_words.h"
+#include "check/playback_warnings.h"
+#include "check/report_log.h"
+#include "check/report_text.h"
+#include "errors/constants.h"
+#include "errors/error_table.h"
+#include "mode/mode.h"
+#include "repair/script_repair.h"
+#include "repair/word_copy.h"
+#include "script/grouping_place.h"
+#include "script/load_pipeline.h"
+#include "script/script.h"
+#include "text/word_stream.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Refusals, as the run notices them
+
+// The words of one kind of top-level grouping, as its refusals name them.
+struct jtqGroupingWords {
+  const char* open;     // "#cat"
+  const char* close;    // "#cend"
+  const char* noun;     // "category"
+  const char* article;  // "a"
+};
+constexpr jtqGroupingWords kCategoryWords{"#cat", "#cend", "category", "a"};
+constexpr jtqGroupingWords kAlignmentWords{"#align", "#aend", "alignment", "an"};
+
+// A top-level grouping, beginning at word `first`, that failed on its own
+// (not in one of an alignment's categories): the script ended before it,
+// it did not begin with its opening word, or it has no closing word.
+jtqPendingFinding topLevelRefusal(const jtqLoadView& load, std::int32_t code,
+                                  jtqGroupingPlace place, std::int64_t first,
+                                  const jtqGroupingWords& words) {
+  const std::string grouping = load.grouping(modeIndexOf(load.mode, place));
+  const std::string kind = std::string(words.article) + " " + words.noun;
+  const bool isCategory = words.open == kCategoryWords.open;
+  if (code == errCurrentObjectTooHigh.code) {
+    return finding(jtqFindingId::MissingGrouping, scriptWord(load.lastWord()),
+                   findingText(jtqFindingId::MissingGrouping,
+                               {grouping, kind + " (\"" + words.open + "\" ... \"" + words.close +
+                                              "\")"}));
+  }
+  if (code == errBadInitialPosition50.code || code == errBadInitialPosition51.code) {
+    const jtqFindingId id =
+        isCategory ? jtqFindingId::ExpectedCategory : jtqFindingId::ExpectedAlignment;
+    return finding(id, scriptWord(first),
+                   findingText(id, {grouping + " (" + kind + ")", quotedWord(load.word(first))}));
+  }
+  if (isCategory) {
+    return finding(jtqFindingId::UnclosedCategory, scriptWord(first),
+                   findingText(jtqFindingId::UnclosedCategory,
+                               {load.opening(first), "the end of the script"}));
+  }
+  return finding(jtqFindingId::UnclosedAlignment, scriptWord(first),
+                 findingText(jtqFindingId::UnclosedAlignment, {load.opening(first)}));
+}
+
+// A grouping of the build that failed: its report says what, the record
+// with the raised status says where.
+jtqPendingFinding buildRefusal(const jtqLoadView& load, const jtqException& cause) {
+  const jtqScript& script = load.script;
+  const std::int32_t code = cause.code;
+
+  for (std::size_t k = 0; k < script.categories.size(); ++k) {
+    const jtqCategory& record = script.categories[k];
+    if (!record.status.raised) continue;
+    return topLevelRefusal(load, code, {Category, static_cast<std::int32_t>(k)}, record.firstWord,
+                           kCategoryWords);
+  }
+
+  for (std::size_t j = 0; j < script.alignments.size(); ++j) {
+    const jtqAlignment& alignment = script.alignments[j];
+    const std::int64_t c = alignment.firstWord;
+    if (alignment.status.raised) {
+      return topLevelRefusal(load, code, {Alignment, static_cast<std::int32_t>(j)}, c,
+                             kAlignmentWords);
+    }
+    for (std::size_t i = 0; i < alignment.categories.size(); ++i) {
+      const jtqCategory& record = alignment.categories[i];
+      if (!record.status.raised) continue;
+      const std::int64_t p = record.firstWord;
+      const std::string which = "category " + std::to_string(i + 1) + " of the alignment " +
+                                quotedWord(alignment.name);
+      if (code == errQueriedIndexTooHigh.code) {
+        return finding(jtqFindingId::EntriesPastEnd, scriptWord(c),
+                       findingText(jtqFindingId::EntriesPastEnd,
+                                   {load.opening(c),
+                                    plural(alignment.count, "category", "categories"), which}));
+      }
+      if (code == errBadInitialPosition50.code) {
+        return finding(jtqFindingId::ExpectedCategory, scriptWord(p),
+                       findingText(jtqFindingId::ExpectedCategory,
+                                   {which, quotedWord(load.word(p))}));
+      }
+      // No "#cend" after it: name the "#aend" that it runs past, if any.
+      bool closed = false;
+      for (std::int64_t e = p + 1; e < load.tokenCount() && !closed; ++e) {
+        closed = load.word(e) == script.alignClose;
+      }
+      return finding(jtqFindingId::UnclosedCategory, scriptWord(p),
+                     findingText(jtqFindingId::UnclosedCategory,
+                                 {load.opening(p),
+                                  closed ? "\"#aend\"" : "the end of the script"}));
+    }
+  }
+
+  // Only a corrupt kinds entry fails a build before any grouping is read;
+  // the mode source's passes never make one.
+  return finding(jtqFindingId::CorruptKind, scriptWord(2),
+                 findingText(jtqFindingId::CorruptKind, {quotedWord(load.mode.modeName)}));
+}
+
+// The names that the mode source defines, in file order, each once.
+std::vector<std::string> definedModeNames(const std::string& modeSourcePath) {
+  std::vector<std::string> names;
+  jtqWordStream input;
+  if (!input.open(modeSourcePath.c_str())) return names;
+  std::string word;
+  bool named = false;
+  while (input.next(word)) {
+    if (named && std::find(names.begin(), names.end(), word) == names.end()) names.push_back(word);
+    named = word == kModeDefKeyword;
+  }
+  return names;
+}
+
+// "; it defines "a", "b" and "c"", with the nearest named.
+std::string modeNamesText(const std::vector<std::string>& names, const std::string& nearest) {
+  if (names.empty()) return "; it defines no mode";
+  std::string text = "; it defines ";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += quotedWord(names[i]);
+  }
+  if (!nearest.empty()) text += ", of which " + quotedWord(nearest) + " is the nearest";
+  return text;
+}
+
+// What the check knows of the files beyond the load.
+struct jtqCheckFiles {
+  const std::string& scriptPath;
+  const std::string& scriptName;
+  const std::string& modeSourceName;
+  std::vector<std::string> modeNames;
+};
+
+// Why the load stopped, from the first report line it wrote. `firstLoad`:
+// the load of the file itself, not of a repaired copy of its words.
+jtqPendingFinding refusalOf(const jtqLoadView& load, const std::vector<jtqException>& reported,
+                            const jtqCheckFiles& files, bool firstLoad) {
+  if (reported.empty()) {
+    return finding(jtqFindingId::NoReport, kWholeFile, findingText(jtqFindingId::NoReport, {}));
+  }
+  const jtqException& first = reported.front();
+  const std::int32_t code = first.code;
+  const jtqMode& mode = load.mode;
+  const bool built = std::any_of(reported.begin(), reported.end(), [](const jtqException& e) {
+    return e.code == errPoorAdherenceToMode.code;
+  });
+  const std::string modeSource = quotedWord(files.modeSourceName);
+
+  if (code == errBadStream.code && firstLoad) {
+    // The count pass is the last stage when it fails; a failed read pass
+    // shows at a later stage's report.
+    if (reported.size() > 1) {
+      return finding(jtqFindingId::ChangedScript, kWholeFile,
+                     findingText(jtqFindingId::ChangedScript, {}));
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(files.scriptPath, error)) {
+      return finding(jtqFindingId::NoSuchFile, kWholeFile,
+                     findingText(jtqFindingId::NoSuchFile, {}));
+    }
+    if (std::filesystem::is_directory(files.scriptPath, error)) {
+      return finding(jtqFindingId::DirectoryFile, kWholeFile,
+                     findingText(jtqFindingId::DirectoryFile, {}));
+    }
+    return finding(jtqFindingId::UnreadableFile, kWholeFile,
+                   findingText(jtqFindingId::UnreadableFile, {"the script"}));
+  }
+  if (code == errCurrentObjectTooHigh.code && !built) {
+    return finding(jtqFindingId::ShortHeader, scriptWord(load.lastWord()),
+                   findingText(jtqFindingId::ShortHeader,
+                               {plural(load.tokenCount(), "word", "words")}));
+  }
+  if (code == errBadModeSourceLink.code) {
+    const std::string meant = load.tokenCount() >= 3 ? nearestName(mode.linkName, {kModeSourceLinkName}) : "";
+    return finding(jtqFindingId::UnknownLink, scriptWord(1),
+                   findingText(jtqFindingId::UnknownLink,
+                               {quotedWord(mode.linkName),
+                                meant.empty() ? "" : ", which was surely meant"}));
+  }
+  if (code == errModeSourceBadStream.code) {
+    // The kinds array exists once the count pass has succeeded.
+    const jtqFindingId id =
+        mode.kinds.empty() ? jtqFindingId::NoModeSource : jtqFindingId::ChangedModeSource;
+    return finding(id, scriptWord(1), findingText(id, {modeSource}));
+  }
+  if (code == errIncompleteOrNoneFound.code) {
+    return finding(jtqFindingId::UnknownMode, scriptWord(2),
+                   findingText(jtqFindingId::UnknownMode,
+                               {quotedWord(mode.modeName), modeSource,
+                                modeNamesText(files.modeNames,
+                                              nearestName(mode.modeName, files.modeNames))}));
+  }
+  if (code == errInvalidGroupingTag.code) {
+    // The pass stopped at the word it could not take.
+    jtqWordRef at;
+    at.inModeSource = true;
+    at.word = mode.input.wordsRead() - 1;
+    return finding(jtqFindingId::BadKindWord, at,
+                   findingText(jtqFindingId::BadKindWord,
+                               {quotedWord(mode.modeName), files.scriptName}));
+  }
+  return buildRefusal(load, first);
+}
+
+// ---------------------------------------------------------------------------
+// Where the mistake was made
+
+// The error for the mistake that `repair` names, with the run's refusal as
+// its note where the two lie apart, and the repair as its fix.
+jtqPendingFinding mistakeFinding(const jtqLoadView& load, const jtqRepair& repair,
+                                 jtqPendingFinding refusal) {
+  using Mistake = jtqRepair::Mistake;
+  const std::string found =
+      repair.word >= 0 && repair.word < load.tokenCount() ? load.word(repair.word) : "";
+  jtqWordRef at = scriptWord(repair.word);
+  jtqPendingFinding mistake = finding(jtqFindingId::NoReport, at, "");
+  switch (repair.mistake) {
+    case Mistake::MissingCend:
+    case Mistake::MissingAend: {
+      at.atEnd = true;
+      const bool category = repair.mistake == Mistake::MissingCend;
+      const std::string to = repair.ranInto < 0 ? std::string("the end of the script")
+                                                : quotedWord(load.word(repair.ranInto));
+      mistake = category ? finding(jtqFindingId::MissingCend, at,
+                                   findingText(jtqFindingId::MissingCend,
+                                               {load.opening(repair.opened), to}))
+                         : finding(jtqFindingId::MissingAend, at,
+                                   findingText(jtqFindingId::MissingAend,
+                                               {load.opening(repair.opened)}));
+      mistake.fix.push_back({at, " " + repair.keyword});
+      break;
+    }
+    case Mistake::GluedKeyword: {
+      mistake = finding(jtqFindingId::GluedKeyword, at,
+                        keywordMistakeText(jtqFindingId::GluedKeyword, found, repair.keyword,
+                                           repair.offset));
+      jtqWordRef cut = at;
+      cut.offset = static_cast<std::int64_t>(repair.offset);
+      cut.length = 0;
+      mistake.fix.push_back({cut, " "});
+      break;
+    }
+    case Mistake::KeywordCase:
+    case Mistake::MisspelledKeyword: {
+      const jtqFindingId id = repair.mistake == Mistake::KeywordCase
+                                  ? jtqFindingId::KeywordCase
+                                  : jtqFindingId::MisspelledKeyword;
+      mistake = finding(id, at, keywordMistakeText(id, found, repair.keyword, 0));
+      mistake.fix.push_back({at, repair.keyword});
+      break;
+    }
+    case Mistake::MissingHeader:
+      mistake = finding(jtqFindingId::MissingHeader, at,
+                        findingText(jtqFindingId::MissingHeader, {quotedWord(found)}));
+      break;
+    case Mistake::WrongName:
+      // The refusal names the word itself; the repair is its fix.
+      refusal.fix.push_back({refusal.at, repair.keyword});
+      return refusal;
+    case Mistake::None:
+      return refusal;
+  }
+  // Where the run noticed it, when that is another place.
+  const jtqWordRef& noticed = refusal.at;
+  const bool samePlace = noticed.inModeSource == mistake.at.inModeSource &&
+                         noticed.word == mistake.at.word && !mistake.at.atEnd &&
+                         noticed.offset == mistake.at.offset;
+  if (!samePlace) mistake.notes.push_back({noticed, std::move(refusal.message)});
+  return mistake;
+}
+
+// ---------------------------------------------------------------------------
+// The check
+
+// One load of the check, the run's way, and what it reported.
+struct jtqCheckLoad {
+  jtqScript script;
+  jtqMode mode;
+  bool refused = false;
+  std::vector<jtqException> reported;
+
+  ~jtqCheckLoad() {
+    releaseLoad(script, mode);
+    releaseTokens(script.tokens);
+  }
+};
+
+// A load of the script at `scriptPath` the run's way, or, given `words`,
+// of those words in place of the file's.
+std::unique_ptr<jtqCheckLoad> checkLoad(const std::string& scriptPath,
+                                        const std::string& modeSourcePath,
+                                        const std::vector<std::string>* words) {
+  auto load = std::make_unique<jtqCheckLoad>();
+  load->script.fileName = scriptPath.c_str();
+  jtqReportLog log;
+  try {
+    if (words == nullptr) {
+      loadScript(load->script, load->mode, modeSourcePath.c_str());
+    } else {
+      load->script.tokens = *words;
+      load->script.tokenCount = static_cast<std::int32_t>(words->size());
+      runLoadPipeline(load->script, load->mode, modeSourcePath.c_str());
+    }
+  } catch (const jtqException&) {
+    load->refused = true;
+  }
+  load->reported = std::move(log.lines);
+  return load;
+}
+
+// A place in the repaired words as a place in the file's.
+jtqWordRef original(const jtqWordCopy& copy, jtqWordRef ref) {
+  if (ref.inModeSource || ref.word < 0) return ref;
+  if (ref.word >= static_cast<std::int64_t>(copy.words().size())) return ref;
+  const jtqWordOrigin& origin = copy.origin(static_cast<std::size_t>(ref.word));
+  jtqWordRef mapped;
+  mapped.word = origin.word;
+  if (origin.atEnd) {
+    mapped.offset = origin.offset;
+    mapped.length = origin.length;
+    mapped.atEnd = true;
+    return mapped;
+  }
+  mapped.offset = origin.offset + ref.offset;
+  if (ref.length >= 0) {
+    mapped.length = ref.length;
+  } else if (origin.length >= 0) {
+    mapped.length = std::max<std::int64_t>(origin.length - ref.offset, 0);
+  }
+  mapped.atEnd = ref.atEnd;
+  return mapped;
+}
+
+void mapFinding(const jtqWordCopy& copy, jtqPendingFinding& finding) {
+  finding.at = original(copy, finding.at);
+  for (jtqPendingNote& note : finding.notes) note.at = original(copy, note.at);
+  for (jtqPendingNote& edit : finding.fix) edit.at = original(copy, edit.at);
+}
+
+// Whether a refusal is one that a repair may follow: the script's words are
+// at fault, not a file.
+bool repairable(jtqFindingId id) {
+  switch (id) {
+    case jtqFindingId::NoSuchFile:
+    case jtqFindingId::UnreadableFile:
+    case jtqFindingId::DirectoryFile:
+    case jtqFindingId::ChangedScript:
+    case jtqFindingId::NoModeSource:
+    case jtqFindingId::ChangedModeSource:
+    case jtqFindingId::BadKindWord:
+    case jtqFindingId::CorruptKind:
+    case jtqFindingId::NoReport:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// Whether the load that `refusal` stopped had read every word of the
+// script: a grouping that runs on to the end leaves none unread.
+bool loadReadToEnd(const jtqPendingFinding& refusal) {
+  if (refusal.id == jtqFindingId::UnclosedAlignment) return true;
+  if (refusal.id != jtqFindingId::UnclosedCategory) return false;
+  const std::string end = "the end of the script";
+  const std::size_t at = refusal.message.rfind(end);
+  return at != std::string::npos && at + end.size() == refusal.message.size();
+}
+
+bool samePlace(const jtqWordRef& a, const jtqWordRef& b) {
+  return a.inModeSource == b.inModeSource && a.word == b.word && a.offset == b.offset &&
+         a.length == b.length && a.atEnd == b.atEnd;
+}
+
+bool sameError(const jtqPendingFinding& a, const jtqPendingFinding& b) {
+  return a.id == b.id && samePlace(a.at, b.at) && a.message == b.message;
+}
+
+std::string reportLinesOf(const std::vector<jtqException>& reported) {
+  std::string lines;
+  for (const jtqException& error : reported) {
+    lines += reportLineText(error) + "\n";
+  }
+  return lines;
+}
+
+}  // namespace
+
+jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::string& scriptName,
+                                   const std::string& modeSourcePath,
+                                   const std::string& modeSourceName) {
+  jtqCheckReport report;
+  jtqCheckFiles files{scriptPath, scriptName, modeSourceName, {}};
+  std::vector<jtqPendingFinding> pending;
+
+  std::unique_ptr<jtqCheckLoad> load = checkLoad(scriptPath, modeSourcePath, nullptr);
+  report.refused = load->refused;
+  report.reportLines = reportLinesOf(load->reported);
+  if (report.refused) {
+    report.reportLines += "FATAL " + reportLineText(errMainRoutine) + "\n";
+  }
+
+  // After a refusal: the repair of each error, loaded the run's way, until
+  // a load passes or no repair is certain.
+  // The words as repairs edit them: copied only for a refused script, so
+  // that a script that loads costs no more than its load.
+  jtqWordCopy copy(load->refused ? load->script.tokens : std::vector<std::string>());
+  bool first = true;
+  int errors = 0;
+  bool namesRead = false;
+  while (load->refused) {
+    // Read once, when a load first stops at the mode's name.
+    if (!namesRead && !load->reported.empty() &&
+        load->reported.front().code == errIncompleteOrNoneFound.code) {
+      namesRead = true;
+      files.modeNames = definedModeNames(modeSourcePath);
+    }
+    const jtqLoadView view{load->script, load->mode};
+    jtqPendingFinding refusal = refusalOf(view, load->reported, files, first);
+    const std::int32_t code = load->reported.empty() ? 0 : load->reported.front().code;
+    const bool readToEnd = loadReadToEnd(refusal);
+    jtqRepair repair;
+    // A mistake that a repair names is in the words too, so this holds of
+    // the error below as well.
+    const bool wordsAtFault = repairable(refusal.id);
+    if (wordsAtFault) repair = findRepair(load->script, load->mode, code, files.modeNames);
+    const bool certain =
+        repair.mistake != jtqRepair::Mistake::None && repair.mistake != jtqRepair::Mistake::MissingHeader;
+    jtqPendingFinding error = mistakeFinding(view, repair, std::move(refusal));
+    ++errors;
+    // Said only where words follow that the check then leaves unread.
+    if (wordsAtFault && !certain && !readToEnd && error.at.word >= 0 &&
+        error.at.word + 1 < load->script.tokenCount) {
+      error.notes.push_back({error.at, findingText(jtqFindingId::NoteUncertain, {})});
+    } else if (certain && errors == kMaxCheckErrors) {
+      error.notes.push_back({error.at, findingText(jtqFindingId::NoteTooManyErrors, {})});
+    }
+    mapFinding(copy, error);
+    // A repair that led back to the same error made no progress: the
+    // check stops rather than say it again.
+    if (!pending.empty() && sameError(pending.back(), error)) break;
+    pending.push_back(std::move(error));
+    if (!certain || errors == kMaxCheckErrors) break;
+
+    applyRepair(repair, copy);
+    // The last load goes before the next is made: one at a time.
+    load.reset();
+    load = checkLoad(scriptPath, modeSourcePath, &copy.words());
+    first = false;
+  }
+  if (!load->refused) {
+    std::vector<jtqPendingFinding> warnings;
+    {
+      // Playback's queries are not run, but what a warning asks of the
+      // records reports nothing either way.
+      jtqReportLog log;
+      findPlaybackWarnings(jtqLoadView{load->script, load->mode}, warnings);
+    }
+    for (jtqPendingFinding& warning : warnings) {
+      if (report.refused) mapFinding(copy, warning);
+      pending.push_back(std::move(warning));
+    }
+  }
+  load.reset();
+  report.findings = placeFindings(std::move(pending), scriptPath, scriptName, modeSourcePath,
+                                  modeSourceName);
+  return report;
+}

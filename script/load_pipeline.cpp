@@ -1,0 +1,50 @@
+#include "script/load_pipeline.h"
+
+#include "errors/constants.h"
+#include "errors/error_table.h"
+#include "mode/mode.h"
+#include "script/script.h"
+
+namespace {
+void stopIfRaised(const jtqException& status) {
+  if (status.raised) throw errMainRoutine;
+}
+}  // namespace
+
+void runLoadPipeline(jtqScript& script, jtqMode& mode) {
+  runLoadPipeline(script, mode, kModeSourceFile);
+}
+
+void runLoadPipeline(jtqScript& script, jtqMode& mode, const char* modeSourceFile) {
+  // A failed header read raises the mode's status too; the link check's
+  // test catches it.
+  script.readHeader(mode);
+  mode.checkSourceLink();
+  stopIfRaised(mode.status);
+  // The accepted link has named "standard.jtq"; a run reads just that.
+  mode.sourceFile = modeSourceFile;
+  mode.countKinds();
+  stopIfRaised(mode.status);
+  mode.kinds = std::vector<std::int32_t>(static_cast<std::size_t>(mode.kindCount), Category);
+  mode.readKinds();
+  stopIfRaised(mode.status);
+  script.buildGroupings(mode);
+  stopIfRaised(script.status);
+}
+
+void loadScript(jtqScript& script, jtqMode& mode) { loadScript(script, mode, kModeSourceFile); }
+
+void loadScript(jtqScript& script, jtqMode& mode, const char* modeSourceFile) {
+  script.countTokens();
+  stopIfRaised(script.status);
+  script.tokens = std::vector<std::string>(static_cast<std::size_t>(script.tokenCount));
+  // No test after the read pass: its failure surfaces at a later stage's.
+  script.readTokens();
+  runLoadPipeline(script, mode, modeSourceFile);
+}
+
+void releaseLoad(jtqScript& script, jtqMode& mode) {
+  releaseCategories(script.categoryCount, script.categories);
+  releaseAlignments(script.alignmentCount, script.alignments);
+  releaseKinds(mode.kinds);
+}
