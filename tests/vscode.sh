@@ -15,8 +15,8 @@
 #
 # HOME, the XDG folders, TMPDIR and npm's cache point into build/vscode
 # (editors/vscode/npm_env.sh): a run writes nothing outside the build tree.
-# Without chromium, npm or the npm registry, the suite says "skipped" and
-# why, and ends with 0; under CI (CI=true) it fails instead.
+# Without chromium, Node 20, npm or the npm registry, the suite says
+# "skipped" and why, and ends with 0; under CI (CI=true) it fails instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/gcc}
@@ -29,25 +29,38 @@ skip() {
 
 [[ -x "$build/jtq" ]] || fail "no $build/jtq: build it first (cmake --workflow --preset gcc)"
 jtq=$(cd "$build" && pwd)/jtq
-chromium=${JTQ_CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
-[[ -n "$chromium" ]] || skip "chromium not found (Debian: chromium; or JTQ_CHROMIUM=PROGRAM)"
 command -v node >/dev/null 2>&1 || skip "node not found (Debian: nodejs)"
 command -v npm >/dev/null 2>&1 || skip "npm not found (Debian: npm)"
-
 source editors/vscode/npm_env.sh
-tools=$vscode_build/test
-mkdir -p "$tools"
-cp editors/vscode/test/package.json editors/vscode/test/package-lock.json "$tools/"
-npm_install "$tools" || skip "npm could not install code-server and puppeteer-core"
+# npm_failed WHAT: a failure of npm is a skip when the registry cannot be
+# reached, and a failure otherwise.
+npm_failed() {
+  npm ping --fetch-timeout=15000 --fetch-retries=0 >/dev/null 2>&1 ||
+    skip "the npm registry cannot be reached, and $1 needs it"
+  fail "npm failed: $1"
+}
 
-export NODE_PATH=$tools/node_modules
-node tests/vscode_grammar.js editors/vscode
-
-cmake --build "$build" --target vsix
+# The .vsix, beside the other packages: it needs only npm.
+cmake --build "$build" --target vsix || npm_failed "making the .vsix (@vscode/vsce)"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 vsix=$build/jtq-$version.vsix
 [[ -f "$vsix" ]] || fail "the vsix target made no $vsix"
 
+# The test tools. code-server 4.100.3 runs on Node 20 (4.103 and later
+# need Node 22).
+node_major=$(node -p 'process.versions.node.split(".")[0]')
+[[ "$node_major" == 20 ]] ||
+  skip "code-server 4.100.3 needs Node 20; this node is $(node --version)"
+tools=$vscode_build/test
+mkdir -p "$tools"
+cp editors/vscode/test/package.json editors/vscode/test/package-lock.json "$tools/"
+npm_install "$tools" || npm_failed "installing code-server and puppeteer-core"
+
+export NODE_PATH=$tools/node_modules
+node tests/vscode_grammar.js editors/vscode
+
+chromium=${JTQ_CHROMIUM:-$(command -v chromium || command -v chromium-browser || true)}
+[[ -n "$chromium" ]] || skip "chromium not found (Debian: chromium; or JTQ_CHROMIUM=PROGRAM)"
 export JTQ_CHROMIUM=$chromium
 runs=$vscode_build/runs
 rm -rf "$runs"
