@@ -16,6 +16,7 @@
 #include "check/finding_table.h"
 #include "check/mode_source_check.h"
 #include "check/script_check.h"
+#include "text/text_source.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unreadable_file.h"
 
@@ -27,23 +28,20 @@ const char kM[] = "standard.jtq";
 
 // ---------------------------------------------------------------------------
 // Where the tables meet the check: the one place that knows how a text
-// reaches it. Each text is written to a file of its own, which the check
-// then reads as a run would.
+// reaches it. Each text is held in memory, as an editor's unsaved text is,
+// and read through the same passes as a file.
 
 // Checks the script `script` with `modeSource` as its mode source (null:
 // there is no mode source), as "s.jtq" and "standard.jtq".
 jtqCheckReport checkTexts(const std::string& script, const char* modeSource) {
-  const jtqTempDir dir;
-  const std::string scriptPath = dir.write(kS, script);
-  const std::string modeSourcePath =
-      modeSource != nullptr ? dir.write(kM, modeSource) : dir.pathOf(kM);
-  return checkScriptFindings(scriptPath, kS, modeSourcePath, kM);
+  const jtqTextSource modeSourceText =
+      modeSource != nullptr ? jtqTextSource::memory(modeSource, kM) : jtqTextSource();
+  return checkScript(jtqTextSource::memory(script, kS), kS, modeSourceText, kM);
 }
 
 // Checks the mode source `modeSource` on its own, as "standard.jtq".
 jtqCheckReport checkModeSourceText(const std::string& modeSource) {
-  const jtqTempDir dir;
-  return checkModeSourceFindings(dir.write(kM, modeSource), kM);
+  return checkModeSource(jtqTextSource::memory(modeSource, kM), kM);
 }
 
 // ---------------------------------------------------------------------------
@@ -380,8 +378,9 @@ TEST(CheckFindingsTest, FilesThatCannotBeReadAreFindingsOfTheWholeFile) {
     }
     const std::string modeSourcePath = dir.write(kM + std::string(".kinds"), kStandard);
     const jtqCheckReport report = c.modeSourceAlone
-                                      ? checkModeSourceFindings(path, name)
-                                      : checkScriptFindings(path, name, modeSourcePath, kM);
+                                      ? checkModeSource(jtqTextSource::file(path), name)
+                                      : checkScript(jtqTextSource::file(path), name,
+                                                    jtqTextSource::file(modeSourcePath), kM);
     EXPECT_EQ(shown(report), std::vector<std::string>{shown(name, 1, 1, c.code)});
     expectLevelsOfTheTable(report);
     EXPECT_TRUE(report.refused);

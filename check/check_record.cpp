@@ -16,9 +16,9 @@ jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message) {
 }
 
 std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pending,
-                                           const std::string& scriptPath,
+                                           const jtqTextSource& script,
                                            const std::string& scriptName,
-                                           const std::string& modeSourcePath,
+                                           const jtqTextSource& modeSource,
                                            const std::string& modeSourceName) {
   std::stable_sort(pending.begin(), pending.end(),
                    [](const jtqPendingFinding& a, const jtqPendingFinding& b) {
@@ -35,8 +35,8 @@ std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pendin
     for (const jtqPendingNote& edit : finding.fix) ask(edit.at);
   }
   std::vector<jtqWordPlace> places[2];
-  places[0] = findWordPlaces(scriptPath.c_str(), asked[0]);
-  if (!asked[1].empty()) places[1] = findWordPlaces(modeSourcePath.c_str(), asked[1]);
+  places[0] = findWordPlaces(script, asked[0]);
+  if (!asked[1].empty()) places[1] = findWordPlaces(modeSource, asked[1]);
 
   std::size_t next[2] = {0, 0};
   const auto place = [&](const jtqWordRef& ref) {

@@ -7,6 +7,7 @@
 
 #include "check/check_findings.h"
 #include "check/finding_table.h"
+#include "text/text_source.h"
 
 // A finding while the check is still at work: its places are words of a
 // file, counted as the word passes count them, and become lines and
@@ -49,14 +50,15 @@ const jtqWordRef kWholeFile{};
 // A finding of `id` at `at`, without notes or repair.
 jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message);
 
-// The findings with places: one pass over `scriptPath` and one over
-// `modeSourcePath` (each only when a finding lies there), in file order,
-// the script's first. A word that a file no longer holds, and the file as
-// a whole, are placed at line 1, column 1.
+// The findings with places: one pass over `script` and one over
+// `modeSource` (each only when a finding lies there), in file order, the
+// script's first, named `scriptName` and `modeSourceName`. A word that a
+// text no longer holds, and the file as a whole, are placed at line 1,
+// column 1.
 std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pending,
-                                           const std::string& scriptPath,
+                                           const jtqTextSource& script,
                                            const std::string& scriptName,
-                                           const std::string& modeSourcePath,
+                                           const jtqTextSource& modeSource,
                                            const std::string& modeSourceName);
 
 #endif  // JTQ_CHECK_CHECK_RECORD_H_

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "errors/exception.h"
+#include "errors/report_line.h"
 #include "mode/grouping_kind.h"
 #include "mode/mode.h"
 #include "playback/playback.h"
@@ -25,13 +26,17 @@ struct jtqShowing {
 
 }  // namespace
 
-jtqPlaybackTimeline followPlayback(const std::string& scriptPath) {
+jtqPlaybackTimeline followPlayback(const jtqTextSource& scriptText,
+                                   const jtqTextSource& modeSource) {
   jtqPlaybackTimeline timeline;
+  jtqReportList reports;
   jtqScript script;
   jtqMode mode;
-  script.fileName = scriptPath.c_str();
+  script.source = scriptText;
+  script.reports = &reports;
+  mode.reports = &reports;
   try {
-    loadScript(script, mode);
+    loadScript(script, mode, modeSource);
     timeline.loaded = true;
   } catch (const jtqException&) {
     timeline.loaded = false;

@@ -60,10 +60,10 @@ std::string queryEntryItem(jtqScript& script, const jtqMode& mode, std::int32_t 
     const jtqScheduleLookup schedule = findSchedule(mode);
     if (schedule.record < 0) throw *schedule.error;
     return queryCategoryItem(script.alignments[at(schedule.record)].categories[at(entryIndex)],
-                             itemIndex);
+                             itemIndex, *script.reports);
   } catch (const jtqException& error) {
     script.status.raised = 1;
-    writeReportLine(error);
+    script.reports->report(error);
     return "null";
   }
 }
