@@ -329,7 +329,11 @@ class jtqLanguageServer {
       beside.editorText = &open->text;
       return beside;
     }
-    beside.uri = fileUriOfPath(beside.path);
+    // Named as the client names the document's folder, so that a client
+    // that compares URIs as text (VS Code's on Windows: file:///c%3A/...)
+    // finds the file it knows.
+    beside.uri = document.path.empty() ? fileUriOfPath(beside.path)
+                                       : fileUriBeside(document.uri, kModeSourceFile);
     std::ifstream file(beside.path, std::ios::binary);
     std::error_code error;
     if (file && std::filesystem::is_regular_file(beside.path, error)) {

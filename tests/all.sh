@@ -8,7 +8,8 @@
 # minute of fuzzing the load and half a minute the language server; the
 # Windows build under wine and its package, both checked for their
 # hardening; the Debian package's contents and the hardening of its
-# program; and the benchmarks in a quick form, to show that they still run.
+# program; the VS Code extension's .vsix, in code-server and chromium;
+# and the benchmarks in a quick form, to show that they still run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -52,6 +53,11 @@ done
 
 bash tests/windows.sh
 bash tests/package.sh
+
+# The VS Code extension: its .vsix beside the .deb in build/gcc, tested
+# end to end in a browser (skipped, saying why, where chromium or the npm
+# packages cannot be had; never under CI).
+bash tests/vscode.sh build/gcc
 
 # The benchmarks, quickly: the load runner at its smallest size and the
 # minute-cycle benchmark for a moment each. The full table is run by hand.
