@@ -97,7 +97,7 @@ def measure(cases, cwd, runs, memory_runs=3):
     for _ in range(memory_runs):
         for i, (argv, stdin_path) in enumerate(cases):
             memory[i].append(peak_kib(argv, cwd, stdin_path))
-    return [(statistics.median(t), statistics.median(m))
+    return [(statistics.median(t), statistics.median(m) if m else None)
             for t, m in zip(times, memory)]
 
 
