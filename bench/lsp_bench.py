@@ -220,13 +220,13 @@ def main(argv=None):
     for clock, label in ((False, "few findings"), (True, "many findings")):
         heading("The server, %s: edit -> diagnostics, hover and completion "
                 "against `--check` of the same text" % label)
-        print("Goals: edit -> diagnostics <= %.1fx the check, and linear (10x the words, "
-              "at most %.0fx its time); <= %d ms at 10^5 words; hover and completion "
-              "<= %.1fx the check." % (EDIT_TO_CHECK, GROWTH_PER_10X, EDIT_AT_1E5_MS,
-                                        ANSWER_TO_CHECK))
+        print("Goals: edit -> diagnostics <= %.1fx the check, and linear (10x the words "
+              "or the findings, whichever grew more, at most %.0fx its time); <= %d ms "
+              "at 10^5 words; hover and completion <= %.1fx the check."
+              % (EDIT_TO_CHECK, GROWTH_PER_10X, EDIT_AT_1E5_MS, ANSWER_TO_CHECK))
         print()
         print("| words | findings | `--check` ms | open ms | edits | edit -> diagnostics ms "
-              "| x check | x per 10x words | hover ms | x check | completion ms | x check |")
+              "| x check | x per 10x | hover ms | x check | completion ms | x check |")
         print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
         previous = None
         for size in args.sizes:
@@ -250,7 +250,10 @@ def main(argv=None):
             completion_ok = ratio(completion, check_s) <= ANSWER_TO_CHECK
             growth = ""
             if previous:
-                factor = (edit / previous[1]) / (words / previous[0]) * 10
+                # Linear in the text and in its findings: the time's growth
+                # for ten times the larger of the two.
+                grown = max(words / previous[0], findings / max(previous[2], 1))
+                factor = (edit / previous[1]) / grown * 10
                 growth_ok = factor <= GROWTH_PER_10X
                 growth = "%.1f %s" % (factor, verdict(growth_ok))
                 results.append(growth_ok)
@@ -259,7 +262,7 @@ def main(argv=None):
                 fast = edit * 1000 <= EDIT_AT_1E5_MS
                 edit_ms += " %s" % verdict(fast)
                 results.append(fast)
-            previous = (words, edit)
+            previous = (words, edit, findings)
             results += [edit_ok, hover_ok, completion_ok]
             print("| %d | %d | %.1f | %.1f | %d | %s | %.2f %s | %s | %.2f | %.3f %s "
                   "| %.2f | %.3f %s |"

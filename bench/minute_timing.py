@@ -15,7 +15,8 @@ Minute k's clock should appear at the first one's time plus k seconds; its
 drift is how much later (or earlier) it appears. Prints, for each size, the
 mean minute between the clock's drawings, the drift of the last minute,
 the largest drift and the drift's growth each minute (a least-squares
-slope), against the goal: within +-2 ms at every minute, at any size.
+slope), against the goal: within +-2 ms at every minute, at any size;
+then every minute's drift, since a late first drawing moves them all.
 
 In the same table, unless --no-cycle: the median time of one minute's work
 without its wait, from jtq_minute_benchmark beside jtq (BM_MinuteCycle;
@@ -140,6 +141,7 @@ def main(argv=None):
           % DRIFT_MS)
     print("|---:|---:|---:|---:|---:|---:|:---|")
     results = []
+    series = []
     for entries in args.entries:
         draws, _ = play(entries, args.minutes)
         drift = [(t - (draws[0] + k)) * 1000 for k, t in enumerate(draws)]
@@ -152,6 +154,11 @@ def main(argv=None):
               % (entries, cycle, sum(gaps) / len(gaps), drift[-1], largest,
                  slope(drift), verdict(ok)))
         sys.stdout.flush()
+        series.append("- %d entries: %s" % (entries, " ".join("%+.1f" % d for d in drift)))
+    print()
+    print("Each minute's drift, ms:")
+    print()
+    print("\n".join(series))
     return results
 
 

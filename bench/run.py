@@ -31,6 +31,7 @@ temporary files are removed at the end.
 import argparse
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 
@@ -55,6 +56,17 @@ def check_load(jtq, cwd, name_file):
     if status != 0 or err:
         sys.exit("jtq did not load the schedule cleanly (status %d): %r"
                  % (status, err[-300:]))
+
+
+def check_floors(floors, cwd, script, words):
+    """Each floor must find every word of the script, or it is no floor."""
+    for floor in floors:
+        proc = subprocess.run([floor, script], cwd=cwd, capture_output=True,
+                              start_new_session=True)
+        found = proc.stdout.split(b" ", 1)[0]
+        if proc.returncode != 0 or found != b"%d" % words:
+            sys.exit("%s found %r words in %s, not %d"
+                     % (os.path.basename(floor), found, script, words))
 
 
 def name_file_for(work, script):
@@ -83,6 +95,7 @@ def load_table(jtq, floors, work, sizes, runs, notes, keep):
         words = make_schedule.write_schedule(path, size, notes)
         name_file = name_file_for(work, script)
         check_load(jtq, work, name_file)
+        check_floors(floors, work, script, words)
         warm(path)
         (jtq_s, jtq_kb), (two_s, two_kb), (map_s, _) = measure(
             [([jtq], name_file), ([floors[0], script], None),
