@@ -79,7 +79,7 @@ int runEntry(std::istream& in) {
   readScriptName(in, name);
   // From here on keys wait unechoed for the final key read.
   consoleDevice().beginKeyInput();
-  script.fileName = name.data();
+  script.source = jtqTextSource::file(name.data());
   return runNamedScript(script, mode, header);
 }
 
@@ -91,6 +91,6 @@ int runScriptFile(const std::string& fileName) {
   jtqMode mode;
 
   consoleDevice().beginKeyInput();
-  script.fileName = fileName.c_str();
+  script.source = jtqTextSource::file(fileName);
   return runNamedScript(script, mode, header);
 }

@@ -1,21 +1,23 @@
 // The check of a mode source on its own: its definitions read as the mode's
 // passes read them, "#modedef", a name, and kind words up to the next
 // "#modedef" or the end of the file.
+#include "check/mode_source_check.h"
+
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "check/check_findings.h"
-#include "check/check_load_view.h"
 #include "check/check_record.h"
 #include "check/finding_table.h"
+#include "check/finding_words.h"
 #include "errors/constants.h"
 #include "errors/exception.h"
+#include "errors/report_line.h"
 #include "mode/grouping_kind.h"
 #include "mode/mode.h"
+#include "text/text_source.h"
 #include "text/word_stream.h"
 
 namespace {
@@ -45,14 +47,15 @@ struct jtqDefinition {
 // times.
 constexpr int kMaxRunsOfNames = 16;
 
-// What a run takes for the mode `name` of the mode source `path`, by the
+// What a run takes for the mode `name` of the mode source `source`, by the
 // run's own two passes: ", so it takes "cat align"", or ", so a script
 // that names it is refused ("..." : N)".
-std::string whatARunTakes(const std::string& path, const std::string& name) {
+std::string whatARunTakes(const jtqTextSource& source, const std::string& name) {
+  jtqReportList log;
   jtqMode mode;
   mode.modeName = name;
-  mode.sourceFile = path.c_str();
-  jtqReportLog log;
+  mode.source = source;
+  mode.reports = &log;
   int result = mode.countKinds();
   if (result == 0) {
     mode.kinds = std::vector<std::int32_t>(static_cast<std::size_t>(mode.kindCount), Category);
@@ -72,7 +75,8 @@ std::string whatARunTakes(const std::string& path, const std::string& name) {
 // The definitions' findings: a name defined again (with what a run then
 // takes), and, of a name defined once, no kind words or a word that is no
 // kind, each of which makes a run refuse a script that names it.
-std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input, const std::string& path) {
+std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input,
+                                                  const jtqTextSource& source) {
   std::vector<jtqDefinition> definitions;
   std::string word;
   bool expectName = false;
@@ -115,7 +119,7 @@ std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input, const st
     // Said once a name, at its second definition.
     if (&definitions[same[1]] != &definition) continue;
     const std::string takes =
-        runs++ < kMaxRunsOfNames ? whatARunTakes(path, definition.name) : std::string();
+        runs++ < kMaxRunsOfNames ? whatARunTakes(source, definition.name) : std::string();
     jtqPendingFinding twice =
         finding(jtqFindingId::ModeDefinedTwice, modeSourceWord(definition.nameWord),
                 findingText(jtqFindingId::ModeDefinedTwice, {name, takes}));
@@ -128,20 +132,24 @@ std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input, const st
 
 }  // namespace
 
-jtqCheckReport checkModeSourceFindings(const std::string& modeSourcePath,
-                                       const std::string& modeSourceName) {
+jtqCheckReport checkModeSource(const jtqTextSource& modeSource, const std::string& name) {
   jtqCheckReport report;
   std::vector<jtqPendingFinding> pending;
-  std::error_code error;
   jtqWordStream input;
-  if (!std::filesystem::exists(modeSourcePath, error)) {
-    pending.push_back(fileFinding(jtqFindingId::NoSuchFile, {}));
-  } else if (std::filesystem::is_directory(modeSourcePath, error)) {
-    pending.push_back(fileFinding(jtqFindingId::DirectoryFile, {}));
-  } else if (!input.open(modeSourcePath.c_str())) {
-    pending.push_back(fileFinding(jtqFindingId::UnreadableFile, {"the mode source"}));
+  if (!input.open(modeSource)) {
+    switch (modeSource.whyNotOpened()) {
+      case jtqTextSource::Failure::Missing:
+        pending.push_back(fileFinding(jtqFindingId::NoSuchFile, {}));
+        break;
+      case jtqTextSource::Failure::Directory:
+        pending.push_back(fileFinding(jtqFindingId::DirectoryFile, {}));
+        break;
+      default:
+        pending.push_back(fileFinding(jtqFindingId::UnreadableFile, {"the mode source"}));
+        break;
+    }
   } else {
-    pending = definitionFindings(input, modeSourcePath);
+    pending = definitionFindings(input, modeSource);
     if (input.failed()) {
       pending.clear();
       pending.push_back(fileFinding(jtqFindingId::UnreadableFile, {"the mode source"}));
@@ -151,7 +159,6 @@ jtqCheckReport checkModeSourceFindings(const std::string& modeSourcePath,
   for (const jtqPendingFinding& finding : pending) {
     if (findingRow(finding.id).level == jtqFindingLevel::Error) report.refused = true;
   }
-  report.findings =
-      placeFindings(std::move(pending), "", "", modeSourcePath, modeSourceName);
+  report.findings = placeFindings(std::move(pending), jtqTextSource(), "", modeSource, name);
   return report;
 }

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "check/finding_table.h"
+#include "check/finding_words.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
 #include "playback/playback.h"
 #include "playback/playback_clock.h"
+#include "playback/schedule_items.h"
 #include "playback/schedule_time.h"
 #include "repair/keyword_guess.h"
 #include "script/grouping_place.h"
@@ -73,7 +75,7 @@ struct jtqShownText {
 const jtqCategory* headerWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out,
                                   jtqClockRun& clock) {
   const jtqScript& script = load.script;
-  const jtqGroupingPlace first = groupingPlace(load.mode, 0);
+  const jtqGroupingPlace first = groupingPlace(load.mode, kHeaderModeIndex);
   if (first.kind != Category) {
     const jtqException& error =
         first.kind == Alignment ? errObjectInCategoryNotGiven : errCorruptGroupingValue;
@@ -190,7 +192,7 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
     // entries should, or else the first alignment.
     std::int64_t at = script.alignments.front().firstWord;
     if (mode.kindCount > 1) {
-      const jtqGroupingPlace second = groupingPlace(mode, 1);
+      const jtqGroupingPlace second = groupingPlace(mode, kScheduleModeIndex);
       if (second.kind == Category) {
         at = script.categories[static_cast<std::size_t>(second.record)].firstWord;
       }
@@ -219,7 +221,7 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
                    header.count > kOpeningItem ? header.items[kOpeningItem] : std::string("null")});
   for (std::size_t i = 0; i < schedule.categories.size(); ++i) {
     const jtqCategory& entry = schedule.categories[i];
-    const std::string& time = entry.items[1];
+    const std::string& time = entry.items[kEntryTimeItem];
     const bool complete = time.size() >= kTimeTextLength;
     const std::int32_t hour = complete ? timePairValue(time, 0) : 0;
     const std::int32_t minute = complete ? timePairValue(time, 3) : 0;
@@ -228,12 +230,12 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
     if (!complete || !clock.draws(hour, minute)) {
       const std::string why = !complete ? "holds no time (hh:mm)"
                                         : "never equals the clock (" + clock.span() + ")";
-      out.push_back(finding(jtqFindingId::UnseenEntry, scriptWord(entry.firstWord + 1),
+      out.push_back(finding(jtqFindingId::UnseenEntry, scriptWord(entry.firstWord + kEntryTimeItem),
                             findingText(jtqFindingId::UnseenEntry, {quotedWord(time) + readAs, why})));
       continue;
     }
     if (!readAs.empty() && entry.count > 2) {
-      out.push_back(finding(jtqFindingId::OddTime, scriptWord(entry.firstWord + 1),
+      out.push_back(finding(jtqFindingId::OddTime, scriptWord(entry.firstWord + kEntryTimeItem),
                             findingText(jtqFindingId::OddTime,
                                         {"the entry's time", quotedWord(time),
                                          "so the entry is shown at " + clockText(hour, minute)})));
@@ -247,10 +249,10 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
     if (entry.count == 3) {
       out.push_back(finding(jtqFindingId::NoEntryText, scriptWord(entry.firstWord),
                             findingText(jtqFindingId::NoEntryText,
-                                        {time, quotedWord(entry.items[2])})));
+                                        {time, quotedWord(entry.items[kEntryTextItem])})));
     }
-    shown.push_back({hour, minute, static_cast<std::int64_t>(i), entry.firstWord + 2,
-                     entry.items[2]});
+    shown.push_back({hour, minute, static_cast<std::int64_t>(i), entry.firstWord + kEntryTextItem,
+                     entry.items[kEntryTextItem]});
     // Words between the text and the "#cend".
     std::int32_t swallowed = -1;
     for (std::int32_t k = 2; k + 2 < entry.count && swallowed < 0; ++k) {
@@ -271,7 +273,8 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
       jtqPendingFinding words =
           finding(jtqFindingId::MultiWordText, scriptWord(entry.firstWord + 3),
                   findingText(jtqFindingId::MultiWordText,
-                              {std::to_string(entry.count - 3), quotedWord(entry.items[2])}));
+                              {std::to_string(entry.count - 3),
+                               quotedWord(entry.items[kEntryTextItem])}));
       // A keyword written amiss among them is where the entry was meant
       // to end or the next to begin.
       for (std::int32_t k = 3; k + 1 < entry.count; ++k) {

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -419,13 +418,6 @@ class jtqLanguageServer {
   bool exited = false;
 };
 
-// Takes and drops everything written to it.
-class jtqNullBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
 }  // namespace
 
 int runLanguageServer(std::istream& in, std::ostream& out) {
@@ -435,16 +427,7 @@ int runLanguageServer(std::istream& in, std::ostream& out) {
 int serveLanguageOnStandardStreams() {
   useBinaryStandardStreams();
   std::ios::sync_with_stdio(false);
-  std::ostream protocol(std::cout.rdbuf());
-  jtqNullBuffer nothing;
-  std::streambuf* const standardOutput = std::cout.rdbuf(&nothing);
-  int status = 1;
-  try {
-    status = runLanguageServer(std::cin, protocol);
-  } catch (...) {
-    std::cout.rdbuf(standardOutput);
-    throw;
-  }
-  std::cout.rdbuf(standardOutput);
-  return status;
+  // The checks' loads report to lists of their own, so standard output
+  // carries the protocol alone.
+  return runLanguageServer(std::cin, std::cout);
 }

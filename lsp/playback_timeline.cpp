@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "check/check_load_view.h"
 #include "errors/exception.h"
+#include "errors/report_line.h"
 #include "mode/grouping_kind.h"
 #include "mode/mode.h"
 #include "playback/playback.h"
 #include "playback/playback_clock.h"
+#include "playback/schedule_items.h"
 #include "playback/schedule_time.h"
 #include "script/grouping_place.h"
 #include "script/load_pipeline.h"
@@ -25,13 +26,17 @@ struct jtqShowing {
 
 }  // namespace
 
-jtqPlaybackTimeline followPlayback(const std::string& scriptPath) {
+jtqPlaybackTimeline followPlayback(const jtqTextSource& scriptText,
+                                   const jtqTextSource& modeSource) {
   jtqPlaybackTimeline timeline;
+  jtqReportList reports;
   jtqScript script;
   jtqMode mode;
-  script.fileName = scriptPath.c_str();
+  script.source = scriptText;
+  script.reports = &reports;
+  mode.reports = &reports;
   try {
-    loadScript(script, mode);
+    loadScript(script, mode, modeSource);
     timeline.loaded = true;
   } catch (const jtqException&) {
     timeline.loaded = false;
@@ -46,7 +51,7 @@ jtqPlaybackTimeline followPlayback(const std::string& scriptPath) {
 
   const jtqScheduleLookup lookup = mode.kindCount > 0 ? findSchedule(mode) : jtqScheduleLookup{-1, nullptr};
   const jtqGroupingPlace first =
-      mode.kindCount > 0 ? groupingPlace(mode, 0) : jtqGroupingPlace{Alignment, -1};
+      mode.kindCount > 0 ? groupingPlace(mode, kHeaderModeIndex) : jtqGroupingPlace{Alignment, -1};
   if (lookup.record >= 0) {
     const jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(lookup.record)];
     const std::vector<jtqCategory>& entries = schedule.categories;
@@ -78,7 +83,7 @@ jtqPlaybackTimeline followPlayback(const std::string& scriptPath) {
     std::vector<jtqShowing> shown;
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const jtqCategory& entry = entries[i];
-      const std::string* time = categoryItem(entry, 1);
+      const std::string* time = categoryItem(entry, kEntryTimeItem);
       if (!none.empty()) {
         stories[i] = none;
       } else if (time == nullptr || time->size() < kTimeTextLength) {
@@ -98,7 +103,7 @@ jtqPlaybackTimeline followPlayback(const std::string& scriptPath) {
     std::stable_sort(shown.begin(), shown.end(),
                      [](const jtqShowing& a, const jtqShowing& b) { return a.step < b.step; });
     const auto textOf = [&entries](std::size_t i) {
-      const std::string* text = categoryItem(entries[i], 2);
+      const std::string* text = categoryItem(entries[i], kEntryTextItem);
       return text ? quoted(*text) : std::string("\"null\"");
     };
     const auto timeOf = [&clock](std::int64_t step) {

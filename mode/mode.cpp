@@ -4,13 +4,13 @@
 
 #include "errors/constants.h"
 #include "errors/error_table.h"
-#include "errors/report_line.h"
 #include "text/release_array.h"
 
 int jtqMode::checkSourceLink() {
   try {
     if (linkName != kModeSourceLinkName) throw errBadModeSourceLink;
     sourceFile = kModeSourceFile;
+    source = jtqTextSource::file(kModeSourceFile);
     return 0;
   } catch (const jtqException& error) {
     return failed(error);
@@ -28,7 +28,7 @@ bool jtqMode::findDefinition(std::string& word) {
 
 int jtqMode::countKinds() {
   try {
-    if (!input.open(sourceFile)) throw errModeSourceBadStream;
+    if (!input.open(source)) throw errModeSourceBadStream;
     std::string word;
     std::int32_t count = 0;
     bool more = true;
@@ -60,7 +60,7 @@ int jtqMode::countKinds() {
 
 int jtqMode::readKinds() {
   try {
-    if (!input.open(sourceFile)) throw errModeSourceBadStream;
+    if (!input.open(source)) throw errModeSourceBadStream;
     std::string word;
     const std::size_t n = std::min(static_cast<std::size_t>(std::max<std::int32_t>(kindCount, 0)),
                                    kinds.size());
@@ -90,7 +90,7 @@ int jtqMode::readKinds() {
 int jtqMode::failed(const jtqException& error) {
   input.close();
   status.raised = 1;
-  writeReportLine(error);
+  reports->report(error);
   return -1;
 }
 

@@ -6,6 +6,7 @@
 #include "errors/error_table.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
+#include "playback/schedule_items.h"
 #include "script/grouping_place.h"
 #include "script/script.h"
 
@@ -19,10 +20,6 @@ constexpr int kClockColumn = 1;
 constexpr int kEntryColumn = 7;
 constexpr char kEntryWipe[kEntryWipeWidth + 1] = "                                      ";
 constexpr int kMinuteTicks = 1000;
-
-// The mode index of the schedule alignment, whose categories are the
-// entries.
-constexpr std::int32_t kScheduleModeIndex = 1;
 
 std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
 
@@ -63,10 +60,10 @@ std::string queryEntryItem(jtqScript& script, const jtqMode& mode, std::int32_t 
     const jtqScheduleLookup schedule = findSchedule(mode);
     if (schedule.record < 0) throw *schedule.error;
     return queryCategoryItem(script.alignments[at(schedule.record)].categories[at(entryIndex)],
-                             itemIndex);
+                             itemIndex, *script.reports);
   } catch (const jtqException& error) {
     script.status.raised = 1;
-    writeReportLine(error);
+    script.reports->report(error);
     return "null";
   }
 }
@@ -92,7 +89,7 @@ jtqMinuteCycle::jtqMinuteCycle(jtqScript& owner, const jtqMode& ownerMode)
   for (std::int32_t i = 0; i < entries; ++i) {
     EntryTime time{0, 0, TimeText::Query};
     const std::string* text =
-        schedule != nullptr ? categoryItem(schedule->categories[at(i)], 1) : nullptr;
+        schedule != nullptr ? categoryItem(schedule->categories[at(i)], kEntryTimeItem) : nullptr;
     if (text != nullptr) {
       jtqTime parsed;
       time.text = parsed.parse(*text) ? TimeText::Time : TimeText::Never;
@@ -120,27 +117,27 @@ void jtqMinuteCycle::draw(std::int32_t hour, std::int32_t minute) {
     if (time.text == TimeText::Time) {
       if (time.hour != hour || time.minute != minute) continue;
     } else if (time.text == TimeText::Never ||
-               !timeTextMatches(queryEntryItem(script, mode, index, 1), hour, minute)) {
+               !timeTextMatches(queryEntryItem(script, mode, index, kEntryTimeItem), hour, minute)) {
       continue;
     }
     setCursor(kTextRow, kEntryColumn);
     std::cout.write(kEntryWipe, kEntryWipeWidth);
     setCursor(kTextRow, kEntryColumn);
-    std::cout << queryEntryItem(script, mode, index, 2);
+    std::cout << queryEntryItem(script, mode, index, kEntryTextItem);
   }
 }
 
 void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& header) {
-  header.title = script.queryItem(mode, 0, 1);
-  header.subtitle = script.queryItem(mode, 0, 2);
-  const bool startKnown = header.start.parse(script.queryItem(mode, 0, 3));
-  const bool endKnown = header.end.parse(script.queryItem(mode, 0, 4));
+  header.title = script.queryItem(mode, kHeaderModeIndex, kTitleItem);
+  header.subtitle = script.queryItem(mode, kHeaderModeIndex, kSubtitleItem);
+  const bool startKnown = header.start.parse(script.queryItem(mode, kHeaderModeIndex, kStartItem));
+  const bool endKnown = header.end.parse(script.queryItem(mode, kHeaderModeIndex, kEndItem));
 
   clearRectangle(0, 0, kHeaderRows, kHeaderColumns);
   setCursor(1, kTitleColumn);
   std::cout << header.title << ' ' << header.subtitle;
   setCursor(kTextRow, kEntryColumn);
-  std::cout << script.queryItem(mode, 0, 5);
+  std::cout << script.queryItem(mode, kHeaderModeIndex, kOpeningItem);
 
   // Without both times there is no clock to run.
   if (!startKnown || !endKnown) return;

@@ -52,4 +52,16 @@ TEST(PlaybackClockTest, DrawsUpToItsEnd) {
   EXPECT_FALSE(still.draws(8, 0));
 }
 
+TEST(PlaybackClockTest, ClockTextAsPlaybackDrawsIt) {
+  struct Case {
+    std::int32_t hour;
+    std::int32_t minute;
+    const char* text;
+  } cases[] = {
+      {8, 5, "08:05"}, {0, 0, "00:00"},   {9, 10, "09:10"},      {10, 9, "10:09"},
+      {24, 0, "24:00"}, {7, 60, "07:60"}, {-79, 672, "-79:672"}, {-1, -9, "-1:-9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clockText(c.hour, c.minute), c.text);
+}
+
 }  // namespace

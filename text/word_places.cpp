@@ -1,17 +1,11 @@
 #include "text/word_places.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
 #include "text/word_stream.h"
 
-namespace {
-constexpr std::size_t kReadSize = 1 << 16;
-}  // namespace
-
-std::vector<jtqWordPlace> findWordPlaces(const char* name, const std::vector<std::int64_t>& indexes) {
+std::vector<jtqWordPlace> findWordPlaces(const jtqTextSource& source,
+                                         const std::vector<std::int64_t>& indexes) {
   std::vector<jtqWordPlace> places(indexes.size());
   // The asked places in the order of their words, so one pass fills them.
   std::vector<std::size_t> order(indexes.size());
@@ -20,15 +14,14 @@ std::vector<jtqWordPlace> findWordPlaces(const char* name, const std::vector<std
             [&](std::size_t a, std::size_t b) { return indexes[a] < indexes[b]; });
   std::size_t next = 0;
   while (next < order.size() && indexes[order[next]] < 0) ++next;
-  if (next == order.size() || name == nullptr) return places;
+  if (next == order.size()) return places;
 
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) return places;
   // Opened as the word passes open it, so that both see the same bytes.
-  std::ifstream file(name, std::ios::in);
-  if (!file.is_open()) return places;
+  jtqTextReader reader;
+  if (!reader.open(source)) return places;
 
-  std::vector<char> buffer(kReadSize);
+  const char* buffer = nullptr;
+  std::size_t got = 0;
   std::int64_t word = -1;  // the index of the word begun last
   std::int64_t line = 1;
   std::int64_t column = 0;  // of the byte just read
@@ -36,9 +29,7 @@ std::vector<jtqWordPlace> findWordPlaces(const char* name, const std::vector<std
   // The asked places of the word being read, order[open..next), whose
   // lengths grow with each of its bytes.
   std::size_t open = next;
-  while ((next < order.size() || open < next) && file) {
-    file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const auto got = static_cast<std::size_t>(file.gcount());
+  while ((next < order.size() || open < next) && reader.read(buffer, got)) {
     for (std::size_t i = 0; i < got && (next < order.size() || open < next); ++i) {
       const char c = buffer[i];
       ++column;
