@@ -69,8 +69,10 @@ jtqFrameRead readFrame(std::istream& in, std::string& body) {
 }
 
 void writeFrame(std::ostream& out, const nlohmann::json& message) {
-  const std::string text =
-      message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  writeFrameText(out, message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+void writeFrameText(std::ostream& out, const std::string& text) {
   out << "Content-Length: " << text.size() << "\r\n\r\n" << text;
   out.flush();
 }

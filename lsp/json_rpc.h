@@ -26,4 +26,8 @@ jtqFrameRead readFrame(std::istream& in, std::string& body);
 // flushes.
 void writeFrame(std::ostream& out, const nlohmann::json& message);
 
+// Writes `text`, a message already written as JSON text in UTF-8, as one
+// framed message, then flushes.
+void writeFrameText(std::ostream& out, const std::string& text);
+
 #endif  // JTQ_LSP_JSON_RPC_H_

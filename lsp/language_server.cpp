@@ -25,6 +25,7 @@
 #include "lsp/file_uri.h"
 #include "lsp/hover.h"
 #include "lsp/json_rpc.h"
+#include "lsp/json_text.h"
 #include "lsp/protocol_errors.h"
 #include "lsp/text_layout.h"
 
@@ -188,6 +189,22 @@ class jtqLanguageServer {
 
   void notify(const std::string& method, const json& params) {
     writeFrame(out, {{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
+  }
+
+  // A publishDiagnostics of `diagnostics`, a JSON array's text, for the
+  // version `version` of `uri`; written as notify would write it.
+  void publishDiagnostics(const std::string& uri, std::int64_t version,
+                          const std::string& diagnostics) {
+    std::string text =
+        R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":)";
+    text.reserve(text.size() + diagnostics.size() + uri.size() + 64);
+    text += diagnostics;
+    text += ",\"uri\":";
+    appendJsonString(text, uri);
+    text += ",\"version\":";
+    appendJsonNumber(text, version);
+    text += "}}";
+    writeFrameText(out, text);
   }
 
   void logError(const std::string& text) {
@@ -374,10 +391,8 @@ class jtqLanguageServer {
         modeSource ? editorCheck().checkModeSource(document.text, nameOf(document))
                    : editorCheck().checkScript(document.text, nameOf(document), beside.editorText,
                                                beside.path);
-    notify("textDocument/publishDiagnostics",
-           {{"uri", document.uri},
-            {"version", document.version},
-            {"diagnostics", diagnosticsOf(report, findingFilesOf(document, beside))}});
+    publishDiagnostics(document.uri, document.version,
+                       diagnosticsText(report, findingFilesOf(document, beside)));
     jtqDocumentModel& model = models[document.uri];
     model.report = std::move(report);
     model.beside = beside;
