@@ -180,6 +180,9 @@ std::string repairTitle(const std::vector<jtqFixEdit>& fix) {
 std::string diagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files) {
   const jtqPlaceMap places(files);
   std::string out = "[";
+  // Room for a diagnostic of a warning with a note, most of them are no
+  // larger: the text is seldom moved as it grows.
+  out.reserve(2 + report.findings.size() * 256);
   for (const jtqCheckFinding& finding : report.findings) {
     if (out.size() > 1) out += ',';
     const bool here = places.fileOf(finding.place) == 0;

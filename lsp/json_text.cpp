@@ -18,7 +18,14 @@ void appendJsonString(std::string& out, const std::string& value) {
   }
   static const char kHex[] = "0123456789abcdef";
   out += '"';
-  for (const char c : value) {
+  // Runs of bytes that need no escape are appended whole.
+  const char* const data = value.data();
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = data[i];
+    if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) continue;
+    out.append(data + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -28,15 +35,12 @@ void appendJsonString(std::string& out, const std::string& value) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHex[(c >> 4) & 0xF];
-          out += kHex[c & 0xF];
-        } else {
-          out += c;
-        }
+        out += "\\u00";
+        out += kHex[(c >> 4) & 0xF];
+        out += kHex[c & 0xF];
     }
   }
+  out.append(data + run, value.size() - run);
   out += '"';
 }
 

@@ -195,16 +195,15 @@ class jtqLanguageServer {
   // version `version` of `uri`; written as notify would write it.
   void publishDiagnostics(const std::string& uri, std::int64_t version,
                           const std::string& diagnostics) {
-    std::string text =
-        R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":)";
-    text.reserve(text.size() + diagnostics.size() + uri.size() + 64);
-    text += diagnostics;
-    text += ",\"uri\":";
-    appendJsonString(text, uri);
-    text += ",\"version\":";
-    appendJsonNumber(text, version);
-    text += "}}";
-    writeFrameText(out, text);
+    std::string tail = ",\"uri\":";
+    appendJsonString(tail, uri);
+    tail += ",\"version\":";
+    appendJsonNumber(tail, version);
+    tail += "}}";
+    writeFrameText(
+        out,
+        {R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":)",
+         diagnostics, tail});
   }
 
   void logError(const std::string& text) {
