@@ -430,11 +430,18 @@ std::string reportLinesOf(const std::vector<jtqException>& reported) {
 
 jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scriptName,
                            const jtqTextSource& modeSource, const std::string& modeSourceName) {
+  return checkScript(script, scriptName, modeSource, modeSourceName, nullptr);
+}
+
+jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scriptName,
+                           const jtqTextSource& modeSource, const std::string& modeSourceName,
+                           const jtqFirstLoadWatch& watch) {
   jtqCheckReport report;
   jtqCheckFiles files{script, scriptName, modeSourceName, {}};
   std::vector<jtqPendingFinding> pending;
 
   std::unique_ptr<jtqCheckLoad> load = checkLoad(script, modeSource, nullptr);
+  if (watch) watch(load->script, load->mode, !load->refused);
   report.refused = load->refused;
   report.reportLines = reportLinesOf(load->reported);
   if (report.refused) {

@@ -1,6 +1,7 @@
 #ifndef JTQ_CHECK_SCRIPT_CHECK_H_
 #define JTQ_CHECK_SCRIPT_CHECK_H_
 
+#include <functional>
 #include <string>
 
 #include "check/check_findings.h"
@@ -18,5 +19,20 @@
 // meant.
 jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scriptName,
                            const jtqTextSource& modeSource, const std::string& modeSourceName);
+
+class jtqScript;
+class jtqMode;
+
+// Shown the run's own load of the script, the one whose verdict the check
+// gives, as soon as it is made and before any repair: its script and mode
+// as the load left them, and whether it loaded. For a reader that wants
+// more of that load than the findings (the editor's story of playback)
+// without loading the script again.
+using jtqFirstLoadWatch = std::function<void(const jtqScript&, const jtqMode&, bool loaded)>;
+
+// checkScript, showing its first load to `watch`.
+jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scriptName,
+                           const jtqTextSource& modeSource, const std::string& modeSourceName,
+                           const jtqFirstLoadWatch& watch);
 
 #endif  // JTQ_CHECK_SCRIPT_CHECK_H_

@@ -15,8 +15,31 @@ jtqCheckReport jtqEditorCheck::checkScript(const std::string& text, const std::s
                        modeSourceOf(modeSourceText, modeSourceName), modeSourceName);
 }
 
+jtqCheckReport jtqEditorCheck::checkScript(std::shared_ptr<const std::string> text,
+                                           const std::string& scriptName,
+                                           std::shared_ptr<const std::string> modeSourceText,
+                                           const std::string& modeSourceName,
+                                           jtqPlaybackStories* playback) {
+  const jtqTextSource modeSource = modeSourceText
+                                       ? jtqTextSource::memory(std::move(modeSourceText), modeSourceName)
+                                       : jtqTextSource::file(modeSourceName);
+  jtqFirstLoadWatch watch;
+  if (playback != nullptr) {
+    watch = [playback](const jtqScript& script, const jtqMode& mode, bool loaded) {
+      *playback = jtqPlaybackStories(script, mode, loaded);
+    };
+  }
+  return ::checkScript(jtqTextSource::memory(std::move(text), scriptName), scriptName, modeSource,
+                       modeSourceName, watch);
+}
+
 jtqCheckReport jtqEditorCheck::checkModeSource(const std::string& text, const std::string& name) {
   return ::checkModeSource(jtqTextSource::memory(text, name), name);
+}
+
+jtqCheckReport jtqEditorCheck::checkModeSource(std::shared_ptr<const std::string> text,
+                                               const std::string& name) {
+  return ::checkModeSource(jtqTextSource::memory(std::move(text), name), name);
 }
 
 jtqPlaybackTimeline jtqEditorCheck::followScript(const std::string& text,
