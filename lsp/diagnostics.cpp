@@ -178,8 +178,15 @@ std::string repairTitle(const std::vector<jtqFixEdit>& fix) {
 }  // namespace
 
 std::string diagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files) {
+  std::string out;
+  writeDiagnosticsText(report, files, out);
+  return out;
+}
+
+void writeDiagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
+                          std::string& out) {
   const jtqPlaceMap places(files);
-  std::string out = "[";
+  out.assign(1, '[');
   // Room for a diagnostic of a warning with a note, most of them are no
   // larger: the text is seldom moved as it grows.
   out.reserve(2 + report.findings.size() * 256);
@@ -189,7 +196,6 @@ std::string diagnosticsText(const jtqCheckReport& report, const std::vector<jtqF
     appendDiagnostic(out, finding, places, shownRange(finding, places, here), here);
   }
   out += ']';
-  return out;
 }
 
 nlohmann::json diagnosticsOf(const jtqCheckReport& report,

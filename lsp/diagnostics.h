@@ -30,6 +30,11 @@ nlohmann::json diagnosticsOf(const jtqCheckReport& report,
 // layouts of `files` and a few logarithmic look-ups for each place.
 std::string diagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files);
 
+// The same, written over `out`: a caller that keeps `out` from one check to
+// the next reuses its memory.
+void writeDiagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
+                          std::string& out);
+
 // The quick fixes (LSP CodeAction objects, kind "quickfix") for the
 // findings of `report` that carry a certain repair and whose range, as
 // diagnosticsOf gives it, meets `range` (an LSP Range in `files[0]`): each

@@ -2,28 +2,41 @@
 
 #include <nlohmann/json.hpp>
 
+namespace {
+
+// For each byte: 0 when it stands for itself in a JSON string, 1 when it
+// is escaped, 2 when it is no ASCII.
+struct jtqByteClasses {
+  unsigned char of[256] = {};
+  jtqByteClasses() {
+    for (int c = 0; c < 0x20; ++c) of[c] = 1;
+    of[static_cast<unsigned char>('"')] = 1;
+    of[static_cast<unsigned char>('\\')] = 1;
+    for (int c = 0x80; c < 0x100; ++c) of[c] = 2;
+  }
+};
+const jtqByteClasses kByteClasses;
+
+}  // namespace
+
 void appendJsonString(std::string& out, const std::string& value) {
-  bool ascii = true;
-  for (const char c : value) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  if (!ascii) {
-    // Text beyond ASCII is rare in findings: let dump itself check and
-    // replace its UTF-8.
-    out += nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return;
-  }
   static const char kHex[] = "0123456789abcdef";
+  const std::size_t mark = out.size();
   out += '"';
   // Runs of bytes that need no escape are appended whole.
   const char* const data = value.data();
   std::size_t run = 0;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = data[i];
-    if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) continue;
+    const unsigned char kind = kByteClasses.of[static_cast<unsigned char>(c)];
+    if (kind == 0) continue;
+    if (kind == 2) {
+      // Text beyond ASCII is rare in findings: let dump itself check and
+      // replace its UTF-8.
+      out.resize(mark);
+      out += nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+      return;
+    }
     out.append(data + run, i - run);
     run = i + 1;
     switch (c) {

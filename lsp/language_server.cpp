@@ -424,8 +424,8 @@ class jtqLanguageServer {
                                     document.text, nameOf(document),
                                     beside.inEditor ? beside.held : nullptr, beside.path,
                                     &model.playback);
-    publishDiagnostics(document.uri, document.version,
-                       diagnosticsText(model.report, findingFilesOf(document, beside)));
+    writeDiagnosticsText(model.report, findingFilesOf(document, beside), diagnosticsBuffer);
+    publishDiagnostics(document.uri, document.version, diagnosticsBuffer);
     model.beside = std::move(beside);
     models[document.uri] = std::move(model);
   }
@@ -481,6 +481,7 @@ class jtqLanguageServer {
   jtqDocumentStore documents;
   std::map<std::string, jtqDocumentModel> models;  // of each open document's version
   std::unique_ptr<jtqEditorCheck> check;          // made at the first check
+  std::string diagnosticsBuffer;  // the last diagnostics' text, its memory kept for the next
   bool initialized = false;
   bool mayWatchFiles = false;  // the client registers file watchers on request
   bool shutDown = false;
