@@ -142,11 +142,13 @@ TEST_F(PlaybackTest, PlaysTheDailyPlanMinuteByMinute) {
   EXPECT_EQ(c.screen(), expected);
   EXPECT_EQ(c.output().find('\n'), std::string::npos) << "no report line";
 
-  // Five waits of exactly 1000 ticks: a wait reads the clock once for its
-  // target and then until the target is reached, 1001 readings with a
-  // clock that steps by one.
-  EXPECT_EQ(c.clockAtFlush, (std::vector<int>{0, 1001, 2002, 3003, 4004}));
-  EXPECT_EQ(c.clockReadings, 5 * 1001);
+  // Five waits, each ending a whole second after the first wait's first
+  // reading: the first reads the clock once for its start and then until
+  // 1000 ticks later, 1001 readings with a clock that steps by one; each
+  // after it until its second, 1000 readings, so the reading itself moves
+  // no minute later.
+  EXPECT_EQ(c.clockAtFlush, (std::vector<int>{0, 1001, 2001, 3001, 4001}));
+  EXPECT_EQ(c.clockReadings, 1001 + 4 * 1000);
 }
 
 TEST_F(PlaybackTest, StartEqualToEndDrawsTheHeaderOnlyAndDoesNotWait) {
