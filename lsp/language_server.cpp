@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -410,9 +411,33 @@ class jtqLanguageServer {
     return *check;
   }
 
-  // Checks `document` on its text and sends its diagnostics.
+  // Checks `document` on its text and sends its diagnostics. A check that
+  // runs out of memory leaves the version with one error that says so, and
+  // a model with no findings; the server goes on.
   void checkDocument(jtqDocument& document) {
     document.stale = false;
+    try {
+      checkInMemory(document);
+    } catch (const std::bad_alloc&) {
+      models.erase(document.uri);
+      std::string().swap(diagnosticsBuffer);
+      jtqDocumentModel& model = models[document.uri];
+      model.text = document.text;
+      model.beside = modeSourceOf(document);
+      std::string text = "[{\"code\":\"out-of-memory\",\"message\":";
+      appendJsonString(text, "the text (" + std::to_string(document.text->size()) +
+                                 " bytes) is too large to check in the memory available; "
+                                 "nothing of it is checked");
+      text += R"(,"range":{"end":{"character":0,"line":0},"start":{"character":0,"line":0}},)"
+              R"("severity":1,"source":"jtq"}])";
+      publishDiagnostics(document.uri, document.version, text);
+    }
+  }
+
+  // The check of checkDocument. The last version's model is let go only
+  // once the new one is published, so that its freeing never delays the
+  // diagnostics.
+  void checkInMemory(jtqDocument& document) {
     jtqModeSourceBeside beside = modeSourceOf(document);
     const bool modeSource = isModeSourcePath(document.path);
     jtqDocumentModel model;
