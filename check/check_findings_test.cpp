@@ -313,6 +313,45 @@ TEST(CheckFindingsTest, TheCheckStopsAfterTheMostErrors) {
   EXPECT_EQ(shown(report).back(), shown(kS, kMaxCheckErrors + 3, 14, "glued-keyword"));
 }
 
+TEST(CheckFindingsTest, TheMostErrorsCanBeAskedOrLifted) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < kMaxCheckErrors + 5; ++i) {
+    entries.push_back("08:01 a" + std::to_string(i) + "#cend");
+  }
+  std::string script = day(kHeaderCategory, entries);
+  for (std::size_t at; (at = script.find("#cend #cend")) != std::string::npos;) {
+    script.replace(at, 11, "#cend");
+  }
+  struct Case {
+    const char* what;
+    int maxErrors;
+    std::size_t errors;
+    bool capped;
+  } cases[] = {
+      {"three", 3, 3, true},
+      {"the default", kMaxCheckErrors, kMaxCheckErrors, true},
+      {"no limit: every error, the last uncapped", 0, kMaxCheckErrors + 5, false},
+      {"more than there are", kMaxCheckErrors + 6, kMaxCheckErrors + 5, false},
+  };
+  for (const Case& c : cases) {
+    jtqCheckOptions options;
+    options.maxErrors = c.maxErrors;
+    const jtqCheckReport report = checkScript(jtqTextSource::memory(script, kS), kS,
+                                              jtqTextSource::memory(kStandard, kM), kM, options);
+    // Repairs that all succeed let the script load: its warnings follow.
+    std::vector<const jtqCheckFinding*> errors;
+    for (const jtqCheckFinding& finding : report.findings) {
+      if (finding.severity == jtqSeverity::Error) errors.push_back(&finding);
+    }
+    EXPECT_EQ(errors.size(), c.errors) << c.what;
+    EXPECT_EQ(report.capped, c.capped) << c.what;
+    ASSERT_FALSE(errors.empty()) << c.what;
+    const std::vector<jtqCheckNote>& notes = errors.back()->notes;
+    const bool saysSo = !notes.empty() && notes.back().text == "too many errors: the check stops here";
+    EXPECT_EQ(saysSo, c.capped) << c.what;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The mode source on its own
 

@@ -12,7 +12,7 @@
 // After a refusal, the repair of its mistake (repair/) is made in a copy of
 // the words, which is loaded the run's way again: each round gives one
 // error, mapped back to the file's words, until a load passes, no repair
-// is certain, or the rounds reach kMaxCheckErrors. The verdict is the first
+// is certain, or the rounds reach the most errors asked. The verdict is the first
 // load's. A load that passes gets the warnings of playback_warnings.
 #include "check/script_check.h"
 
@@ -429,7 +429,8 @@ std::string reportLinesOf(const std::vector<jtqException>& reported) {
 }  // namespace
 
 jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scriptName,
-                           const jtqTextSource& modeSource, const std::string& modeSourceName) {
+                           const jtqTextSource& modeSource, const std::string& modeSourceName,
+                           const jtqCheckOptions& options) {
   jtqCheckReport report;
   jtqCheckFiles files{script, scriptName, modeSourceName, {}};
   std::vector<jtqPendingFinding> pending;
@@ -474,15 +475,16 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     if (wordsAtFault && !certain && !readToEnd && error.at.word >= 0 &&
         error.at.word + 1 < load->script.tokenCount) {
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteUncertain, {})});
-    } else if (certain && errors == kMaxCheckErrors) {
+    } else if (certain && errors == options.maxErrors) {
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteTooManyErrors, {})});
+      report.capped = true;
     }
     mapFinding(copy, error);
     // A repair that led back to the same error made no progress: the
     // check stops rather than say it again.
     if (!pending.empty() && sameError(pending.back(), error)) break;
     pending.push_back(std::move(error));
-    if (!certain || errors == kMaxCheckErrors) break;
+    if (!certain || errors == options.maxErrors) break;
 
     applyRepair(repair, copy);
     // The last load goes before the next is made: one at a time.
