@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -294,6 +296,39 @@ TEST(CheckFindingsTest, EachScriptGivesItsFindingsAtTheirPlaces) {
     expectLevelsOfTheTable(report);
     // A run refuses exactly the scripts that get an error.
     EXPECT_EQ(report.refused, hasError(report));
+  }
+}
+
+TEST(CheckFindingsTest, AnIgnoredCodeLeavesTheOtherFindingsAsTheyAre) {
+  // Each code that a case draws, ignored in its check: its findings go,
+  // every other stays as it was, and the verdict with it.
+  for (const ScriptCase& c : scriptCases()) {
+    SCOPED_TRACE(c.label);
+    const jtqTextSource modeSource =
+        c.modeSource != nullptr ? jtqTextSource::memory(c.modeSource, kM) : jtqTextSource();
+    const jtqCheckReport all = checkScript(jtqTextSource::memory(c.script, kS), kS, modeSource, kM);
+    std::vector<std::string> codes;
+    for (const jtqCheckFinding& finding : all.findings) {
+      if (std::find(codes.begin(), codes.end(), finding.code) == codes.end()) {
+        codes.push_back(finding.code);
+      }
+    }
+    for (const std::string& code : codes) {
+      jtqCheckOptions options;
+      options.ignored = {code};
+      const jtqCheckReport some =
+          checkScript(jtqTextSource::memory(c.script, kS), kS, modeSource, kM, options);
+      jtqCheckReport expected = all;
+      expected.findings.clear();
+      for (const jtqCheckFinding& finding : all.findings) {
+        // An error is still looked for: the repairs after it need it.
+        if (finding.code != code || finding.severity == jtqSeverity::Error) {
+          expected.findings.push_back(finding);
+        }
+      }
+      EXPECT_EQ(shown(some), shown(expected)) << "ignoring " << code;
+      EXPECT_EQ(some.refused, all.refused) << "ignoring " << code;
+    }
   }
 }
 

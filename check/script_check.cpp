@@ -495,9 +495,11 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
   if (!load->refused) {
     // Playback's queries are not run, but what a warning asks of the
     // records would report to the load's list, not to the console.
+    const jtqFindingSet ignored(options.ignored);
     std::vector<jtqPendingFinding> warnings;
-    findPlaybackWarnings(jtqLoadView{load->script, load->mode}, warnings);
+    findPlaybackWarnings(jtqLoadView{load->script, load->mode}, warnings, ignored);
     for (jtqPendingFinding& warning : warnings) {
+      if (ignored.has(warning.id)) continue;
       if (report.refused) mapFinding(copy, warning);
       pending.push_back(std::move(warning));
     }
