@@ -16,25 +16,36 @@ void appendEscape(std::string& text, unsigned char c) {
   text += escape;
 }
 
-// `text` with control bytes escaped, and bytes above 127 too unless
-// `keepHigh`.
+bool needsEscape(unsigned char byte, bool keepHigh) {
+  return byte < 0x20 || byte == 0x7f || (byte > 0x7f && !keepHigh);
+}
+
+// Appends `text` to `out` with control bytes escaped, and bytes above 127
+// too unless `keepHigh`; the runs that need none in one piece each.
+void appendEscaped(std::string& out, const std::string& text, bool keepHigh) {
+  std::size_t run = 0;  // where the bytes not yet appended begin
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (!needsEscape(byte, keepHigh)) continue;
+    out.append(text, run, i - run);
+    appendEscape(out, byte);
+    run = i + 1;
+  }
+  out.append(text, run, std::string::npos);
+}
+
 std::string escaped(const std::string& text, bool keepHigh) {
   std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f || (byte > 0x7f && !keepHigh)) {
-      appendEscape(out, byte);
-    } else {
-      out += c;
-    }
-  }
+  appendEscaped(out, text, keepHigh);
   return out;
 }
 
-std::string placeText(const jtqSourcePlace& place) {
-  return escaped(place.file, true) + ':' + std::to_string(place.line) + ':' +
-         std::to_string(place.column);
+void appendPlace(std::string& out, const jtqSourcePlace& place) {
+  appendEscaped(out, place.file, true);
+  out += ':';
+  out += std::to_string(place.line);
+  out += ':';
+  out += std::to_string(place.column);
 }
 
 // The columns that the first `bytes` bytes of `line` take as shownLine
@@ -95,6 +106,11 @@ struct jtqExcerptWindow {
   std::size_t last = 0;
   bool cutBefore() const { return first > 0; }
 };
+
+// The lines of a report are written in blocks of about this many bytes,
+// whole lines each: few writes on unbuffered standard error, and never
+// the whole report held at once.
+constexpr std::size_t kWriteBlock = 1 << 20;
 
 constexpr std::size_t kCutMarkColumns = 3;  // "..."
 constexpr std::size_t kNarrowestWindow = 10;
@@ -199,23 +215,35 @@ jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle
 
   const jtqLineTexts texts = style.terminal ? sourceLinesOf(report) : jtqLineTexts();
   jtqCheckTally tally;
-  // Written whole at the end: standard error is unbuffered, and a line at a
-  // time would cost a write each.
+  // Written in blocks: standard error is unbuffered, and a line at a time
+  // would cost a write each.
   std::string lines;
+  lines.reserve(kWriteBlock + kWriteBlock / 4);
   for (const jtqCheckFinding& finding : report.findings) {
     if (std::find(style.ignored.begin(), style.ignored.end(), finding.code) != style.ignored.end()) {
       continue;
     }
     const bool error = finding.severity == jtqSeverity::Error;
     (error ? tally.errors : tally.warnings) += 1;
-    lines += placeText(finding.place) + (error ? ": error: " : ": warning: ") +
-             escaped(finding.message, style.utf8) + " [" + finding.code + "]\n";
+    appendPlace(lines, finding.place);
+    lines += error ? ": error: " : ": warning: ";
+    appendEscaped(lines, finding.message, style.utf8);
+    lines += " [";
+    lines += finding.code;
+    lines += "]\n";
     if (style.terminal) {
       appendSource(lines, texts, finding.place, finding.fix, style.utf8, style.columns);
     }
     for (const jtqCheckNote& note : finding.notes) {
-      lines += placeText(note.place) + ": note: " + escaped(note.text, style.utf8) + '\n';
+      appendPlace(lines, note.place);
+      lines += ": note: ";
+      appendEscaped(lines, note.text, style.utf8);
+      lines += '\n';
       if (style.terminal) appendSource(lines, texts, note.place, {}, style.utf8, style.columns);
+    }
+    if (lines.size() >= kWriteBlock) {
+      diagnostics.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+      lines.clear();
     }
   }
   if (report.capped && style.terminal && !report.findings.empty()) {

@@ -498,6 +498,7 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     const jtqFindingSet ignored(options.ignored);
     std::vector<jtqPendingFinding> warnings;
     findPlaybackWarnings(jtqLoadView{load->script, load->mode}, warnings, ignored);
+    pending.reserve(pending.size() + warnings.size());
     for (jtqPendingFinding& warning : warnings) {
       if (ignored.has(warning.id)) continue;
       if (report.refused) mapFinding(copy, warning);
