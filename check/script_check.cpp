@@ -339,18 +339,19 @@ struct jtqCheckLoad {
 };
 
 // A load of the script `script` the run's way, or, given `words`, of those
-// words in place of the script's.
+// words in place of the script's: they are moved into the load, which
+// reads them where they are.
 std::unique_ptr<jtqCheckLoad> checkLoad(const jtqTextSource& script,
                                         const jtqTextSource& modeSource,
-                                        const std::vector<std::string>* words) {
+                                        std::vector<std::string>* words) {
   auto load = std::make_unique<jtqCheckLoad>();
   load->script.source = script;
   try {
     if (words == nullptr) {
       loadScript(load->script, load->mode, modeSource);
     } else {
-      load->script.tokens = *words;
-      load->script.tokenCount = static_cast<std::int32_t>(words->size());
+      load->script.tokens = std::move(*words);
+      load->script.tokenCount = static_cast<std::int32_t>(load->script.tokens.size());
       runLoadPipeline(load->script, load->mode, modeSource);
     }
   } catch (const jtqException&) {
@@ -364,8 +365,8 @@ std::unique_ptr<jtqCheckLoad> checkLoad(const jtqTextSource& script,
 // A place in the repaired words as a place in the file's.
 jtqWordRef original(const jtqWordCopy& copy, jtqWordRef ref) {
   if (ref.inModeSource || ref.word < 0) return ref;
-  if (ref.word >= static_cast<std::int64_t>(copy.words().size())) return ref;
-  const jtqWordOrigin& origin = copy.origin(static_cast<std::size_t>(ref.word));
+  if (ref.word >= static_cast<std::int64_t>(copy.size())) return ref;
+  const jtqWordOrigin origin = copy.origin(static_cast<std::size_t>(ref.word));
   jtqWordRef mapped;
   mapped.word = origin.word;
   if (origin.atEnd) {
@@ -444,9 +445,11 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
 
   // After a refusal: the repair of each error, loaded the run's way, until
   // a load passes or no repair is certain.
-  // The words as repairs edit them: copied only for a refused script, so
-  // that a script that loads costs no more than its load.
-  jtqWordCopy copy(load->refused ? load->script.tokens : std::vector<std::string>());
+  // The words as repairs edit them: each load's own, moved from it to the
+  // copy for the repair and back into the next load, never copied; a
+  // script that loads costs no more than its load.
+  jtqWordCopy copy(std::vector<std::string>{});
+  bool copied = false;
   bool first = true;
   int errors = 0;
   bool namesRead = false;
@@ -486,10 +489,20 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     pending.push_back(std::move(error));
     if (!certain || errors == options.maxErrors) break;
 
-    applyRepair(repair, copy);
-    // The last load goes before the next is made: one at a time.
+    // The load's words are the copy's as the last repair left them (the
+    // file's, before the first): the load reads them and changes none.
+    if (!copied) {
+      copy = jtqWordCopy(std::move(load->script.tokens));
+      copied = true;
+    } else {
+      copy.giveBack(std::move(load->script.tokens));
+    }
+    // The last load goes before the repair, whose insertion may move the
+    // words, and before the next load is made: one at a time.
     load.reset();
-    load = checkLoad(script, modeSource, &copy.words());
+    applyRepair(repair, copy);
+    std::vector<std::string> words = copy.lend();
+    load = checkLoad(script, modeSource, &words);
     first = false;
   }
   if (!load->refused) {
