@@ -56,14 +56,17 @@ for check in 'Position Independent Executable' 'Stack protected' \
 done
 # Stack clash protection probes each page of a frame larger than a page;
 # hardening-check finds the probes, and finds none when no function needs
-# them. Then no function may move the stack pointer by a page or more.
+# them. Then no function may move the stack pointer down by a page or more.
+# A 64-bit immediate with its top bit set is a negative one: `sub $-128`
+# is how compilers write `add $128` in one byte, which frees stack.
 if ! grep -qE '^ Stack clash protection: yes' <<<"$report"; then
   grep -qE '^ Stack clash protection: unknown, no -fstack-clash-protection instructions found' \
     <<<"$report" || fail "hardening-check: stack clash protection is neither yes nor unneeded"
   large=$(objdump -d --no-show-raw-insn "$jtq" |
           awk '$2 == "sub" && $3 ~ /^\$0x[0-9a-f]+,%rsp$/ {
                  size = substr($3, 4, index($3, ",") - 4)
-                 if (length(size) >= 4) print }')
+                 negative = length(size) == 16 && substr(size, 1, 1) ~ /[89a-f]/
+                 if (length(size) >= 4 && !negative) print }')
   [[ -z "$large" ]] || fail "frames of a page or more without stack clash probes: $large"
 fi
 # Control-flow protection is marked on a program only when every object
