@@ -508,14 +508,18 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
   if (!load->refused) {
     // Playback's queries are not run, but what a warning asks of the
     // records would report to the load's list, not to the console.
+    // Added to the errors where they are: one list of findings, never two.
     const jtqFindingSet ignored(options.ignored);
-    std::vector<jtqPendingFinding> warnings;
-    findPlaybackWarnings(jtqLoadView{load->script, load->mode}, warnings, ignored);
-    pending.reserve(pending.size() + warnings.size());
-    for (jtqPendingFinding& warning : warnings) {
-      if (ignored.has(warning.id)) continue;
-      if (report.refused) mapFinding(copy, warning);
-      pending.push_back(std::move(warning));
+    const std::size_t errorCount = pending.size();
+    findPlaybackWarnings(jtqLoadView{load->script, load->mode}, pending, ignored);
+    pending.erase(std::remove_if(pending.begin() + static_cast<std::ptrdiff_t>(errorCount),
+                                 pending.end(),
+                                 [&](const jtqPendingFinding& warning) {
+                                   return ignored.has(warning.id);
+                                 }),
+                  pending.end());
+    if (report.refused) {
+      for (std::size_t k = errorCount; k < pending.size(); ++k) mapFinding(copy, pending[k]);
     }
   }
   load.reset();
