@@ -47,7 +47,7 @@ bool noteModeSourceBesideScript(const std::string& scriptFile, const std::string
   if (!error && fs::equivalent(folder, here, error)) return false;
   if (!fs::is_regular_file(folder / modeSourceFile, error)) return false;
   diagnostics << "jtq: note: " << modeSourceFile
-              << " is read from the working directory; there is one at "
+              << " is read from the working directory; there is one in "
               << shownFolder(folder.string()) << std::endl;
   return true;
 }
