@@ -1,4 +1,4 @@
-"""Checks the Windows package, the zip that `cpack --preset zip` makes.
+"""Checks the Windows package, the zip that `cmake --workflow --preset zip` makes.
 
 Run as `python3 windows_package.py EMULATOR OBJDUMP ZIP` from the source
 tree, with the emulator (wine) ready to run and OBJDUMP being MinGW-w64's
