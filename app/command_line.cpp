@@ -10,6 +10,8 @@
 #include "check/check_findings.h"
 #include "check/check_output.h"
 #include "check/finding_table.h"
+#include "check/mode_source_check.h"
+#include "check/script_check.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
 #include "errors/constants.h"
@@ -117,9 +119,10 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
     // The mode source itself, by its name, wherever it lies.
     const bool modeSource = std::filesystem::path(file).filename() == kModeSourceFile;
     const jtqCheckReport report = modeSource
-                                      ? checkModeSourceFindings(file, file)
-                                      : checkScriptFindings(file, file, kModeSourceFile,
-                                                            kModeSourceFile);
+                                      ? checkModeSource(jtqTextSource::file(file), file)
+                                      : checkScript(jtqTextSource::file(file), file,
+                                                    jtqTextSource::file(kModeSourceFile),
+                                                    kModeSourceFile);
     const jtqCheckTally tally = writeCheckReport(report, style, std::cout, std::cerr);
     flushOutput();
     refused = refused || report.refused;

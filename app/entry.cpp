@@ -64,8 +64,7 @@ int runNamedScript(jtqScript& script, jtqMode& mode, jtqScheduleHeader& header) 
     // The commonest first mistake gets a note after the report lines: a
     // mode source that failed once the link named it.
     if (mode.status.raised && mode.sourceFile != nullptr) {
-      noteModeSourceBesideScript(script.fileName ? script.fileName : "", kModeSourceFile,
-                                 std::cerr);
+      noteModeSourceBesideScript(script.source.name(), kModeSourceFile, std::cerr);
     }
     waitKey();
     result = -1;
@@ -87,7 +86,7 @@ int runEntry(std::istream& in) {
   readScriptName(in, name);
   // From here on keys wait unechoed for the final key read.
   consoleDevice().beginKeyInput();
-  script.fileName = name.data();
+  script.source = jtqTextSource::file(name.data());
   return runNamedScript(script, mode, header);
 }
 
@@ -99,6 +98,6 @@ int runScriptFile(const std::string& fileName) {
   jtqMode mode;
 
   consoleDevice().beginKeyInput();
-  script.fileName = fileName.c_str();
+  script.source = jtqTextSource::file(fileName);
   return runNamedScript(script, mode, header);
 }

@@ -9,7 +9,8 @@
 # Windows build under wine and its package, both checked for their
 # hardening, and the fault planted in the Windows console that its suite
 # must catch; the Debian package's contents and the hardening of its
-# program; and the benchmarks in a quick form, to show that they still run.
+# program; the VS Code extension's .vsix, in code-server and chromium;
+# and the benchmarks in a quick form, to show that they still run.
 #
 #   bash tests/all.sh            every step
 #   bash tests/all.sh gcc clang  only the steps named; the others are skipped
@@ -23,9 +24,11 @@
 #
 #   run_step NAME COMMAND [ARGUMENT...]
 #
-# passes when COMMAND ends with 0. `run_step --planted-fault NAME ...` is a
-# step that plants a fault and passes when the suite fails on it; its line
-# says so.
+# passes when COMMAND ends with 0; a step whose output says
+# "SCRIPT: skipped: REASON" (a suite that cannot run here) counts as
+# skipped, with its reason. `run_step --planted-fault NAME ...` is a step
+# that plants a fault and passes when the suite fails on it; its line says
+# so.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 if [[ ! -f CMakePresets.json || ! -f tests/layers.py ]]; then
@@ -57,7 +60,12 @@ run_step() { # run_step [--planted-fault] NAME COMMAND [ARGUMENT...]
   "$@" </dev/null >"$log" 2>&1 || status=$?
   local took
   took=$(seconds $((SECONDS - begin)))
-  if ((status == 0)); then
+  local skip_reason
+  skip_reason=$(grep -m 1 -oE '^[A-Za-z0-9_.-]+: skipped: .*' "$log" | sed 's/^[^:]*: skipped: //')
+  if ((status == 0)) && [[ -n $skip_reason ]]; then
+    skipped=$((skipped + 1))
+    printf '%-16s skipped %6s  (%s)\n' "$name" "$took" "$skip_reason"
+  elif ((status == 0)); then
     passed=$((passed + 1))
     if [[ -n $planted ]]; then
       printf '%-16s passed  %6s  (the planted fault made its suite fail, as expected)\n' "$name" "$took"
@@ -122,6 +130,10 @@ run_step fuzz-lsp       fuzz lsp_fuzzer 30
 run_step windows        bash tests/windows.sh --no-planted-fault
 run_step --planted-fault windows-fault bash tests/windows_fault.sh
 run_step package        bash tests/package.sh
+# The VS Code extension: its .vsix made in build/gcc, beside the jtq it
+# serves, tested end to end in a browser (skipped, saying why, where
+# chromium or the npm packages cannot be had; never under CI).
+run_step vscode         bash tests/vscode.sh build/gcc
 run_step bench          bench_quick
 
 echo "$passed passed, $failed failed, $skipped skipped in $(seconds $((SECONDS - start)))" \
