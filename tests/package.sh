@@ -78,7 +78,9 @@ if ! grep -qE '^ Stack clash protection: yes' <<<"$report"; then
   large=$(objdump -d --no-show-raw-insn "$jtq" |
           awk '$2 == "sub" && $3 ~ /^\$0x[0-9a-f]+,%rsp$/ {
                  size = substr($3, 4, index($3, ",") - 4)
-                 if (length(size) >= 4) print }')
+                 # A negative immediate (sub $-128 is shorter than add $128)
+                 # moves the stack pointer up, not down.
+                 if (length(size) >= 4 && size !~ /^ffffffff/) print }')
   [[ -z "$large" ]] || fail "frames of a page or more without stack clash probes: $large"
 fi
 # Control-flow protection is marked on a program only when every object
