@@ -6,10 +6,25 @@
 # the packaged example.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-cmake --workflow --preset package
-deb=$(ls -t build/gcc/jtq_*.deb | head -n 1)
 fail() { echo "package.sh: $*" >&2; exit 1; }
+
+# Each tool this check runs, and the Debian package that brings it: one
+# line naming every missing one, before anything is built.
+missing=()
+for need in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev dpkg-parsechangelog:dpkg-dev \
+            lintian:lintian hardening-check:devscripts groff:groff-base \
+            objdump:binutils readelf:binutils file:file setsid:util-linux; do
+  command -v "${need%%:*}" >/dev/null 2>&1 || missing+=("${need##*:}")
+done
+if ((${#missing[@]})); then
+  fail "missing tools; install them with: apt-get install $(printf '%s\n' "${missing[@]}" |
+    sort -u | tr '\n' ' ')"
+fi
+
+# The package's own build (the `package` preset): the program alone, no
+# tests, so GoogleTest is not needed.
+cmake --workflow --preset package
+deb=$(ls -t build/package/jtq_*.deb | head -n 1)
 
 [[ "$(dpkg-deb -f "$deb" Package)" == jtq ]] || fail "package name is not jtq"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
@@ -76,8 +91,8 @@ if ! grep -qE '^ Control flow integrity: yes' <<<"$report"; then
   start=$(g++ -print-file-name=Scrt1.o)
   ! readelf -n "$start" | grep -q 'x86 feature: IBT, SHSTK' ||
     fail "hardening-check: control flow integrity is not yes, though $start is marked"
-  objects=(build/gcc/CMakeFiles/jtq.dir/app/main.cpp.o build/gcc/CMakeFiles/jtq_core.dir/*/*.o
-           build/gcc/CMakeFiles/jtq_lsp.dir/*/*.o build/gcc/CMakeFiles/jtq_app.dir/*/*.o)
+  objects=(build/package/CMakeFiles/jtq.dir/app/main.cpp.o
+           build/package/CMakeFiles/jtq_{core,lsp,app}.dir/*/*.o)
   for object in "${objects[@]}"; do
     readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' ||
       fail "$object is built without control-flow protection"
