@@ -67,8 +67,11 @@ struct jtqShownText {
   std::int32_t minute;
   std::int64_t order;  // the opening text -1, then entry indexes
   std::int64_t word;   // where the text stands in the script, -1 when none does
-  std::string text;
+  const std::string* text;  // the item shown, in the load's records, or kNullText
 };
+
+// What playback shows for an opening text that the header lacks.
+const std::string kNullText = "null";
 
 // Warns about the header category: playback asks it for items 1 to 5.
 // Gives the header when both of its times hold one; null when no clock
@@ -159,16 +162,16 @@ void shownTextWarnings(const jtqLoadView& load, const std::vector<jtqShownText>&
                               {entry(text.word), clockText(text.hour, text.minute),
                                entry(next.word)}));
       hidden.notes.push_back({scriptWord(next.word),
-                              findingText(jtqFindingId::NoteShownAfter, {quotedWord(next.text)})});
+                              findingText(jtqFindingId::NoteShownAfter, {quotedWord(*next.text)})});
       out.push_back(std::move(hidden));
     }
     if (!widths) continue;
-    const std::int64_t width = textWidth(text.text);
-    if (width > kEntryWipeWidth && textWidth(next.text) < width && text.word >= 0) {
+    const std::int64_t width = textWidth(*text.text);
+    if (width > kEntryWipeWidth && textWidth(*next.text) < width && text.word >= 0) {
       out.push_back(finding(jtqFindingId::WideText, scriptWord(text.word),
                             findingText(jtqFindingId::WideText,
-                                        {quotedWord(text.text), std::to_string(width),
-                                         quotedWord(next.text)})));
+                                        {quotedWord(*text.text), std::to_string(width),
+                                         quotedWord(*next.text)})));
     }
   }
 }
@@ -214,6 +217,9 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
     }
     return;
   }
+  // About one warning an entry at most, in the usual script: room for
+  // them at once rather than a list moved each time it grows.
+  out.reserve(out.size() + schedule.categories.size());
   // The entries that show their text: those with one.
   std::vector<bool> showsText(schedule.categories.size(), false);
   for (std::size_t i = 0; i < schedule.categories.size(); ++i) {
@@ -288,14 +294,15 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
   }
   if (!wanted(jtqFindingId::HiddenEntry) && !wanted(jtqFindingId::WideText)) return;
   std::vector<jtqShownText> shown;
+  shown.reserve(forecast.shown.size() + 1);
   shown.push_back({forecast.start.hour, forecast.start.minute, -1,
                    header.count > kOpeningItem ? header.firstWord + kOpeningItem : -1,
-                   header.count > kOpeningItem ? header.items[kOpeningItem] : std::string("null")});
+                   header.count > kOpeningItem ? &header.items[kOpeningItem] : &kNullText});
   for (const jtqPlaybackForecast::Showing& showing : forecast.shown) {
     if (!showsText[showing.entry]) continue;
     const jtqCategory& entry = schedule.categories[showing.entry];
     shown.push_back({showing.hour, showing.minute, static_cast<std::int64_t>(showing.entry),
-                     entry.firstWord + 2, entry.items[2]});
+                     entry.firstWord + 2, &entry.items[2]});
   }
   shownTextWarnings(load, shown, ignored, out);
 }
