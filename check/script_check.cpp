@@ -9,11 +9,13 @@
 // over the text that holds them. The texts are files or texts in memory
 // alike.
 //
-// After a refusal, the repair of its mistake (repair/) is made in a copy of
-// the words, which is loaded the run's way again: each round gives one
-// error, mapped back to the file's words, until a load passes, no repair
-// is certain, or the rounds reach the most errors asked. The verdict is the first
-// load's. A load that passes gets the warnings of playback_warnings.
+// After a refusal, the repair of its mistake (repair/) is made in the
+// load's own words, moved out of it into a word copy that knows where each
+// came from, and moved on into the next load, made the run's way again:
+// each round gives one error, mapped back to the file's words, until a
+// load passes, no repair is certain, or the rounds reach the most errors
+// asked. The verdict is the first load's. A load that passes gets the
+// warnings of playback_warnings, but for those of ignored codes.
 #include "check/script_check.h"
 
 #include <algorithm>
