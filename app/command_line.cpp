@@ -48,6 +48,10 @@ const char kDescription[] =
     "  --strict   with --check, count warnings as errors\n"
     "  --ignore=CODE[,CODE...]\n"
     "             with --check, leave out the findings of these codes\n"
+    "  --max-errors=N\n"
+    "             with --check, stop after N errors in a FILE (50 unless\n"
+    "             given; 0: no limit); a check that stops says that more\n"
+    "             may follow\n"
     "  --lsp      serve the check to an editor: a language server on\n"
     "             standard input and output, alone on the command line\n"
     "  --help     show this help\n"
@@ -60,6 +64,21 @@ const char kDescription[] =
     "write its report; 255 the script was refused by a run.\n";
 
 const char kIgnoreOption[] = "--ignore=";
+const char kMaxErrorsOption[] = "--max-errors=";
+
+// The N of "--max-errors=N": digits only, at most a million; false
+// otherwise.
+bool readMaxErrors(const std::string& text, int& count) {
+  if (text.empty() || text.size() > 7) return false;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value > 1000000) return false;
+  count = value;
+  return true;
+}
 
 int usageError(const std::string& problem) {
   std::cerr << "jtq: " << problem << '\n' << kSynopsis;
@@ -110,8 +129,11 @@ bool readIgnored(const std::string& list, std::vector<std::string>& codes, std::
   }
 }
 
-int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle style) {
+int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle style,
+               const jtqCheckOptions& options) {
   style.terminal = standardErrorIsTerminal();
+  const int columns = style.terminal ? standardErrorColumns() : 0;
+  style.columns = columns > 0 ? static_cast<std::size_t>(columns) : kUnknownTerminalColumns;
   style.utf8 = localeIsUtf8();
   bool refused = false;
   int warnings = 0;
@@ -122,7 +144,7 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
                                       ? checkModeSource(jtqTextSource::file(file), file)
                                       : checkScript(jtqTextSource::file(file), file,
                                                     jtqTextSource::file(kModeSourceFile),
-                                                    kModeSourceFile);
+                                                    kModeSourceFile, options);
     const jtqCheckTally tally = writeCheckReport(report, style, std::cout, std::cerr);
     flushOutput();
     refused = refused || report.refused;
@@ -136,7 +158,9 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
   bool check = false;
   bool strict = false;
   bool ignoring = false;
+  bool capping = false;
   jtqCheckStyle style;
+  jtqCheckOptions checkOptions;
   std::vector<std::string> files;
   std::string shown;  // "--help" or "--version", whichever came first
   bool options = true;
@@ -158,6 +182,11 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
       if (!readIgnored(argument.substr(sizeof kIgnoreOption - 1), style.ignored, unknown)) {
         return usageError("unknown finding code \"" + unknown + "\" in " + argument);
       }
+    } else if (options && argument.compare(0, sizeof kMaxErrorsOption - 1, kMaxErrorsOption) == 0) {
+      capping = true;
+      if (!readMaxErrors(argument.substr(sizeof kMaxErrorsOption - 1), checkOptions.maxErrors)) {
+        return usageError("--max-errors takes a count from 0 (no limit) to 1000000, not " + argument);
+      }
     } else if (options && argument.size() > 1 && argument[0] == '-') {
       return usageError("unknown option " + argument);
     } else {
@@ -169,13 +198,15 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
   if (!check) {
     if (strict) return usageError("--strict needs --check");
     if (ignoring) return usageError("--ignore needs --check");
+    if (capping) return usageError("--max-errors needs --check");
     if (files.size() != 1) return usageError(files.empty() ? "no FILE to play" : "only one FILE can be played");
     // The run's own result: 0, or -1 (255) after a refused load.
     return runScriptFile(files[0]);
   }
   if (files.empty()) return usageError("--check needs at least one FILE");
   checking = true;
-  return checkFiles(files, strict, style);
+  checkOptions.ignored = style.ignored;
+  return checkFiles(files, strict, style, checkOptions);
 }
 
 }  // namespace

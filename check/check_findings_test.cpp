@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -297,6 +299,39 @@ TEST(CheckFindingsTest, EachScriptGivesItsFindingsAtTheirPlaces) {
   }
 }
 
+TEST(CheckFindingsTest, AnIgnoredCodeLeavesTheOtherFindingsAsTheyAre) {
+  // Each code that a case draws, ignored in its check: its findings go,
+  // every other stays as it was, and the verdict with it.
+  for (const ScriptCase& c : scriptCases()) {
+    SCOPED_TRACE(c.label);
+    const jtqTextSource modeSource =
+        c.modeSource != nullptr ? jtqTextSource::memory(c.modeSource, kM) : jtqTextSource();
+    const jtqCheckReport all = checkScript(jtqTextSource::memory(c.script, kS), kS, modeSource, kM);
+    std::vector<std::string> codes;
+    for (const jtqCheckFinding& finding : all.findings) {
+      if (std::find(codes.begin(), codes.end(), finding.code) == codes.end()) {
+        codes.push_back(finding.code);
+      }
+    }
+    for (const std::string& code : codes) {
+      jtqCheckOptions options;
+      options.ignored = {code};
+      const jtqCheckReport some =
+          checkScript(jtqTextSource::memory(c.script, kS), kS, modeSource, kM, options);
+      jtqCheckReport expected = all;
+      expected.findings.clear();
+      for (const jtqCheckFinding& finding : all.findings) {
+        // An error is still looked for: the repairs after it need it.
+        if (finding.code != code || finding.severity == jtqSeverity::Error) {
+          expected.findings.push_back(finding);
+        }
+      }
+      EXPECT_EQ(shown(some), shown(expected)) << "ignoring " << code;
+      EXPECT_EQ(some.refused, all.refused) << "ignoring " << code;
+    }
+  }
+}
+
 TEST(CheckFindingsTest, TheCheckStopsAfterTheMostErrors) {
   // Each entry's "#cend" glued to its text: one certain repair after
   // another, more of them than the check gives.
@@ -311,6 +346,45 @@ TEST(CheckFindingsTest, TheCheckStopsAfterTheMostErrors) {
   const jtqCheckReport report = checkTexts(script, kStandard);
   ASSERT_EQ(report.findings.size(), static_cast<std::size_t>(kMaxCheckErrors));
   EXPECT_EQ(shown(report).back(), shown(kS, kMaxCheckErrors + 3, 14, "glued-keyword"));
+}
+
+TEST(CheckFindingsTest, TheMostErrorsCanBeAskedOrLifted) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < kMaxCheckErrors + 5; ++i) {
+    entries.push_back("08:01 a" + std::to_string(i) + "#cend");
+  }
+  std::string script = day(kHeaderCategory, entries);
+  for (std::size_t at; (at = script.find("#cend #cend")) != std::string::npos;) {
+    script.replace(at, 11, "#cend");
+  }
+  struct Case {
+    const char* what;
+    int maxErrors;
+    std::size_t errors;
+    bool capped;
+  } cases[] = {
+      {"three", 3, 3, true},
+      {"the default", kMaxCheckErrors, kMaxCheckErrors, true},
+      {"no limit: every error, the last uncapped", 0, kMaxCheckErrors + 5, false},
+      {"more than there are", kMaxCheckErrors + 6, kMaxCheckErrors + 5, false},
+  };
+  for (const Case& c : cases) {
+    jtqCheckOptions options;
+    options.maxErrors = c.maxErrors;
+    const jtqCheckReport report = checkScript(jtqTextSource::memory(script, kS), kS,
+                                              jtqTextSource::memory(kStandard, kM), kM, options);
+    // Repairs that all succeed let the script load: its warnings follow.
+    std::vector<const jtqCheckFinding*> errors;
+    for (const jtqCheckFinding& finding : report.findings) {
+      if (finding.severity == jtqSeverity::Error) errors.push_back(&finding);
+    }
+    EXPECT_EQ(errors.size(), c.errors) << c.what;
+    EXPECT_EQ(report.capped, c.capped) << c.what;
+    ASSERT_FALSE(errors.empty()) << c.what;
+    const std::vector<jtqCheckNote>& notes = errors.back()->notes;
+    const bool saysSo = !notes.empty() && notes.back().text == "too many errors: the check stops here";
+    EXPECT_EQ(saysSo, c.capped) << c.what;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -191,3 +191,18 @@ std::string findingText(jtqFindingId id, std::initializer_list<std::string> word
   }
   return out;
 }
+
+static_assert(static_cast<std::size_t>(jtqFindingId::NoteTakenForAend) < 64,
+              "a finding set holds a bit for each row of the table");
+
+jtqFindingSet::jtqFindingSet(const std::vector<std::string>& codes) {
+  for (const std::string& code : codes) {
+    if (const jtqFindingRow* row = findingRowOfCode(code)) add(row->id);
+  }
+}
+
+void jtqFindingSet::add(jtqFindingId id) { bits |= std::uint64_t{1} << static_cast<unsigned>(id); }
+
+bool jtqFindingSet::has(jtqFindingId id) const {
+  return (bits >> static_cast<unsigned>(id) & 1) != 0;
+}

@@ -2,8 +2,10 @@
 #define JTQ_CHECK_FINDING_TABLE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // Every kind of line that the check writes, once: its stable code, its
 // level and its text. A text holds $1 to $9 where the finding's own words
@@ -90,5 +92,21 @@ const jtqFindingRow* findingRowOfCode(const std::string& code);
 // The text of `id` with $1, $2, ... replaced by `words` in order; a $n
 // beyond them stays empty.
 std::string findingText(jtqFindingId id, std::initializer_list<std::string> words);
+
+// Some kinds of finding, such as those whose findings are not wanted: a
+// bit for each row of the table, so that asking costs a test.
+class jtqFindingSet {
+ public:
+  jtqFindingSet() = default;
+  // The kinds of the codes `codes`; a code that no finding has adds none.
+  explicit jtqFindingSet(const std::vector<std::string>& codes);
+
+  void add(jtqFindingId id);
+  bool has(jtqFindingId id) const;
+  bool empty() const { return bits == 0; }
+
+ private:
+  std::uint64_t bits = 0;
+};
 
 #endif  // JTQ_CHECK_FINDING_TABLE_H_
