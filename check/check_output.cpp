@@ -5,6 +5,7 @@
 #include <map>
 #include <ostream>
 
+#include "text/display_width.h"
 #include "text/source_lines.h"
 
 namespace {
@@ -31,19 +32,20 @@ std::string escaped(const std::string& text, bool keepHigh) {
   return out;
 }
 
+std::string shownLine(const std::string& line, bool utf8);
+
 std::string placeText(const jtqSourcePlace& place) {
   return escaped(place.file, true) + ':' + std::to_string(place.line) + ':' +
          std::to_string(place.column);
 }
 
 // The columns that the first `bytes` bytes of `line` take as shownLine
-// shows it: one for each character, continuation bytes of UTF-8 taking
-// none when `utf8`, else one for each byte.
+// shows it: as a terminal draws UTF-8 when `utf8` (wide characters two,
+// combining marks none), else one for each byte.
 std::size_t columnsOf(const std::string& line, std::size_t bytes, bool utf8) {
-  std::size_t columns = 0;
-  for (std::size_t i = 0; i < bytes && i < line.size(); ++i) {
-    if (!utf8 || (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++columns;
-  }
+  const std::size_t kept = std::min(bytes, line.size());
+  const std::size_t columns = utf8 ? static_cast<std::size_t>(displayWidth(shownLine(line, true), kept))
+                                   : kept;
   return columns + (bytes > line.size() ? bytes - line.size() : 0);
 }
 

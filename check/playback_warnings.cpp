@@ -17,6 +17,7 @@
 #include "repair/keyword_guess.h"
 #include "script/grouping_place.h"
 #include "script/script.h"
+#include "text/display_width.h"
 
 namespace {
 
@@ -46,15 +47,10 @@ bool timeInDigits(const std::string& text) {
   return true;
 }
 
-// The columns that `text` takes on a terminal: its characters when it is
-// valid UTF-8, else its bytes.
+// The columns that `text` takes on a terminal: as Unicode's tables give
+// them when it is valid UTF-8, else its bytes.
 std::int64_t textWidth(const std::string& text) {
-  std::int64_t width = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) ++width;
-  }
-  return quotedWord(text).find("\\x") == std::string::npos ? width
+  return quotedWord(text).find("\\x") == std::string::npos ? displayWidth(text)
                                                            : static_cast<std::int64_t>(text.size());
 }
 

@@ -446,6 +446,15 @@ WARNINGS = [
      " more than the 38 blanks that playback writes before each entry: its"
      " tail stays on the screen behind the shorter text \"short\" that"
      " follows it [wide-text]\n"),
+    ("a text of ideographs, two columns each on the screen",
+     day(entries=["08:01 " + "\u4e2d" * 20, "08:02 short", "08:03 " + "\u4e2d" * 19,
+                  "08:04 y"]),
+     # The C locale shows the bytes of the text escaped, the first 39 of them.
+     "s.jtq:4:14: warning: the text \"" + "\\xE4\\xB8\\xAD" * 13 + "...\" is 40"
+     " characters wide,"
+     " more than the 38 blanks that playback writes before each entry: its"
+     " tail stays on the screen behind the shorter text \"short\" that"
+     " follows it [wide-text]\n"),
     ("an entry time that is not all digits, as playback reads it",
      day(entries=["07:4C Late", "08:0C Odd"]),
      "s.jtq:4:8: warning: the entry's time \"07:4C\" (read as 07:59) never"
