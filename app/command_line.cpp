@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/entry.h"
+#include "check/byte_order_mark_check.h"
 #include "check/check_findings.h"
 #include "check/check_output.h"
 #include "check/finding_table.h"
@@ -113,10 +114,11 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
   for (const std::string& file : files) {
     // The mode source itself, by its name, wherever it lies.
     const bool modeSource = std::filesystem::path(file).filename() == kModeSourceFile;
-    const jtqCheckReport report = modeSource
+    jtqCheckReport report = modeSource
                                       ? checkModeSourceFindings(file, file)
                                       : checkScriptFindings(file, file, kModeSourceFile,
                                                             kModeSourceFile);
+    addByteOrderMarkFinding(report, file, file);
     const jtqCheckTally tally = writeCheckReport(report, style, std::cout, std::cerr);
     flushOutput();
     refused = refused || report.refused;

@@ -113,6 +113,7 @@ void appendSource(std::string& lines, const jtqLineTexts& texts, const jtqSource
     if (edit.place.file != place.file || edit.place.line != place.line) continue;
     std::int64_t column = edit.place.column;
     std::string text = edit.text;
+    if (text.empty()) continue;  // a removal puts nothing there
     if (text.find_first_not_of(' ') == std::string::npos) {
       // A blank alone shows nothing: show the word as it becomes.
       const auto start = static_cast<std::size_t>(place.column - 1);

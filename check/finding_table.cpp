@@ -137,6 +137,10 @@ const jtqFindingRow kFindingTable[] = {
    "the second grouping of mode $1 is not the alignment of entries: every minute, playback "
    "reports $2 for each of the $3 of the first alignment",
    "the second grouping is not an alignment"},
+  {jtqFindingId::ByteOrderMark, "byte-order-mark", W,
+   "the file begins with a byte-order mark (U+FEFF): a run skips it, but other tools may take it "
+   "for part of the first word",
+   "a UTF-8 byte-order mark at the start of the file"},
   {jtqFindingId::ModeDefinedTwice, "mode-defined-twice", W,
    "the mode $1 is defined again here: a run counts the kind words of the last definition that "
    "it examines and reads that many from each one$2",

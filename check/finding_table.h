@@ -56,6 +56,7 @@ enum class jtqFindingId {
   HeaderItems,
   NoHeaderCategory,
   NoSchedule,
+  ByteOrderMark,
   // The mode source checked on its own.
   ModeDefinedTwice,
   EmptyMode,

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "text/byte_order_mark.h"
 #include "text/word_stream.h"
 
 namespace {
@@ -36,10 +37,19 @@ std::vector<jtqWordPlace> findWordPlaces(const char* name, const std::vector<std
   // The asked places of the word being read, order[open..next), whose
   // lengths grow with each of its bytes.
   std::size_t open = next;
+  bool first = true;
   while ((next < order.size() || open < next) && file) {
     file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const auto got = static_cast<std::size_t>(file.gcount());
-    for (std::size_t i = 0; i < got && (next < order.size() || open < next); ++i) {
+    std::size_t i = 0;
+    // The word passes skip a byte-order mark at the start; its bytes still
+    // count in line 1's columns.
+    if (first && startsWithByteOrderMark(buffer.data(), got)) {
+      i = kUtf8ByteOrderMarkSize;
+      column = static_cast<std::int64_t>(i);
+    }
+    first = false;
+    for (; i < got && (next < order.size() || open < next); ++i) {
       const char c = buffer[i];
       ++column;
       const bool separator = isWordSeparator(c);

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "text/byte_order_mark.h"
+
 namespace {
 
 // Large reads keep the per-word cost to a table look-up per byte.
@@ -37,6 +39,8 @@ bool jtqWordStream::open(const char* name) {
   buffer.resize(kReadSize);
   position = end = 0;
   stored = 0;
+  // One byte-order mark at the very start is no part of the first word.
+  if (fill() && startsWithByteOrderMark(buffer.data(), end)) position = kUtf8ByteOrderMarkSize;
   return true;
 }
 
