@@ -10,6 +10,7 @@
 #include "check/byte_order_mark_check.h"
 #include "check/check_findings.h"
 #include "check/check_output.h"
+#include "check/check_summary.h"
 #include "check/finding_table.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
@@ -111,6 +112,7 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
   style.utf8 = localeIsUtf8();
   bool refused = false;
   int warnings = 0;
+  jtqCheckTally total;
   for (const std::string& file : files) {
     // The mode source itself, by its name, wherever it lies.
     const bool modeSource = std::filesystem::path(file).filename() == kModeSourceFile;
@@ -123,7 +125,10 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
     flushOutput();
     refused = refused || report.refused;
     warnings += tally.warnings;
+    total.errors += tally.errors;
+    total.warnings += tally.warnings;
   }
+  std::cerr << checkSummaryLine(total) << std::flush;
   return refused || (strict && warnings > 0) ? 1 : 0;
 }
 

@@ -163,6 +163,8 @@ const jtqFindingRow kFindingTable[] = {
   {jtqFindingId::NoteTakenForAend, "", N,
    "the load takes $1, the word after the last category of the alignment $2, for its "
    "\"#aend\"$3", ""},
+  {jtqFindingId::NoteSummary, "", N,
+   "$1, $2", ""},
 };
 // clang-format on
 

@@ -67,6 +67,8 @@ enum class jtqFindingId {
   NoteShownAfter,
   NoteFirstDefinition,
   NoteTakenForAend,
+  // The check's last line, when it wrote findings.
+  NoteSummary,
 };
 
 struct jtqFindingRow {

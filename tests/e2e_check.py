@@ -23,6 +23,28 @@ FATAL = "FATAL error in main routine : 90\n"
 READ = 1 << 16  # bytes the load reads at a time
 
 
+SUMMARY = re.compile(rb"(\d+) errors?, (\d+) warnings?\n\Z")
+FINDING = re.compile(rb"^[^\n]*?:\d+:\d+: (error|warning): ", re.M)
+
+
+def without_summary(err):
+    """Standard error of a check without its summary line, after checking
+    that the line is there, last, exactly when findings were written, and
+    counts them. Takes and gives text or bytes."""
+    data = err.encode("latin-1") if isinstance(err, str) else err
+    kinds = [m.group(1) for m in FINDING.finditer(data)]
+    start = data.rfind(b"\n", 0, len(data) - 1) + 1
+    match = SUMMARY.match(data, start)
+    if not kinds:
+        assert match is None, "a summary without findings: %r" % data
+        return err
+    assert match is not None, "no summary line after the findings: %r" % data[-200:]
+    counts = (int(match.group(1)), int(match.group(2)))
+    assert counts == (kinds.count(b"error"), kinds.count(b"warning")), data
+    rest = data[:start]
+    return rest.decode("latin-1") if isinstance(err, str) else rest
+
+
 def locale_env(charset):
     """The environment with the locale's character set named `charset`."""
     env = {k: v for k, v in os.environ.items()
@@ -41,7 +63,7 @@ def check(files, *names, args=("--check",), env=None):
         proc = subprocess.run([jtq_e2e.JTQ, *args, *names], capture_output=True,
                               stdin=subprocess.DEVNULL, cwd=cwd, timeout=60,
                               start_new_session=True, env=env or locale_env("C"))
-    return (proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1"),
+    return (proc.stdout.decode("latin-1"), without_summary(proc.stderr.decode("latin-1")),
             proc.returncode)
 
 
@@ -62,8 +84,8 @@ def check_on_terminal(files, *names):
             reader.pump(0.2)
         finally:
             os.close(master)
-    return (out.decode("latin-1"), reader.output.decode("latin-1").replace("\r\n", "\n"),
-            rc)
+    return (out.decode("latin-1"),
+            without_summary(reader.output.decode("latin-1").replace("\r\n", "\n")), rc)
 
 
 def day(header="#cat Daily Plan 08:00 08:05 waiting #cend", entries=(),
@@ -563,6 +585,7 @@ class Refusals(unittest.TestCase):
                         os.mkfifo(path)
                     os.close(fd)
                 out, err = proc.communicate(timeout=60)
+                err = without_summary(err)
             finally:
                 if proc.poll() is None:
                     proc.kill()
@@ -589,6 +612,7 @@ class Refusals(unittest.TestCase):
                 out, rc, err = run_with_vanishing_file(
                     files, gone, text, "", args=("--check", "s.jtq"),
                     with_stderr=True)
+                err = without_summary(err)
                 self.assertEqual(out, reports + FATAL.encode())
                 self.assertEqual(err, error)
                 self.assertEqual(rc, 1)
@@ -780,7 +804,7 @@ class SeveralFiles(unittest.TestCase):
                                           capture_output=True, cwd=cwd, timeout=60)
                 self.assertEqual(proc.returncode, 0)
                 self.assertEqual(proc.stdout, b"")
-                lines = proc.stderr.decode().splitlines()
+                lines = without_summary(proc.stderr).decode().splitlines()
                 self.assertEqual([line.split(":4:19: warning:")[0] for line in lines],
                                  [name, path])
 
@@ -806,7 +830,7 @@ class SeveralFiles(unittest.TestCase):
                                           capture_output=True, cwd=cwd, timeout=60,
                                           env=locale_env(charset))
                 self.assertEqual(proc.returncode, 1)
-                self.assertEqual(proc.stderr.decode("latin-1"),
+                self.assertEqual(without_summary(proc.stderr.decode("latin-1")),
                                  error % (shown, word, shown))
 
 
