@@ -12,6 +12,7 @@
 #include "check/check_output.h"
 #include "check/check_summary.h"
 #include "check/finding_table.h"
+#include "check/named_report_lines.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
 #include "errors/constants.h"
@@ -121,6 +122,7 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
                                       : checkScriptFindings(file, file, kModeSourceFile,
                                                             kModeSourceFile);
     addByteOrderMarkFinding(report, file, file);
+    if (files.size() > 1) report.reportLines = namedReportLines(report.reportLines, file);
     const jtqCheckTally tally = writeCheckReport(report, style, std::cout, std::cerr);
     flushOutput();
     refused = refused || report.refused;

@@ -711,9 +711,11 @@ class SeveralFiles(unittest.TestCase):
         files = {"standard.jtq": STANDARD, "good.jtq": DAY,
                  "bad.jtq": DAY.replace("#aend\n", "")}
         out, err, rc = check(files, "good.jtq", "bad.jtq", "gone.jtq")
-        self.assertEqual(out, "no alignment termination : 54\n"
-                              "poor adherence to mode possible : 80\n" + FATAL +
-                              "bad stream : 10\n" + FATAL)
+        # With several FILEs, every line names its file: the run's too.
+        self.assertEqual(out, "bad.jtq: no alignment termination : 54\n"
+                              "bad.jtq: poor adherence to mode possible : 80\n"
+                              "bad.jtq: " + FATAL +
+                              "gone.jtq: bad stream : 10\ngone.jtq: " + FATAL)
         self.assertEqual(err, "bad.jtq:5:24: error: \"#aend\" is missing here:"
                               " the alignment \"#align plan\" runs on to the end"
                               " of the script [missing-aend]\n"
@@ -730,15 +732,15 @@ class SeveralFiles(unittest.TestCase):
                  "warned.jtq": day(entries=["08:01 Walk the dog"])}
         cases = [
             ("a directory among the FILEs", ("sub", "good.jtq"),
-             "bad stream : 10\n" + FATAL,
+             "sub: bad stream : 10\nsub: " + FATAL,
              "sub:1:1: error: this is a directory, not a file [directory]\n", 1),
             ("a refused file before a clean one", ("gone.jtq", "good.jtq"),
-             "bad stream : 10\n" + FATAL,
+             "gone.jtq: bad stream : 10\ngone.jtq: " + FATAL,
              "gone.jtq:1:1: error: there is no such file [no-such-file]\n", 1),
             ("- is a FILE", ("-",), "bad stream : 10\n" + FATAL,
              "-:1:1: error: there is no such file [no-such-file]\n", 1),
             ("--strict after -- is a FILE", ("warned.jtq", "--", "--strict"),
-             "bad stream : 10\n" + FATAL,
+             "--strict: bad stream : 10\n--strict: " + FATAL,
              "warned.jtq:4:19: warning: the entry's text has 3 words, but playback"
              " shows only the first, \"Walk\" [multi-word-text]\n"
              "--strict:1:1: error: there is no such file [no-such-file]\n", 1),
