@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "app/entry.h"
-#include "check/byte_order_mark_check.h"
+#include "app/file_check.h"
+#include "app/fix_files.h"
 #include "check/check_findings.h"
 #include "check/check_output.h"
 #include "check/check_summary.h"
@@ -30,6 +31,7 @@ constexpr int kCheckOutputFailure = 3;
 const char kSynopsis[] =
     "usage: jtq [FILE]\n"
     "       jtq --check [--strict] [--ignore=CODE[,CODE...]] FILE...\n"
+    "       jtq --fix [--diff] FILE...\n"
     "       jtq --lsp\n"
     "       jtq --help | --version\n";
 
@@ -46,6 +48,11 @@ const char kDescription[] =
     "  --strict   with --check, count warnings as errors\n"
     "  --ignore=CODE[,CODE...]\n"
     "             with --check, leave out the findings of these codes\n"
+    "  --fix      make every certain repair that the check finds in each\n"
+    "             FILE, again until none is left, and write the FILE back;\n"
+    "             say each repair and each finding left as FILE:LINE:COLUMN\n"
+    "  --diff     with --fix, write the repairs as a unified diff on standard\n"
+    "             output and change nothing\n"
     "  --lsp      serve the check to an editor: a language server on\n"
     "             standard input and output, alone on the command line\n"
     "  --help     show this help\n"
@@ -55,7 +62,9 @@ const char kDescription[] =
     "Exit status: 0 played to the end (or, with --check, every FILE loads);\n"
     "1 a failure: the script is refused by --check, standard output cannot\n"
     "be written, or memory ran out; 2 a usage error; 3 --check could not\n"
-    "write its report; 255 the script was refused by a run.\n";
+    "write its report; 255 the script was refused by a run. --fix: 0 what is\n"
+    "left loads, 1 an error is left (the FILE is then untouched), 2 a FILE\n"
+    "cannot be read, 3 a FILE cannot be written back (it is then untouched).\n";
 
 const char kIgnoreOption[] = "--ignore=";
 
@@ -115,13 +124,7 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
   int warnings = 0;
   jtqCheckTally total;
   for (const std::string& file : files) {
-    // The mode source itself, by its name, wherever it lies.
-    const bool modeSource = std::filesystem::path(file).filename() == kModeSourceFile;
-    jtqCheckReport report = modeSource
-                                      ? checkModeSourceFindings(file, file)
-                                      : checkScriptFindings(file, file, kModeSourceFile,
-                                                            kModeSourceFile);
-    addByteOrderMarkFinding(report, file, file);
+    jtqCheckReport report = checkFile(file, file);
     if (files.size() > 1) report.reportLines = namedReportLines(report.reportLines, file);
     const jtqCheckTally tally = writeCheckReport(report, style, std::cout, std::cerr);
     flushOutput();
@@ -137,6 +140,8 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
 // The command line as given, other than the no-argument run.
 int runArguments(const std::vector<std::string>& arguments, bool& checking) {
   bool check = false;
+  bool fix = false;
+  bool diff = false;
   bool strict = false;
   bool ignoring = false;
   jtqCheckStyle style;
@@ -148,6 +153,10 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
       options = false;
     } else if (options && argument == "--check") {
       check = true;
+    } else if (options && argument == "--fix") {
+      fix = true;
+    } else if (options && argument == "--diff") {
+      diff = true;
     } else if (options && argument == "--lsp") {
       // Alone (or with --stdio), main starts the language server instead.
       return usageError("--lsp takes no other argument");
@@ -169,6 +178,15 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
   }
   if (shown == "--help") return writeAll(std::string(kSynopsis) + kDescription);
   if (shown == "--version") return writeAll(std::string("jtq ") + programVersion() + "\n");
+  if (fix) {
+    if (check) return usageError("--fix and --check go alone");
+    if (strict) return usageError("--strict needs --check");
+    if (ignoring) return usageError("--ignore needs --check");
+    if (files.empty()) return usageError("--fix needs at least one FILE");
+    checking = true;
+    return fixFiles(files, diff);
+  }
+  if (diff) return usageError("--diff needs --fix");
   if (!check) {
     if (strict) return usageError("--strict needs --check");
     if (ignoring) return usageError("--ignore needs --check");

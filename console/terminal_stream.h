@@ -6,4 +6,7 @@
 // program reads.
 bool standardErrorIsTerminal();
 
+// The same for standard output.
+bool standardOutputIsTerminal();
+
 #endif  // JTQ_CONSOLE_TERMINAL_STREAM_H_

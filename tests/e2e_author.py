@@ -2,7 +2,10 @@
 several files, and `--fix`."""
 
 import os
+import resource
+import signal
 import subprocess
+import time
 import unittest
 
 import jtq_e2e
@@ -161,6 +164,221 @@ class EditorFiles(unittest.TestCase):
                     % (elisp_string(warning[0] + "\n"), elisp_string(cwd + "/")))
             lines = run_emacs(cwd, [form])
         self.assertEqual(lines, ["jtq-mode 4 23"])
+
+
+def script(*entries, times=b"08:00 08:01", mode=b"day", close=b"#aend"):
+    """A script of `entries` (each the bytes between "#cat" and "#cend")."""
+    body = b"".join(b"  #cat " + e + b" #cend\n" for e in entries)
+    return (b"#mode standard " + mode + b"\n#cat Daily Plan " + times + b" waiting #cend\n"
+            b"#align plan\n" + body + close + b"\n")
+
+
+MEANT = script(b"08:00 Walk", b"08:01 Run", times=b"08:00 08:02")
+
+
+def play(files, name):
+    """The bytes that a run of `name` writes, with its exit status."""
+    out, err, rc = run_piped(files, name.encode() + b"\n", timeout=60)
+    return out, rc
+
+
+class Fix(unittest.TestCase):
+    # (what, the script as written, the script as meant)
+    FIXABLE = [
+        ("a keyword glued to the word before it",
+         MEANT.replace(b"Walk #cend", b"Walk#cend"), MEANT),
+        ("a keyword in another case", MEANT.replace(b"Run #cend", b"Run #CEND"), MEANT),
+        ("a keyword one edit away", MEANT.replace(b"Run #cend", b"Run #cnd"), MEANT),
+        ("a middle entry without its #cend", MEANT.replace(b"Walk #cend", b"Walk"), MEANT),
+        ("the last #aend missing", MEANT.replace(b"#aend\n", b""),
+         MEANT.replace(b"#cend\n#aend\n", b"#cend #aend\n")),
+        ("a mode name one edit away", MEANT.replace(b"standard day", b"standard dya"), MEANT),
+        ("#aend typed for an entry's #cend",
+         MEANT.replace(b"Walk #cend", b"Walk #aend"), MEANT),
+        ("a byte-order mark, CR LF line ends kept",
+         BOM + MEANT.replace(b"\n", b"\r\n"), MEANT.replace(b"\n", b"\r\n")),
+        ("three mistakes, each repair after the last",
+         MEANT.replace(b"Walk #cend", b"Walk#cend").replace(b"Run #cend", b"Run #cnd")
+         .replace(b"standard day", b"standard dya"), MEANT),
+    ]
+
+    def test_each_fix_then_a_run_plays_what_was_meant(self):
+        meant_play, meant_rc = play({"standard.jtq": STANDARD, "s.jtq": MEANT}, "s.jtq")
+        self.assertEqual(meant_rc, 0)
+        for what, written, meant in self.FIXABLE:
+            with self.subTest(what):
+                with make_dir({"standard.jtq": STANDARD, "s.jtq": written}) as cwd:
+                    path = os.path.join(cwd, "s.jtq")
+                    os.chmod(path, 0o640)
+                    proc = subprocess.run([jtq_e2e.JTQ, "--fix", "s.jtq"], cwd=cwd,
+                                          capture_output=True, timeout=60)
+                    with open(path, "rb") as f:
+                        fixed = f.read()
+                    mode = os.stat(path).st_mode & 0o777
+                    leftovers = sorted(set(os.listdir(cwd)) - {"standard.jtq", "s.jtq"})
+                    check = subprocess.run([jtq_e2e.JTQ, "--check", "s.jtq"], cwd=cwd,
+                                           capture_output=True, timeout=60)
+                err = proc.stderr.decode("latin-1")
+                self.assertEqual(proc.returncode, 0, err)
+                self.assertEqual(proc.stdout, b"")
+                self.assertEqual(fixed, meant)
+                self.assertEqual(mode, 0o640)
+                self.assertEqual(leftovers, [])
+                self.assertRegex(err, r"^s\.jtq:\d+:\d+: fixed: ")
+                self.assertEqual((check.returncode, check.stderr), (0, b""))
+                # A run of the fixed file plays as the meant one does: the
+                # same bytes on the screen (CR LF line ends play the same).
+                self.assertEqual(play({"standard.jtq": STANDARD, "s.jtq": fixed}, "s.jtq"),
+                                 (meant_play, 0))
+
+    def test_diff_shows_the_same_edits_and_changes_nothing(self):
+        for what, written, meant in self.FIXABLE:
+            with self.subTest(what):
+                with make_dir({"standard.jtq": STANDARD, "s.jtq": written,
+                               "meant.jtq": meant}) as cwd:
+                    proc = subprocess.run([jtq_e2e.JTQ, "--fix", "--diff", "s.jtq"], cwd=cwd,
+                                          capture_output=True, timeout=60)
+                    with open(os.path.join(cwd, "s.jtq"), "rb") as f:
+                        after = f.read()
+                    reference = subprocess.run(
+                        ["diff", "-u", "--label", "s.jtq", "--label", "s.jtq", "s.jtq",
+                         "meant.jtq"], cwd=cwd, capture_output=True, timeout=60)
+                self.assertEqual(proc.returncode, 0, proc.stderr)
+                self.assertEqual(after, written)
+                self.assertEqual(proc.stdout, reference.stdout)
+
+    def test_a_file_with_an_uncertain_error_is_untouched(self):
+        # No header: no repair of it is certain, so the glued "#cend" after
+        # it is not repaired either.
+        written = MEANT.replace(b"#mode standard day\n", b"").replace(b"Walk #cend", b"Walk#cend")
+        out, err, rc = run({"standard.jtq": STANDARD, "s.jtq": written}, "--fix", "s.jtq")
+        self.assertEqual(rc, 1)
+        self.assertIn("jtq: s.jtq: not fixed: not every error has a certain repair; the file"
+                      " is as it was\n", err)
+        self.assertIn("[missing-header]", err)
+        with make_dir({"standard.jtq": STANDARD, "s.jtq": written}) as cwd:
+            subprocess.run([jtq_e2e.JTQ, "--fix", "s.jtq"], cwd=cwd, capture_output=True,
+                           timeout=60)
+            with open(os.path.join(cwd, "s.jtq"), "rb") as f:
+                self.assertEqual(f.read(), written)
+
+    def test_what_is_left_is_said_and_counted(self):
+        # The glued keyword is repaired; the text of two words has no repair.
+        written = MEANT.replace(b"Walk #cend", b"Walk Fast#cend")
+        out, err, rc = run({"standard.jtq": STANDARD, "s.jtq": written}, "--fix", "s.jtq")
+        self.assertEqual((out, rc), ("", 0))
+        lines = err.splitlines()
+        self.assertTrue(lines[0].startswith("s.jtq:4:19: fixed: "), lines)
+        self.assertTrue(lines[0].endswith("[glued-keyword]"), lines)
+        self.assertTrue(lines[1].startswith("s.jtq:4:19: warning: "), lines)
+        self.assertEqual(lines[-1], "0 errors, 1 warning")
+
+    def test_a_clean_file_is_left_alone_silently(self):
+        with make_dir({"standard.jtq": STANDARD, "s.jtq": MEANT}) as cwd:
+            path = os.path.join(cwd, "s.jtq")
+            before = os.stat(path)
+            proc = subprocess.run([jtq_e2e.JTQ, "--fix", "s.jtq"], cwd=cwd,
+                                  capture_output=True, timeout=60)
+            after = os.stat(path)
+        self.assertEqual((proc.returncode, proc.stdout, proc.stderr), (0, b"", b""))
+        self.assertEqual(before.st_ino, after.st_ino)
+
+    def test_the_mode_source_loses_its_byte_order_mark(self):
+        with make_dir({"standard.jtq": BOM + STANDARD}) as cwd:
+            proc = subprocess.run([jtq_e2e.JTQ, "--fix", "standard.jtq"], cwd=cwd,
+                                  capture_output=True, timeout=60)
+            with open(os.path.join(cwd, "standard.jtq"), "rb") as f:
+                self.assertEqual(f.read(), STANDARD)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+
+
+def fix_in(cwd, *args, env=None, preexec=None):
+    proc = subprocess.run([jtq_e2e.JTQ, "--fix", *args], cwd=cwd, capture_output=True,
+                          timeout=60, env=env, preexec_fn=preexec)
+    return proc.returncode, proc.stderr.decode("latin-1")
+
+
+def limit_file_size():
+    """In the child: files may grow to 100 bytes only, and a write past
+    that fails (EFBIG) rather than ending the program, as on a full disk."""
+    resource.setrlimit(resource.RLIMIT_FSIZE, (100, 100))
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+
+
+class FixBadInput(unittest.TestCase):
+    WRITTEN = MEANT.replace(b"Walk #cend", b"Walk#cend")
+
+    def test_each_file_that_cannot_be_fixed_is_untouched(self):
+        # (what, how to make it, status, message after "jtq: s.jtq: not fixed: ")
+        cases = [
+            ("read-only", lambda path: os.chmod(path, 0o444), 3,
+             r"the file is read-only; it is as it was"),
+            # Where the repaired text is written first, to be checked again,
+            # or the new file itself.
+            ("the disk full", None, 3, r"the (new file could not be written \(File too large\)|"
+             r"repaired text could not be checked \(no temporary file\)); the file is as it was"),
+        ]
+        for what, make, status, message in cases:
+            with self.subTest(what):
+                with make_dir({"standard.jtq": STANDARD, "s.jtq": self.WRITTEN}) as cwd:
+                    path = os.path.join(cwd, "s.jtq")
+                    if make:
+                        make(path)
+                    before = os.stat(path)
+                    rc, err = fix_in(cwd, "s.jtq",
+                                     preexec=None if make else limit_file_size)
+                    with open(path, "rb") as f:
+                        self.assertEqual(f.read(), self.WRITTEN)
+                    after = os.stat(path)
+                    self.assertEqual(sorted(os.listdir(cwd)), ["s.jtq", "standard.jtq"])
+                self.assertEqual(rc, status, err)
+                self.assertRegex(err.splitlines()[0], "^jtq: s\\.jtq: not fixed: " + message + "$")
+                self.assertEqual((before.st_ino, before.st_mtime_ns),
+                                 (after.st_ino, after.st_mtime_ns))
+
+    def test_files_that_cannot_be_read(self):
+        cases = [
+            ("missing", "gone.jtq", "there is no such file"),
+            ("a directory", "sub", "this is a directory, not a file"),
+        ]
+        for what, name, message in cases:
+            with self.subTest(what):
+                with make_dir({"standard.jtq": STANDARD, "sub/x": b""}) as cwd:
+                    rc, err = fix_in(cwd, name)
+                self.assertEqual(rc, 2)
+                self.assertEqual(err, "jtq: %s: not fixed: %s\n" % (name, message))
+
+    def test_the_worst_status_of_several_files(self):
+        with make_dir({"standard.jtq": STANDARD, "s.jtq": self.WRITTEN}) as cwd:
+            rc, err = fix_in(cwd, "gone.jtq", "s.jtq")
+            with open(os.path.join(cwd, "s.jtq"), "rb") as f:
+                self.assertEqual(f.read(), MEANT)
+        self.assertEqual(rc, 2)
+
+    def test_an_interrupted_fix_leaves_the_old_file_or_the_new_one(self):
+        # A long script, so that the signal falls anywhere in the work.
+        written = self.WRITTEN.replace(b"#aend\n", b"".join(
+            b"  #cat 08:01 Entry%d #cend\n" % i for i in range(20000)) + b"#aend\n")
+        fixed = written.replace(b"Walk#cend", b"Walk #cend")
+        seen = set()
+        for attempt in range(12):
+            with make_dir({"standard.jtq": STANDARD, "s.jtq": written}) as cwd:
+                scratch = os.path.join(cwd, "tmp")
+                os.mkdir(scratch)
+                env = dict(os.environ, TMPDIR=scratch)
+                proc = subprocess.Popen([jtq_e2e.JTQ, "--fix", "s.jtq"], cwd=cwd, env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(0.02 * attempt)
+                proc.send_signal(signal.SIGINT if attempt % 2 else signal.SIGTERM)
+                proc.wait(timeout=60)
+                with open(os.path.join(cwd, "s.jtq"), "rb") as f:
+                    now = f.read()
+                self.assertIn(now, (written, fixed), attempt)
+                seen.add(now == fixed)
+                self.assertEqual(sorted(os.listdir(cwd)), ["s.jtq", "standard.jtq", "tmp"])
+                self.assertEqual(os.listdir(scratch), [], attempt)
+        # At least one run was cut short.
+        self.assertIn(False, seen)
 
 
 if __name__ == "__main__":
