@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -16,7 +17,6 @@
 #include "check/named_report_lines.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
-#include "errors/constants.h"
 #include "errors/version.h"
 
 
@@ -44,7 +44,8 @@ const char kDescription[] =
     "\n"
     "  --check    load each FILE as a run from this directory would, play\n"
     "             nothing, and report every problem as FILE:LINE:COLUMN;\n"
-    "             a FILE named standard.jtq is checked as the mode source\n"
+    "             a FILE named standard.jtq is checked as the mode source,\n"
+    "             and - is a script read from standard input, <stdin>\n"
     "  --strict   with --check, count warnings as errors\n"
     "  --ignore=CODE[,CODE...]\n"
     "             with --check, leave out the findings of these codes\n"
@@ -124,8 +125,12 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
   int warnings = 0;
   jtqCheckTally total;
   for (const std::string& file : files) {
-    jtqCheckReport report = checkFile(file, file);
-    if (files.size() > 1) report.reportLines = namedReportLines(report.reportLines, file);
+    // "-": the script on standard input, read once.
+    jtqCheckReport report = file == "-" ? checkStandardInput(std::cin) : checkFile(file, file);
+    if (files.size() > 1) {
+      report.reportLines =
+          namedReportLines(report.reportLines, file == "-" ? kStandardInputName : file);
+    }
     const jtqCheckTally tally = writeCheckReport(report, style, std::cout, std::cerr);
     flushOutput();
     refused = refused || report.refused;
@@ -195,6 +200,9 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
     return runScriptFile(files[0]);
   }
   if (files.empty()) return usageError("--check needs at least one FILE");
+  if (std::count(files.begin(), files.end(), "-") > 1) {
+    return usageError("standard input (-) can be checked only once");
+  }
   checking = true;
   return checkFiles(files, strict, style);
 }

@@ -1,8 +1,12 @@
 #include "app/file_check.h"
 
 #include <filesystem>
+#include <istream>
+#include <iterator>
 
+#include "app/file_replace.h"
 #include "check/byte_order_mark_check.h"
+#include "check/finding_table.h"
 #include "errors/constants.h"
 
 jtqCheckReport checkFile(const std::string& path, const std::string& name) {
@@ -12,4 +16,22 @@ jtqCheckReport checkFile(const std::string& path, const std::string& name) {
                  : checkScriptFindings(path, name, kModeSourceFile, kModeSourceFile);
   addByteOrderMarkFinding(report, path, name);
   return report;
+}
+
+const char kStandardInputName[] = "<stdin>";
+
+jtqCheckReport checkStandardInput(std::istream& in) {
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const jtqScratchFile scratch(text);
+  if (!scratch.written()) {
+    jtqCheckReport report;
+    report.refused = true;
+    jtqCheckFinding finding;
+    finding.code = findingRow(jtqFindingId::UnreadableFile).code;
+    finding.place.file = kStandardInputName;
+    finding.message = findingText(jtqFindingId::UnreadableFile, {"the script"});
+    report.findings.push_back(std::move(finding));
+    return report;
+  }
+  return checkFile(scratch.path(), kStandardInputName);
 }

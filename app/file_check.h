@@ -1,6 +1,7 @@
 #ifndef JTQ_APP_FILE_CHECK_H_
 #define JTQ_APP_FILE_CHECK_H_
 
+#include <iosfwd>
 #include <string>
 
 #include "check/check_findings.h"
@@ -10,5 +11,13 @@
 // standard.jtq of the working directory; a byte-order mark at its start
 // warned of first. `path` is read and `name` is what the places say.
 jtqCheckReport checkFile(const std::string& path, const std::string& name);
+
+// What `jtq --check -` checks: the script read whole from `in`, once, and
+// checked as a script named "<stdin>" in the places. The check reads it
+// from a scratch file of its own (see jtqScratchFile).
+jtqCheckReport checkStandardInput(std::istream& in);
+
+// The name that places give the standard input's script: "<stdin>".
+extern const char kStandardInputName[];
 
 #endif  // JTQ_APP_FILE_CHECK_H_

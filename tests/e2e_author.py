@@ -381,5 +381,32 @@ class FixBadInput(unittest.TestCase):
         self.assertIn(False, seen)
 
 
+class StandardInput(unittest.TestCase):
+    def test_check_dash_reads_the_script_from_standard_input(self):
+        faulty = MEANT.replace(b"Walk #cend", b"Walk#cend")
+        cases = [
+            ("a clean script", ["-"], MEANT, "", "", 0),
+            ("a refused one, named <stdin>", ["-"], faulty, "",
+             "<stdin>:4:14: error: \"Walk#cend\" is \"#cend\" glued to \"Walk\"; a blank"
+             " between them was surely meant [glued-keyword]\n", 1),
+            ("among FILEs, its report lines named too", ["s.jtq", "-"], faulty,
+             "<stdin>: bad initial position : 50\n",
+             "<stdin>:4:14: error: \"Walk#cend\"", 1),
+        ]
+        for what, names, text, out_start, err_start, status in cases:
+            with self.subTest(what):
+                out, err, rc = run({"standard.jtq": STANDARD, "s.jtq": MEANT}, "--check", *names,
+                                   stdin=text)
+                self.assertEqual(rc, status, err)
+                self.assertTrue(out.startswith(out_start), out)
+                self.assertTrue(err.startswith(err_start), err)
+                self.assertEqual(err == "", status == 0 and err_start == "")
+
+    def test_standard_input_only_once(self):
+        out, err, rc = run({"standard.jtq": STANDARD}, "--check", "-", "-", stdin=MEANT)
+        self.assertEqual(rc, 2)
+        self.assertTrue(err.startswith("jtq: standard input (-) can be checked only once\n"))
+
+
 if __name__ == "__main__":
     jtq_e2e.main()

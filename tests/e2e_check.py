@@ -737,8 +737,11 @@ class SeveralFiles(unittest.TestCase):
             ("a refused file before a clean one", ("gone.jtq", "good.jtq"),
              "gone.jtq: bad stream : 10\ngone.jtq: " + FATAL,
              "gone.jtq:1:1: error: there is no such file [no-such-file]\n", 1),
-            ("- is a FILE", ("-",), "bad stream : 10\n" + FATAL,
-             "-:1:1: error: there is no such file [no-such-file]\n", 1),
+            # "-" is the script on standard input, here empty.
+            ("- is standard input", ("-",),
+             "current object is too high : 21\nbad mode source link : 30\n" + FATAL,
+             "<stdin>:1:1: error: the script ends after 0 words, before its header"
+             " \"#mode standard NAME\" is complete [short-header]\n", 1),
             ("--strict after -- is a FILE", ("warned.jtq", "--", "--strict"),
              "--strict: bad stream : 10\n--strict: " + FATAL,
              "warned.jtq:4:19: warning: the entry's text has 3 words, but playback"
