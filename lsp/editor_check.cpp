@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "errors/constants.h"
+#include "lsp/mode_source_naming.h"
 
 namespace {
 
@@ -73,7 +74,9 @@ jtqCheckReport jtqEditorCheck::checkScript(const std::string& text, const std::s
   const std::string script = write(kScriptCopy, text);
   const std::string modeSource =
       modeSourceText ? write(kModeSourceFile, *modeSourceText) : modeSourceName;
-  return checkScriptFindings(script, scriptName, modeSource, modeSourceName);
+  jtqCheckReport report = checkScriptFindings(script, scriptName, modeSource, modeSourceName);
+  nameModeSourceRelatively(report, scriptName, modeSourceName);
+  return report;
 }
 
 jtqCheckReport jtqEditorCheck::checkModeSource(const std::string& text, const std::string& name) {

@@ -1,6 +1,7 @@
 """The author's check, end to end: a byte-order mark, the summary line,
 several files, and `--fix`."""
 
+import json
 import os
 import resource
 import signal
@@ -10,7 +11,9 @@ import unittest
 
 import jtq_e2e
 from e2e_editors import elisp_string, run_emacs, run_vim
+from e2e_neovim import environment, nvim_argv, readme_init_lua
 from jtq_e2e import PROMPT, make_dir, render, run_piped
+from lsp_client import LspClient
 
 BOM = b"\xef\xbb\xbf"
 STANDARD = b"#modedef day cat align\n#modedef night cat align\n"
@@ -406,6 +409,64 @@ class StandardInput(unittest.TestCase):
         out, err, rc = run({"standard.jtq": STANDARD}, "--check", "-", "-", stdin=MEANT)
         self.assertEqual(rc, 2)
         self.assertTrue(err.startswith("jtq: standard input (-) can be checked only once\n"))
+
+
+# Opens the second buffer while the first one's server may still be
+# starting, waits for both to have their diagnostics, and writes how many
+# clients Neovim runs and how many each buffer has.
+TWO_BUFFERS = r"""
+vim.cmd('edit b.jtq')
+local done = vim.wait(20000, function()
+  return #vim.diagnostic.get(vim.fn.bufnr('a.jtq')) > 0 and #vim.diagnostic.get(vim.fn.bufnr('b.jtq')) > 0
+end, 50)
+vim.wait(500)
+local attached = {}
+for _, name in ipairs({ 'a.jtq', 'b.jtq' }) do
+  table.insert(attached, vim.tbl_count(vim.lsp.buf_get_clients(vim.fn.bufnr(name))))
+end
+vim.fn.writefile({ vim.fn.json_encode({ waited = done, clients = #vim.lsp.get_active_clients(),
+                                        attached = attached }) }, 'clients.json')
+vim.cmd('qall!')
+"""
+
+
+class NeovimClient(unittest.TestCase):
+    def test_two_buffers_share_one_server(self):
+        warned = MEANT.replace(b"Walk #cend", b"Walk Fast #cend").decode()
+        files = {"a.jtq": warned, "b.jtq": warned, "standard.jtq": STANDARD,
+                 "init.lua": readme_init_lua(), "probe.lua": TWO_BUFFERS}
+        with make_dir(files) as folder:
+            subprocess.run(nvim_argv("--headless", "a.jtq", "-c", "luafile probe.lua"),
+                           cwd=folder, env=environment(), stdin=subprocess.DEVNULL,
+                           capture_output=True, timeout=60)
+            path = os.path.join(folder, "clients.json")
+            self.assertTrue(os.path.exists(path), "Neovim wrote nothing")
+            with open(path, encoding="utf-8") as f:
+                held = json.load(f)
+        self.assertEqual(held, {"waited": True, "clients": 1, "attached": [1, 1]})
+
+
+class LanguageServerNames(unittest.TestCase):
+    def test_the_unknown_mode_names_the_mode_source_as_the_check_does(self):
+        script = MEANT.replace(b"standard day", b"standard evening").decode()
+        with make_dir({"standard.jtq": STANDARD, "s.jtq": script}) as folder:
+            folder = os.path.realpath(folder)
+            _, err, _ = run({"standard.jtq": STANDARD, "s.jtq": script}, "--check", "s.jtq")
+            client = LspClient([jtq_e2e.JTQ, "--lsp"], cwd=folder)
+            try:
+                client.initialize("file://" + folder)
+                uri = "file://" + os.path.join(folder, "s.jtq")
+                client.open(uri, script)
+                diagnostics = client.diagnostics(uri)
+                client.request("shutdown")
+                client.notify("exit")
+            finally:
+                client.kill()
+        self.assertEqual([d["code"] for d in diagnostics], ["unknown-mode"])
+        message = diagnostics[0]["message"]
+        self.assertIn('in "standard.jtq"; it defines "day" and "night"', message)
+        self.assertNotIn(folder, message)
+        self.assertIn(message, err)
 
 
 if __name__ == "__main__":
