@@ -27,12 +27,13 @@ std::size_t entries(const fs::path& folder) {
 TEST(FileReplaceTest, TheNewTextTakesTheOldFilesPlaceAndPermissions) {
   jtqTempDir dir;
   const std::string file = dir.write("s.jtq", "old\r\n");
+  // As the platform keeps them: Windows keeps only whether it is read-only.
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const fs::perms before = fs::status(file).permissions();
   const jtqReplaceResult result = replaceFile(file, "old\r\n", "new\r\n");
   EXPECT_EQ(result.outcome, jtqReplaceOutcome::Replaced) << result.reason;
   EXPECT_EQ(contents(file), "new\r\n");
-  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(fs::status(file).permissions(), before);
   EXPECT_EQ(entries(dir.path()), 1u);
 }
 
