@@ -7,6 +7,7 @@
 #include "app/file_replace.h"
 #include "check/byte_order_mark_check.h"
 #include "check/finding_table.h"
+#include "check/lookalike_space_check.h"
 #include "errors/constants.h"
 
 jtqCheckReport checkFile(const std::string& path, const std::string& name) {
@@ -14,6 +15,7 @@ jtqCheckReport checkFile(const std::string& path, const std::string& name) {
   jtqCheckReport report =
       modeSource ? checkModeSourceFindings(path, name)
                  : checkScriptFindings(path, name, kModeSourceFile, kModeSourceFile);
+  addLookalikeSpaceFindings(report, path, name);
   addByteOrderMarkFinding(report, path, name);
   return report;
 }

@@ -141,6 +141,10 @@ const jtqFindingRow kFindingTable[] = {
    "the file begins with a byte-order mark (U+FEFF): a run skips it, but other tools may take it "
    "for part of the first word",
    "a UTF-8 byte-order mark at the start of the file"},
+  {jtqFindingId::LookalikeSpace, "look-alike-space", W,
+   "$1 holds U+$2 $3, which is drawn as a blank but separates no words: the load takes $1 for "
+   "one word$4",
+   "a space other than the ASCII space inside a word: drawn as a blank, but no separator"},
   {jtqFindingId::ModeDefinedTwice, "mode-defined-twice", W,
    "the mode $1 is defined again here: a run counts the kind words of the last definition that "
    "it examines and reads that many from each one$2",

@@ -57,6 +57,7 @@ enum class jtqFindingId {
   NoHeaderCategory,
   NoSchedule,
   ByteOrderMark,
+  LookalikeSpace,
   // The mode source checked on its own.
   ModeDefinedTwice,
   EmptyMode,

@@ -35,13 +35,15 @@ bool rangeOf(const std::vector<std::size_t>& starts, const std::string& text,
 }
 
 bool overlaps(const jtqPlacedEdit& a, const jtqPlacedEdit& b) {
-  // Two insertions at one point do not overlap; a replacement overlaps
-  // whatever lies inside it or at its inner points.
+  // Two insertions at one point do not overlap; an insertion overlaps a
+  // replacement that it lies in or touches, since which of the two texts
+  // comes first is then not certain; two replacements overlap when they
+  // share a byte.
   if (a.length == 0 && b.length == 0) return false;
   const std::size_t aEnd = a.offset + a.length;
   const std::size_t bEnd = b.offset + b.length;
-  if (a.length == 0) return a.offset > b.offset && a.offset < bEnd;
-  if (b.length == 0) return b.offset > a.offset && b.offset < aEnd;
+  if (a.length == 0) return a.offset >= b.offset && a.offset <= bEnd;
+  if (b.length == 0) return b.offset >= a.offset && b.offset <= aEnd;
   return a.offset < bEnd && b.offset < aEnd;
 }
 

@@ -198,6 +198,10 @@ class Fix(unittest.TestCase):
         ("a mode name one edit away", MEANT.replace(b"standard day", b"standard dya"), MEANT),
         ("#aend typed for an entry's #cend",
          MEANT.replace(b"Walk #cend", b"Walk #aend"), MEANT),
+        ("a no-break space after a keyword",
+         MEANT.replace(b"#cat 08:00", b"#cat\xc2\xa008:00"), MEANT),
+        ("an ideographic space before a keyword",
+         MEANT.replace(b"Run #cend", b"Run\xe3\x80\x80#cend"), MEANT),
         ("a byte-order mark, CR LF line ends kept",
          BOM + MEANT.replace(b"\n", b"\r\n"), MEANT.replace(b"\n", b"\r\n")),
         ("three mistakes, each repair after the last",
@@ -467,6 +471,35 @@ class LanguageServerNames(unittest.TestCase):
         self.assertIn('in "standard.jtq"; it defines "day" and "night"', message)
         self.assertNotIn(folder, message)
         self.assertIn(message, err)
+
+
+class LookalikeSpace(unittest.TestCase):
+    def test_each_space_that_separates_no_words(self):
+        # (what, the entry as written, the warning after "s.jtq:4:")
+        cases = [
+            ("a no-break space in a text: no repair, it may be meant",
+             b"08:00 Walk\xc2\xa0the #cend",
+             '18: warning: "Walk\\xC2\\xA0the" holds U+00A0 NO-BREAK SPACE, which is drawn as a'
+             ' blank but separates no words: the load takes "Walk\\xC2\\xA0the" for one word'
+             ' [look-alike-space]'),
+            ("a thin space before a keyword: a blank was surely meant",
+             b"08:00 Walk\xe2\x80\x89#cend",
+             '18: warning: "Walk\\xE2\\x80\\x89#cend" holds U+2009 THIN SPACE, which is drawn'
+             ' as a blank but separates no words: the load takes "Walk\\xE2\\x80\\x89#cend" for'
+             ' one word; a blank was surely meant [look-alike-space]'),
+        ]
+        for what, entry, warning in cases:
+            with self.subTest(what):
+                text = MEANT.replace(b"08:00 Walk #cend", b"08:00 " + entry.split(b" ", 1)[1])
+                _, err, _ = run({"standard.jtq": STANDARD, "s.jtq": text}, "--check", "s.jtq")
+                self.assertIn("s.jtq:4:" + warning + "\n", err)
+
+    def test_the_plain_space_and_other_bytes_draw_nothing(self):
+        text = MEANT.replace(b"Walk", b"W\xa0lk")
+        _, err, _ = run({"standard.jtq": STANDARD, "s.jtq": text}, "--check", "s.jtq")
+        self.assertNotIn("[look-alike-space]", err)
+        _, err, rc = run({"standard.jtq": STANDARD, "s.jtq": MEANT}, "--check", "s.jtq")
+        self.assertEqual((err, rc), ("", 0))
 
 
 if __name__ == "__main__":
