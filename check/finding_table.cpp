@@ -129,6 +129,14 @@ const jtqFindingRow kFindingTable[] = {
   {jtqFindingId::HeaderItems, "header-items", W,
    "the header category has no $1: playback reports $2 for each$3",
    "a header category without some of its five items"},
+  {jtqFindingId::HeaderItemCount, "header-item-count", W,
+   "the header category has $1 items where 5 are expected (title, subtitle, start time, end "
+   "time, opening text), each one word: playback takes $2 for the start time, $3 for the end "
+   "time and $4 for the opening text",
+   "a header category of more than five items, whose times are then read from other items"},
+  {jtqFindingId::MultiWordOpeningText, "multi-word-opening-text", W,
+   "the header's opening text has $1 words, but playback shows only the first, $2",
+   "an opening text of several words: only the first is shown"},
   {jtqFindingId::NoHeaderCategory, "no-header-category", W,
    "the first grouping is not the header category (title, subtitle, start time, end time, "
    "opening text): playback reports $1 for each of its five items and runs no clock",

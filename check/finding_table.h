@@ -54,6 +54,8 @@ enum class jtqFindingId {
   WideText,
   IgnoredWords,
   HeaderItems,
+  HeaderItemCount,
+  MultiWordOpeningText,
   NoHeaderCategory,
   NoSchedule,
   ByteOrderMark,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check/finding_table.h"
+#include "check/header_item_count.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
 #include "playback/playback.h"
@@ -288,6 +289,7 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
 
 void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out) {
   jtqClockRun clock;
+  headerItemCountWarnings(load, out);
   if (const jtqCategory* header = headerWarnings(load, out, clock)) {
     entryWarnings(load, clock, *header, out);
   }

@@ -502,5 +502,36 @@ class LookalikeSpace(unittest.TestCase):
         self.assertEqual((err, rc), ("", 0))
 
 
+class HeaderItems(unittest.TestCase):
+    # (what, the header category, the warning at line 2 or None)
+    CASES = [
+        ("a title of two words shifts the times",
+         b"#cat Daily Plan Extra 08:00 08:05 waiting #cend",
+         '2:35: warning: the header category has 6 items where 5 are expected (title,'
+         ' subtitle, start time, end time, opening text), each one word: playback takes'
+         ' "Extra" for the start time, "08:00" for the end time and "08:05" for the opening'
+         ' text [header-item-count]'),
+        ("an opening text of two words, warned as an entry's text",
+         b"#cat Daily Plan 08:00 08:05 waiting more #cend",
+         '2:37: warning: the header\'s opening text has 2 words, but playback shows only the'
+         ' first, "waiting" [multi-word-opening-text]'),
+        ("an opening text of three words",
+         b"#cat Daily Plan 08:00 08:05 do it now #cend",
+         '2:32: warning: the header\'s opening text has 3 words, but playback shows only the'
+         ' first, "do" [multi-word-opening-text]'),
+        ("five items: nothing", b"#cat Daily Plan 08:00 08:05 waiting #cend", None),
+    ]
+
+    def test_each_header_of_more_than_five_items(self):
+        for what, header, warning in self.CASES:
+            with self.subTest(what):
+                text = MEANT.replace(b"#cat Daily Plan 08:00 08:02 waiting #cend", header)
+                _, err, rc = run({"standard.jtq": STANDARD, "s.jtq": text}, "--check", "s.jtq")
+                self.assertEqual(rc, 0)
+                codes = [line for line in err.splitlines()
+                         if "[header-item-count]" in line or "[multi-word-opening-text]" in line]
+                self.assertEqual(codes, [] if warning is None else ["s.jtq:" + warning])
+
+
 if __name__ == "__main__":
     jtq_e2e.main()
