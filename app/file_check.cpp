@@ -8,6 +8,7 @@
 #include "check/byte_order_mark_check.h"
 #include "check/finding_table.h"
 #include "check/lookalike_space_check.h"
+#include "check/source_hints.h"
 #include "errors/constants.h"
 
 jtqCheckReport checkFile(const std::string& path, const std::string& name) {
@@ -15,6 +16,8 @@ jtqCheckReport checkFile(const std::string& path, const std::string& name) {
   jtqCheckReport report =
       modeSource ? checkModeSourceFindings(path, name)
                  : checkScriptFindings(path, name, kModeSourceFile, kModeSourceFile);
+  addCommentFindings(report, path, name);
+  if (!modeSource) addOwnModeSourceFinding(report, name);
   addLookalikeSpaceFindings(report, path, name);
   addByteOrderMarkFinding(report, path, name);
   return report;

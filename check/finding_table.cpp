@@ -153,6 +153,14 @@ const jtqFindingRow kFindingTable[] = {
    "$1 holds U+$2 $3, which is drawn as a blank but separates no words: the load takes $1 for "
    "one word$4",
    "a space other than the ASCII space inside a word: drawn as a blank, but no separator"},
+  {jtqFindingId::NoComments, "no-comments", W,
+   "this line begins with $1, as a comment would, but the format has no comments: its words are "
+   "read as all others are",
+   "a line that begins with // or ;, which the format does not take for a comment"},
+  {jtqFindingId::OwnModeSource, "own-mode-source", W,
+   "the script's folder holds a standard.jtq of its own, $1, but a run started here, as this "
+   "check, reads the mode from the standard.jtq of the working directory",
+   "a script whose folder has its own standard.jtq, which a run from elsewhere does not read"},
   {jtqFindingId::ModeDefinedTwice, "mode-defined-twice", W,
    "the mode $1 is defined again here: a run counts the kind words of the last definition that "
    "it examines and reads that many from each one$2",

@@ -60,6 +60,8 @@ enum class jtqFindingId {
   NoSchedule,
   ByteOrderMark,
   LookalikeSpace,
+  NoComments,
+  OwnModeSource,
   // The mode source checked on its own.
   ModeDefinedTwice,
   EmptyMode,

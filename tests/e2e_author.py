@@ -533,5 +533,43 @@ class HeaderItems(unittest.TestCase):
                 self.assertEqual(codes, [] if warning is None else ["s.jtq:" + warning])
 
 
+class SourceHints(unittest.TestCase):
+    COMMENT = ('s.jtq:%d:%d: warning: this line begins with "%s", as a comment would, but the'
+               ' format has no comments: its words are read as all others are [no-comments]')
+
+    def test_a_line_that_looks_like_a_comment(self):
+        cases = [
+            ("// before the alignment", MEANT.replace(b"#align", b"// the plan\n#align"),
+             [(3, 1, "//")]),
+            ("; before an entry, indented", MEANT.replace(b"  #cat 08:01", b"  ;x\n  #cat 08:01"),
+             [(5, 3, ";")]),
+            ("// inside a line is no comment either, but not warned",
+             MEANT.replace(b"Walk #cend", b"Walk // #cend"), []),
+            ("no such line", MEANT, []),
+        ]
+        for what, text, warned in cases:
+            with self.subTest(what):
+                _, err, _ = run({"standard.jtq": STANDARD, "s.jtq": text}, "--check", "s.jtq")
+                lines = [l for l in err.splitlines() if l.endswith("[no-comments]")]
+                self.assertEqual(lines, [self.COMMENT % w for w in warned])
+
+    def test_a_folder_with_its_own_mode_source(self):
+        own = ('sub/s.jtq:1:1: warning: the script\'s folder holds a standard.jtq of its own,'
+               ' "sub/standard.jtq", but a run started here, as this check, reads the mode from'
+               ' the standard.jtq of the working directory [own-mode-source]')
+        cases = [
+            ("beside its own", {"sub/standard.jtq": STANDARD}, "sub/s.jtq", [own]),
+            ("none beside it", {}, "sub/s.jtq", []),
+            ("in the working directory", {"s.jtq": MEANT}, "s.jtq", []),
+        ]
+        for what, extra, name, warned in cases:
+            with self.subTest(what):
+                files = dict({"standard.jtq": STANDARD, "sub/s.jtq": MEANT}, **extra)
+                _, err, rc = run(files, "--check", name)
+                self.assertEqual(rc, 0)
+                lines = [l for l in err.splitlines() if l.endswith("[own-mode-source]")]
+                self.assertEqual(lines, warned)
+
+
 if __name__ == "__main__":
     jtq_e2e.main()
