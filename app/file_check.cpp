@@ -5,9 +5,8 @@
 #include <iterator>
 
 #include "app/file_replace.h"
-#include "check/byte_order_mark_check.h"
+#include "check/file_findings.h"
 #include "check/finding_table.h"
-#include "check/lookalike_space_check.h"
 #include "check/source_hints.h"
 #include "errors/constants.h"
 
@@ -16,10 +15,8 @@ jtqCheckReport checkFile(const std::string& path, const std::string& name) {
   jtqCheckReport report =
       modeSource ? checkModeSourceFindings(path, name)
                  : checkScriptFindings(path, name, kModeSourceFile, kModeSourceFile);
-  addCommentFindings(report, path, name);
   if (!modeSource) addOwnModeSourceFinding(report, name);
-  addLookalikeSpaceFindings(report, path, name);
-  addByteOrderMarkFinding(report, path, name);
+  addFileFindings(report, path, name);
   return report;
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 #include <system_error>
 
+#include "check/file_findings.h"
 #include "errors/constants.h"
 #include "lsp/mode_source_naming.h"
 
@@ -76,11 +77,15 @@ jtqCheckReport jtqEditorCheck::checkScript(const std::string& text, const std::s
       modeSourceText ? write(kModeSourceFile, *modeSourceText) : modeSourceName;
   jtqCheckReport report = checkScriptFindings(script, scriptName, modeSource, modeSourceName);
   nameModeSourceRelatively(report, scriptName, modeSourceName);
+  addFileFindings(report, script, scriptName);
   return report;
 }
 
 jtqCheckReport jtqEditorCheck::checkModeSource(const std::string& text, const std::string& name) {
-  return checkModeSourceFindings(write(kModeSourceFile, text), name);
+  const std::string copy = write(kModeSourceFile, text);
+  jtqCheckReport report = checkModeSourceFindings(copy, name);
+  addFileFindings(report, copy, name);
+  return report;
 }
 
 jtqPlaybackTimeline jtqEditorCheck::followScript(const std::string& text,

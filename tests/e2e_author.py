@@ -533,6 +533,36 @@ class HeaderItems(unittest.TestCase):
                 self.assertEqual(codes, [] if warning is None else ["s.jtq:" + warning])
 
 
+class LanguageServerFileFindings(unittest.TestCase):
+    def test_the_server_gives_what_the_file_shows_with_its_fix(self):
+        script = MEANT.replace(b"#align", b"// plan\n#align").replace(
+            b"Run #cend", b"Run\xc2\xa0#cend").decode()
+        with make_dir({"standard.jtq": STANDARD}) as folder:
+            folder = os.path.realpath(folder)
+            client = LspClient([jtq_e2e.JTQ, "--lsp"], cwd=folder)
+            try:
+                client.initialize("file://" + folder)
+                uri = "file://" + os.path.join(folder, "s.jtq")
+                client.open(uri, script)
+                diagnostics = client.diagnostics(uri)
+                space = [d for d in diagnostics if d["code"] == "look-alike-space"]
+                actions = client.request("textDocument/codeAction", {
+                    "textDocument": {"uri": uri}, "range": space[0]["range"],
+                    "context": {"diagnostics": space}})["result"]
+                client.request("shutdown")
+                client.notify("exit")
+            finally:
+                client.kill()
+        # "//" and "plan" are words like all others: the load stops there.
+        self.assertEqual(sorted(d["code"] for d in diagnostics),
+                         ["expected-align", "look-alike-space", "no-comments"])
+        # The no-break space is one UTF-16 unit, after "  #cat 08:01 Run".
+        self.assertEqual(space[0]["range"], {"start": {"line": 5, "character": 16},
+                                             "end": {"line": 5, "character": 17}})
+        edits = [e for a in actions for e in a["edit"]["changes"][uri]]
+        self.assertEqual(edits, [{"range": space[0]["range"], "newText": " "}])
+
+
 class SourceHints(unittest.TestCase):
     COMMENT = ('s.jtq:%d:%d: warning: this line begins with "%s", as a comment would, but the'
                ' format has no comments: its words are read as all others are [no-comments]')
