@@ -42,6 +42,10 @@ const jtqFindingRow kFindingTable[] = {
   {jtqFindingId::UnknownMode, "unknown-mode", E,
    "the mode $1 has no definition with kind words in $2$3",
    "the mode that the header names is not defined in standard.jtq"},
+  {jtqFindingId::MissingModeName, "missing-mode-name", E,
+   "the header names no mode: after \"#mode standard\" comes $1, a keyword, where the name of "
+   "a mode of $2 goes$3",
+   "the header's mode name is missing, so the next keyword is taken for it"},
   {jtqFindingId::BadKindWord, "bad-kind-word", E,
    "this word of the mode $1 (named by $2) is no grouping kind; the kinds are \"cat\" and "
    "\"align\"",

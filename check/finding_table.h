@@ -23,6 +23,7 @@ enum class jtqFindingId {
   NoModeSource,
   ChangedModeSource,
   UnknownMode,
+  MissingModeName,
   BadKindWord,
   // The groupings, as the run notices them.
   MissingGrouping,

@@ -601,5 +601,31 @@ class SourceHints(unittest.TestCase):
                 self.assertEqual(lines, warned)
 
 
+class MissingModeName(unittest.TestCase):
+    WRITTEN = MEANT.replace(b"#mode standard day\n", b"#mode standard\n")
+
+    def test_the_header_without_its_mode_name(self):
+        cases = [
+            ("two modes defined: no repair is certain", STANDARD,
+             '; it defines "day" and "night" [missing-mode-name]', 1),
+            ("one mode defined: that one", b"#modedef day cat align\n",
+             '; it defines only "day", which was surely meant [missing-mode-name]', 0),
+        ]
+        for what, standard, tail, fixed_rc in cases:
+            with self.subTest(what):
+                _, err, rc = run({"standard.jtq": standard, "s.jtq": self.WRITTEN},
+                                 "--check", "s.jtq")
+                self.assertEqual(rc, 1)
+                self.assertIn('s.jtq:1:15: error: the header names no mode: after "#mode'
+                              ' standard" comes "#cat", a keyword, where the name of a mode of'
+                              ' "standard.jtq" goes' + tail + "\n", err)
+                with make_dir({"standard.jtq": standard, "s.jtq": self.WRITTEN}) as cwd:
+                    rc, _ = fix_in(cwd, "s.jtq")
+                    with open(os.path.join(cwd, "s.jtq"), "rb") as f:
+                        after = f.read()
+                self.assertEqual(rc, fixed_rc)
+                self.assertEqual(after, MEANT if fixed_rc == 0 else self.WRITTEN)
+
+
 if __name__ == "__main__":
     jtq_e2e.main()
