@@ -318,6 +318,16 @@ void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding
                         guess.kind == jtqKeywordGuess::Kind::None
                             ? std::string()
                             : "; " + quotedWord(guess.keyword) + " was surely meant"})});
+      // The keyword that was surely meant is the repair: the words then
+      // belong to the alignment.
+      if (guess.kind == jtqKeywordGuess::Kind::Glued) {
+        jtqWordRef cut = scriptWord(taken);
+        cut.offset = static_cast<std::int64_t>(guess.offset);
+        cut.length = 0;
+        ignored.fix.push_back({cut, " "});
+      } else if (guess.kind != jtqKeywordGuess::Kind::None) {
+        ignored.fix.push_back({scriptWord(taken), guess.keyword});
+      }
     }
     out.push_back(std::move(ignored));
   }

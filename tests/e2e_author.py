@@ -202,6 +202,12 @@ class Fix(unittest.TestCase):
          MEANT.replace(b"#cat 08:00", b"#cat\xc2\xa008:00"), MEANT),
         ("an ideographic space before a keyword",
          MEANT.replace(b"Run #cend", b"Run\xe3\x80\x80#cend"), MEANT),
+        # The last entry's word is taken for the "#aend": the script loads.
+        ("#cat glued to its time", MEANT.replace(b"#cat 08:01", b"#cat08:01"), MEANT),
+        ("#cat in another case, taken for the #aend", MEANT.replace(b"#cat 08:01", b"#Cat 08:01"),
+         MEANT),
+        ("#cat glued to its time in a refused script",
+         MEANT.replace(b"#cat 08:00", b"#cat08:00"), MEANT),
         ("a byte-order mark, CR LF line ends kept",
          BOM + MEANT.replace(b"\n", b"\r\n"), MEANT.replace(b"\n", b"\r\n")),
         ("three mistakes, each repair after the last",
