@@ -5,9 +5,9 @@
 #include "check/finding_table.h"
 #include "text/byte_order_mark.h"
 
-void addByteOrderMarkFinding(jtqCheckReport& report, const std::string& path,
-                             const std::string& name) {
-  if (!fileStartsWithByteOrderMark(path)) return;
+namespace {
+
+void addFinding(jtqCheckReport& report, const std::string& name) {
   jtqCheckFinding finding;
   finding.severity = jtqSeverity::Warning;
   finding.code = findingRow(jtqFindingId::ByteOrderMark).code;
@@ -15,4 +15,16 @@ void addByteOrderMarkFinding(jtqCheckReport& report, const std::string& path,
   finding.message = findingText(jtqFindingId::ByteOrderMark, {});
   finding.fix.push_back({finding.place, ""});
   report.findings.insert(report.findings.begin(), std::move(finding));
+}
+
+}  // namespace
+
+void addByteOrderMarkFinding(jtqCheckReport& report, const std::string& path,
+                             const std::string& name) {
+  if (fileStartsWithByteOrderMark(path)) addFinding(report, name);
+}
+
+void addByteOrderMarkFindingOfText(jtqCheckReport& report, const std::string& text,
+                                   const std::string& name) {
+  if (startsWithByteOrderMark(text.data(), text.size())) addFinding(report, name);
 }

@@ -13,4 +13,8 @@
 void addByteOrderMarkFinding(jtqCheckReport& report, const std::string& path,
                              const std::string& name);
 
+// The same for `text`, the file's bytes, already read.
+void addByteOrderMarkFindingOfText(jtqCheckReport& report, const std::string& text,
+                                   const std::string& name);
+
 #endif  // JTQ_CHECK_BYTE_ORDER_MARK_CHECK_H_

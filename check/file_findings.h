@@ -9,8 +9,9 @@
 // what its bytes show whether or not it loads: lines that begin as
 // comments would (addCommentFindings), look-alike spaces
 // (addLookalikeSpaceFindings) and, first, a byte-order mark
-// (addByteOrderMarkFinding). For a script and a mode source alike; both
-// `jtq --check` and the language server add them.
+// (addByteOrderMarkFinding), from one read of the file. For a script and
+// a mode source alike; both `jtq --check` and the language server add
+// them. A file that cannot be read adds nothing.
 void addFileFindings(jtqCheckReport& report, const std::string& path, const std::string& name);
 
 #endif  // JTQ_CHECK_FILE_FINDINGS_H_

@@ -2,10 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <system_error>
 #include <vector>
 
 #include "check/check_record.h"
@@ -13,12 +10,8 @@
 #include "text/unicode_space.h"
 #include "text/word_stream.h"
 
-void addLookalikeSpaceFindings(jtqCheckReport& report, const std::string& path,
+void addLookalikeSpaceFindings(jtqCheckReport& report, const std::string& text,
                                const std::string& name) {
-  std::error_code error;
-  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return;
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::vector<jtqCheckFinding> found;
   std::int64_t line = 1;
   std::size_t lineStart = 0;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "check/check_record.h"
@@ -23,22 +22,24 @@ jtqCheckFinding warning(jtqFindingId id, jtqSourcePlace place, std::string messa
 
 }  // namespace
 
-void addCommentFindings(jtqCheckReport& report, const std::string& path, const std::string& name) {
-  std::error_code error;
-  if (path.empty() || !std::filesystem::is_regular_file(path, error)) return;
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  std::string line;
-  for (std::int64_t number = 1; std::getline(file, line); ++number) {
-    std::size_t start = 0;
-    while (start < line.size() && isWordSeparator(line[start])) ++start;
-    const bool slashes = line.compare(start, 2, "//") == 0;
-    if (!slashes && line.compare(start, 1, ";") != 0) continue;
-    std::size_t end = start;
-    while (end < line.size() && !isWordSeparator(line[end])) ++end;
-    report.findings.push_back(warning(
-        jtqFindingId::NoComments,
-        {name, number, static_cast<std::int64_t>(start + 1), static_cast<std::int64_t>(end - start)},
-        findingText(jtqFindingId::NoComments, {slashes ? "\"//\"" : "\";\""})));
+void addCommentFindings(jtqCheckReport& report, const std::string& text, const std::string& name) {
+  std::int64_t number = 1;
+  for (std::size_t line = 0; line < text.size(); ++number) {
+    const std::size_t feed = text.find('\n', line);
+    const std::size_t stop = feed == std::string::npos ? text.size() : feed;
+    std::size_t start = line;
+    while (start < stop && isWordSeparator(text[start])) ++start;
+    const bool slashes = text.compare(start, 2, "//") == 0 && start + 2 <= stop;
+    if (slashes || (start < stop && text[start] == ';')) {
+      std::size_t end = start;
+      while (end < stop && !isWordSeparator(text[end])) ++end;
+      report.findings.push_back(warning(
+          jtqFindingId::NoComments,
+          {name, number, static_cast<std::int64_t>(start - line + 1),
+           static_cast<std::int64_t>(end - start)},
+          findingText(jtqFindingId::NoComments, {slashes ? "\"//\"" : "\";\""})));
+    }
+    line = stop + 1;
   }
 }
 

@@ -5,11 +5,11 @@
 
 #include "check/check_findings.h"
 
-// Appends to `report` the warnings that the file `path` (named `name` in
-// places) earns by its lines alone: no-comments at each line whose first
-// word begins with "//" or ";", since the format has no comment syntax and
-// reads those words as all others.
-void addCommentFindings(jtqCheckReport& report, const std::string& path, const std::string& name);
+// Appends to `report` the warnings that `text`, the bytes of the file named
+// `name` in places, earns by its lines alone: no-comments at each line
+// whose first word begins with "//" or ";", since the format has no
+// comment syntax and reads those words as all others.
+void addCommentFindings(jtqCheckReport& report, const std::string& text, const std::string& name);
 
 // Puts first in `report` the own-mode-source warning, at line 1, when the
 // folder of the script named `name` is not the working directory and holds
