@@ -39,13 +39,16 @@ const char kDescription[] =
     "\n"
     "Plays the schedule of the script FILE, or with no FILE asks for its\n"
     "name. The script's mode comes from standard.jtq in the current\n"
-    "directory. The clock runs one minute a second; when it reaches the end\n"
-    "time, the last screen stays until a key is pressed.\n"
+    "directory. The clock runs one minute a second (and keeps one processor\n"
+    "core busy while it runs); when it reaches the end time, the last screen\n"
+    "stays until a key is pressed.\n"
     "\n"
     "  --check    load each FILE as a run from this directory would, play\n"
-    "             nothing, and report every problem as FILE:LINE:COLUMN;\n"
-    "             a FILE named standard.jtq is checked as the mode source,\n"
-    "             and - is a script read from standard input, <stdin>\n"
+    "             nothing, and report every problem as FILE:LINE:COLUMN\n"
+    "             (lines and columns counted from 1); a FILE named\n"
+    "             standard.jtq is checked as the mode source, - is a\n"
+    "             script read from standard input, <stdin> in the places;\n"
+    "             a FILE without problems gives no output\n"
     "  --strict   with --check, count warnings as errors\n"
     "  --ignore=CODE[,CODE...]\n"
     "             with --check, leave out the findings of these codes\n"
@@ -125,8 +128,8 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
   int warnings = 0;
   jtqCheckTally total;
   for (const std::string& file : files) {
-    // "-": the script on standard input, read once.
-    jtqCheckReport report = file == "-" ? checkStandardInput(std::cin) : checkFile(file, file);
+    // "-": the script on standard input, read once, into memory.
+    jtqCheckReport report = file == "-" ? checkStandardInput(std::cin) : checkFile(file);
     if (files.size() > 1) {
       report.reportLines =
           namedReportLines(report.reportLines, file == "-" ? kStandardInputName : file);

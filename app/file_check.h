@@ -5,16 +5,20 @@
 #include <string>
 
 #include "check/check_findings.h"
+#include "text/text_source.h"
 
-// The check of one FILE as `jtq --check` makes it: as a mode source when
+// The check of one text as `jtq --check` makes it: as a mode source when
 // `name` is standard.jtq (wherever it lies), else as a script against the
 // standard.jtq of the working directory; a byte-order mark at its start
-// warned of first. `path` is read and `name` is what the places say.
-jtqCheckReport checkFile(const std::string& path, const std::string& name);
+// warned of first. `text` is read (a file afresh by each pass, or a text
+// in memory) and `name` is what the places say.
+jtqCheckReport checkText(const jtqTextSource& text, const std::string& name);
 
-// What `jtq --check -` checks: the script read whole from `in`, once, and
-// checked as a script named "<stdin>" in the places. The check reads it
-// from a scratch file of its own (see jtqScratchFile).
+// The check of the file `path`, named `path` in places.
+jtqCheckReport checkFile(const std::string& path);
+
+// What `jtq --check -` checks: the script read whole from `in`, once, into
+// memory, and checked there as a script named "<stdin>" in the places.
 jtqCheckReport checkStandardInput(std::istream& in);
 
 // The name that places give the standard input's script: "<stdin>".

@@ -30,23 +30,4 @@ struct jtqReplaceResult {
 jtqReplaceResult replaceFile(const std::string& path, const std::string& expected,
                              const std::string& text);
 
-// A file of its own in the system's temporary folder holding `text`, for
-// the check of a text that is not on the disk; removed when this ends, and
-// on POSIX also when a signal ends the program first.
-class jtqScratchFile {
- public:
-  explicit jtqScratchFile(const std::string& text);
-  ~jtqScratchFile();
-  jtqScratchFile(const jtqScratchFile&) = delete;
-  jtqScratchFile& operator=(const jtqScratchFile&) = delete;
-
-  // False when it could not be written.
-  bool written() const { return ok; }
-  const std::string& path() const { return name; }
-
- private:
-  std::string name;
-  bool ok = false;
-};
-
 #endif  // JTQ_APP_FILE_REPLACE_H_

@@ -5,9 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -81,17 +79,6 @@ bool holds(const fs::path& path, const std::string& expected) {
   return !file.bad() && now == expected;
 }
 
-// The name of the scratch file, for the signal handler; empty when there
-// is none.
-char scratchName[PATH_MAX];
-std::atomic<bool> scratchSet{false};
-
-extern "C" void removeScratchAndEnd(int signal) {
-  if (scratchSet.load()) ::unlink(scratchName);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
 }  // namespace
 
 jtqReplaceResult replaceFile(const std::string& path, const std::string& expected,
@@ -144,32 +131,4 @@ jtqReplaceResult replaceFile(const std::string& path, const std::string& expecte
   }
   result.outcome = jtqReplaceOutcome::Replaced;
   return result;
-}
-
-jtqScratchFile::jtqScratchFile(const std::string& text) {
-  std::error_code error;
-  const fs::path folder = fs::temp_directory_path(error);
-  if (error) return;
-  std::string pattern = (folder / "jtq-fix-XXXXXX").string();
-  if (pattern.size() >= sizeof scratchName) return;
-  for (const int signal : kEndingSignals) {
-    if (signal != SIGPIPE) ::signal(signal, removeScratchAndEnd);
-  }
-  {
-    const jtqSignalsHeld held;
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return;
-    std::memcpy(scratchName, pattern.c_str(), pattern.size() + 1);
-    scratchSet.store(true);
-    name = pattern;
-    jtqDescriptor file(fd);
-    ok = writeAll(fd, text) && file.close();
-  }
-}
-
-jtqScratchFile::~jtqScratchFile() {
-  if (name.empty()) return;
-  const jtqSignalsHeld held;
-  ::unlink(name.c_str());
-  scratchSet.store(false);
 }

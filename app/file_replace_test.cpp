@@ -70,15 +70,4 @@ TEST(FileReplaceTest, ThroughALinkTheFileItNames) {
   EXPECT_EQ(contents(file), "new\n");
 }
 
-TEST(FileReplaceTest, AScratchFileHoldsItsTextUntilItEnds) {
-  std::string path;
-  {
-    const jtqScratchFile scratch("some text");
-    ASSERT_TRUE(scratch.written());
-    path = scratch.path();
-    EXPECT_EQ(contents(path), "some text");
-  }
-  EXPECT_FALSE(fs::exists(path));
-}
-
 }  // namespace

@@ -64,20 +64,3 @@ jtqReplaceResult replaceFile(const std::string& path, const std::string& expecte
   result.outcome = jtqReplaceOutcome::Replaced;
   return result;
 }
-
-jtqScratchFile::jtqScratchFile(const std::string& text) {
-  std::error_code error;
-  const fs::path folder = fs::temp_directory_path(error);
-  if (error) return;
-  for (unsigned attempt = 0; attempt < 100 && name.empty(); ++attempt) {
-    const fs::path candidate = folder / ("jtq-fix-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                         std::to_string(attempt));
-    if (!fs::exists(candidate, error)) name = candidate.string();
-  }
-  ok = !name.empty() && writeFile(name, text);
-}
-
-jtqScratchFile::~jtqScratchFile() {
-  std::error_code error;
-  if (!name.empty()) fs::remove(name, error);
-}

@@ -40,7 +40,6 @@ enum class jtqFixMessage {
   WriteFailed,
   Uncertain,
   Unsettled,
-  Unchecked,
 };
 const char* const kFixMessages[] = {
     ": fixed: ",
@@ -53,7 +52,6 @@ const char* const kFixMessages[] = {
     ": not fixed: the new file could not be written ($1); the file is as it was",
     ": not fixed: not every error has a certain repair; the file is as it was",
     ": not fixed: its repairs do not settle; the file is as it was",
-    ": not fixed: the repaired text could not be checked ($1); the file is as it was",
 };
 
 std::string fixMessage(jtqFixMessage id, const std::string& words = std::string()) {
@@ -146,7 +144,7 @@ int fixFile(const std::string& file, bool diffOnly, jtqCheckTally& left) {
   int status = 0;
   if (!readWhole(file, original, status)) return status;
 
-  const jtqCheckReport first = checkFile(file, file);
+  const jtqCheckReport first = checkFile(file);
   std::string text = original;
   jtqCheckReport report = first;
   std::string fixed;  // the lines that say what was repaired
@@ -163,12 +161,8 @@ int fixFile(const std::string& file, bool diffOnly, jtqCheckTally& left) {
                " [" + finding.code + "]\n";
     }
     text = repair.text;
-    const jtqScratchFile scratch(text);
-    if (!scratch.written()) {
-      sayOf(file, jtqFixMessage::Unchecked, "no temporary file");
-      return kFileUnwritten;
-    }
-    report = checkFile(scratch.path(), file);
+    // The repaired text is checked in memory, under the file's name.
+    report = checkText(jtqTextSource::memory(text, file), file);
   }
   if (!settled) {
     sayOf(file, jtqFixMessage::Unsettled);

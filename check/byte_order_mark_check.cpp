@@ -19,11 +19,6 @@ void addFinding(jtqCheckReport& report, const std::string& name) {
 
 }  // namespace
 
-void addByteOrderMarkFinding(jtqCheckReport& report, const std::string& path,
-                             const std::string& name) {
-  if (fileStartsWithByteOrderMark(path)) addFinding(report, name);
-}
-
 void addByteOrderMarkFindingOfText(jtqCheckReport& report, const std::string& text,
                                    const std::string& name) {
   if (startsWithByteOrderMark(text.data(), text.size())) addFinding(report, name);

@@ -5,15 +5,11 @@
 
 #include "check/check_findings.h"
 
-// When the file `path` (named `name` in places) begins with a UTF-8
-// byte-order mark, puts the byte-order-mark warning first among the
-// findings of `report`: at line 1, column 1, over the mark's three bytes,
-// with their removal as its certain fix. A run skips the mark, so the
-// verdict stays as it is.
-void addByteOrderMarkFinding(jtqCheckReport& report, const std::string& path,
-                             const std::string& name);
-
-// The same for `text`, the file's bytes, already read.
+// When `text`, the bytes of a file or of a text in memory (named `name` in
+// places), begins with a UTF-8 byte-order mark, puts the byte-order-mark
+// warning first among the findings of `report`: at line 1, column 1, over
+// the mark's three bytes, with their removal as its certain fix. A run
+// skips the mark, so the verdict stays as it is.
 void addByteOrderMarkFindingOfText(jtqCheckReport& report, const std::string& text,
                                    const std::string& name);
 

@@ -1,7 +1,7 @@
 #include "check/check_summary.h"
 
-#include "check/check_load_view.h"
 #include "check/finding_table.h"
+#include "check/finding_words.h"
 
 std::string checkSummaryLine(const jtqCheckTally& tally) {
   if (tally.errors == 0 && tally.warnings == 0) return std::string();

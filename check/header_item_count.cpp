@@ -4,6 +4,8 @@
 #include <string>
 
 #include "check/finding_table.h"
+#include "check/finding_words.h"
+#include "playback/schedule_items.h"
 #include "playback/schedule_time.h"
 #include "script/grouping_place.h"
 
@@ -27,7 +29,7 @@ bool writtenAsTime(const std::string& text) {
 
 void headerItemCountWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out) {
   if (load.mode.kindCount <= 0) return;
-  const jtqGroupingPlace first = groupingPlace(load.mode, 0);
+  const jtqGroupingPlace first = groupingPlace(load.mode, kHeaderModeIndex);
   if (first.kind != Category || first.record < 0) return;
   const jtqCategory& header = load.script.categories[static_cast<std::size_t>(first.record)];
   if (header.count <= kHeaderCount) return;

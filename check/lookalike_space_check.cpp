@@ -7,8 +7,9 @@
 
 #include "check/check_record.h"
 #include "check/finding_table.h"
+#include "check/finding_words.h"
 #include "text/unicode_space.h"
-#include "text/word_stream.h"
+#include "text/word_scan.h"
 
 void addLookalikeSpaceFindings(jtqCheckReport& report, const std::string& text,
                                const std::string& name) {

@@ -1,6 +1,7 @@
 #include "check/missing_mode_name.h"
 
 #include "check/finding_table.h"
+#include "check/finding_words.h"
 #include "mode/mode.h"
 
 bool missingModeNameFinding(const jtqLoadView& load, const std::vector<std::string>& names,

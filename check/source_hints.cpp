@@ -6,8 +6,9 @@
 
 #include "check/check_record.h"
 #include "check/finding_table.h"
+#include "check/finding_words.h"
 #include "errors/constants.h"
-#include "text/word_stream.h"
+#include "text/word_scan.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -64,6 +63,17 @@ struct jtqModeSourceBeside {
     if (editorText) return editorText;
     return diskText ? &*diskText : nullptr;
   }
+};
+
+// What the server knows of one version of an open document, made once by
+// its check: the check's report, the mode source it was checked with (its
+// text kept, so that the answers see what the check saw), and the story of
+// its playback, foreseen at the first question that needs it. Every answer
+// about that version comes from here; none loads or plays the script again.
+struct jtqDocumentModel {
+  jtqCheckReport report;
+  jtqModeSourceBeside beside;
+  std::optional<jtqPlaybackTimeline> timeline;
 };
 
 class jtqLanguageServer {
@@ -292,7 +302,7 @@ class jtqLanguageServer {
     if (document == nullptr) return;
     touchModeSource(document->path);
     documents.close(uri);
-    reports.erase(uri);
+    models.erase(uri);
     notify("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}});
   }
 
@@ -319,7 +329,11 @@ class jtqLanguageServer {
       beside.editorText = &open->text;
       return beside;
     }
-    beside.uri = fileUriOfPath(beside.path);
+    // Named as the client names the document's folder, so that a client
+    // that compares URIs as text (VS Code's on Windows: file:///c%3A/...)
+    // finds the file it knows.
+    beside.uri = document.path.empty() ? fileUriOfPath(beside.path)
+                                       : fileUriBeside(document.uri, kModeSourceFile);
     std::ifstream file(beside.path, std::ios::binary);
     std::error_code error;
     if (file && std::filesystem::is_regular_file(beside.path, error)) {
@@ -364,7 +378,21 @@ class jtqLanguageServer {
            {{"uri", document.uri},
             {"version", document.version},
             {"diagnostics", diagnosticsOf(report, findingFilesOf(document, beside))}});
-    reports[document.uri] = std::move(report);
+    jtqDocumentModel& model = models[document.uri];
+    model.report = std::move(report);
+    model.beside = beside;
+    if (model.beside.editorText != nullptr) {
+      model.beside.diskText = *model.beside.editorText;
+      model.beside.editorText = nullptr;
+    }
+    model.timeline.reset();
+  }
+
+  // The model of the document's present version, checking it first when
+  // it has changed since its last check.
+  jtqDocumentModel& modelOf(jtqDocument& document) {
+    if (document.stale || models.count(document.uri) == 0) checkDocument(document);
+    return models[document.uri];
   }
 
   void refreshStale() {
@@ -383,47 +411,45 @@ class jtqLanguageServer {
 
   json codeAction(const json& params) {
     jtqDocument& document = openDocument(params);
-    if (document.stale || reports.count(document.uri) == 0) checkDocument(document);
-    return quickFixesOf(reports[document.uri], findingFilesOf(document, modeSourceOf(document)),
-                        params.at("range"));
+    const jtqDocumentModel& model = modelOf(document);
+    return quickFixesOf(model.report, findingFilesOf(document, model.beside), params.at("range"));
   }
 
   json completion(const json& params) {
     jtqDocument& document = openDocument(params);
-    const jtqModeSourceBeside beside = modeSourceOf(document);
-    return completionsAt(viewOf(document, beside), positionOf(params.at("position")));
+    const jtqDocumentModel& model = modelOf(document);
+    return completionsAt(viewOf(document, model.beside), positionOf(params.at("position")));
   }
 
   json hover(const json& params) {
     jtqDocument& document = openDocument(params);
-    const jtqModeSourceBeside beside = modeSourceOf(document);
-    return hoverAt(viewOf(document, beside), positionOf(params.at("position")), [&] {
-      return editorCheck().followScript(document.text, beside.editorText, beside.path);
+    jtqDocumentModel& model = modelOf(document);
+    return hoverAt(viewOf(document, model.beside), positionOf(params.at("position")), [&] {
+      // Foreseen once for the version, with the mode source it was
+      // checked with.
+      if (!model.timeline) {
+        model.timeline = editorCheck().followScript(document.text, model.beside.text(),
+                                                    model.beside.path);
+      }
+      return *model.timeline;
     });
   }
 
   json definition(const json& params) {
     jtqDocument& document = openDocument(params);
-    const jtqModeSourceBeside beside = modeSourceOf(document);
-    return definitionAt(viewOf(document, beside), positionOf(params.at("position")));
+    const jtqDocumentModel& model = modelOf(document);
+    return definitionAt(viewOf(document, model.beside), positionOf(params.at("position")));
   }
 
   std::istream& in;
   std::ostream& out;
   jtqDocumentStore documents;
-  std::map<std::string, jtqCheckReport> reports;  // the last report of each open document
+  std::map<std::string, jtqDocumentModel> models;  // of each open document's version
   std::unique_ptr<jtqEditorCheck> check;          // made at the first check
   bool initialized = false;
   bool mayWatchFiles = false;  // the client registers file watchers on request
   bool shutDown = false;
   bool exited = false;
-};
-
-// Takes and drops everything written to it.
-class jtqNullBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
 }  // namespace
@@ -435,16 +461,7 @@ int runLanguageServer(std::istream& in, std::ostream& out) {
 int serveLanguageOnStandardStreams() {
   useBinaryStandardStreams();
   std::ios::sync_with_stdio(false);
-  std::ostream protocol(std::cout.rdbuf());
-  jtqNullBuffer nothing;
-  std::streambuf* const standardOutput = std::cout.rdbuf(&nothing);
-  int status = 1;
-  try {
-    status = runLanguageServer(std::cin, protocol);
-  } catch (...) {
-    std::cout.rdbuf(standardOutput);
-    throw;
-  }
-  std::cout.rdbuf(standardOutput);
-  return status;
+  // The checks' loads report to lists of their own, so standard output
+  // carries the protocol alone.
+  return runLanguageServer(std::cin, std::cout);
 }

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "check/check_record.h"
+#include "check/finding_words.h"
 
 namespace {
 

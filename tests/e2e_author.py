@@ -326,10 +326,9 @@ class FixBadInput(unittest.TestCase):
         cases = [
             ("read-only", lambda path: os.chmod(path, 0o444), 3,
              r"the file is read-only; it is as it was"),
-            # Where the repaired text is written first, to be checked again,
-            # or the new file itself.
-            ("the disk full", None, 3, r"the (new file could not be written \(File too large\)|"
-             r"repaired text could not be checked \(no temporary file\)); the file is as it was"),
+            # The new file cannot be written whole.
+            ("the disk full", None, 3,
+             r"the new file could not be written \(File too large\); the file is as it was"),
         ]
         for what, make, status, message in cases:
             with self.subTest(what):

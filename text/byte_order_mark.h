@@ -2,7 +2,6 @@
 #define JTQ_TEXT_BYTE_ORDER_MARK_H_
 
 #include <cstddef>
-#include <string>
 
 // The UTF-8 byte-order mark, U+FEFF, as Windows editors write it at the
 // start of a file. One at the very start of a script or a mode source is
@@ -13,8 +12,5 @@ constexpr std::size_t kUtf8ByteOrderMarkSize = sizeof kUtf8ByteOrderMark - 1;
 
 // Whether the `size` bytes at `data` begin with the byte-order mark.
 bool startsWithByteOrderMark(const char* data, std::size_t size);
-
-// Whether the file `name` begins with it; false when it cannot be read.
-bool fileStartsWithByteOrderMark(const std::string& name);
 
 #endif  // JTQ_TEXT_BYTE_ORDER_MARK_H_
