@@ -110,12 +110,14 @@ fuzz() { # fuzz TARGET SECONDS
   fi
 }
 
-# The benchmarks, quickly: the load runner at its smallest size and the
-# minute-cycle benchmark for a moment each. The full table is run by hand.
+# The benchmarks, quickly: the load runner at its smallest size, the
+# minute-cycle benchmark for a moment, and every table of bench/all.py in
+# its quick form. The full tables are run by hand.
 bench_quick() {
   cmake --preset bench && cmake --build --preset bench &&
     python3 bench/run.py --jtq build/bench/jtq --sizes 1e4 --runs 3 &&
-    build/bench/jtq_minute_benchmark --benchmark_min_time=0.01
+    build/bench/jtq_minute_benchmark --benchmark_min_time=0.01 &&
+    python3 bench/all.py --jtq build/bench/jtq --quick
 }
 
 run_step layers         python3 tests/layers.py
