@@ -6,6 +6,7 @@
 #include <ostream>
 #include <vector>
 
+#include "text/display_width.h"
 #include "text/source_lines.h"
 
 namespace {
@@ -48,14 +49,15 @@ void appendPlace(std::string& out, const jtqSourcePlace& place) {
   out += std::to_string(place.column);
 }
 
+std::string shownLine(const std::string& line, bool utf8);
+
 // The columns that the first `bytes` bytes of `line` take as shownLine
-// shows it: one for each character, continuation bytes of UTF-8 taking
-// none when `utf8`, else one for each byte.
+// shows it: as a terminal draws UTF-8 when `utf8` (wide characters two,
+// combining marks none), else one for each byte.
 std::size_t columnsOf(const std::string& line, std::size_t bytes, bool utf8) {
-  std::size_t columns = 0;
-  for (std::size_t i = 0; i < bytes && i < line.size(); ++i) {
-    if (!utf8 || (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++columns;
-  }
+  const std::size_t kept = std::min(bytes, line.size());
+  const std::size_t columns =
+      utf8 ? static_cast<std::size_t>(displayWidth(shownLine(line, true), kept)) : kept;
   return columns + (bytes > line.size() ? bytes - line.size() : 0);
 }
 
@@ -115,8 +117,8 @@ constexpr std::size_t kWriteBlock = 1 << 20;
 constexpr std::size_t kCutMarkColumns = 3;  // "..."
 constexpr std::size_t kNarrowestWindow = 10;
 
-// The window of a line of `count` characters that fits `width` columns,
-// marks included, around the character `caret`: the whole line when it
+// The window of a line that takes `count` columns that fits `width` columns,
+// marks included, around the column `caret`: the whole line when it
 // fits (or when `width` is 0), else a third of the window before the
 // caret where the line has that much.
 jtqExcerptWindow excerptWindow(std::size_t count, std::size_t caret, std::size_t width) {
@@ -149,13 +151,23 @@ void appendSource(std::string& lines, const jtqLineTexts& texts, const jtqSource
   const std::string margin = gutter.substr(number.size()) + number + " | ";
   const std::string blank = gutter + " | ";
   // The shown line has a byte for each byte of the source; a character
-  // begins at each of `starts`.
+  // begins at each of `starts`, in the column of the same index in
+  // `startColumns` (as a terminal draws it), and the line takes `count`
+  // columns. The window is cut at characters, never inside one.
   const std::string shown = shownLine(source, utf8);
   std::vector<std::size_t> starts;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     if (!utf8 || (static_cast<unsigned char>(shown[i]) & 0xC0) != 0x80) starts.push_back(i);
   }
-  const std::size_t count = starts.size();
+  std::vector<std::size_t> startColumns(starts.size());
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    startColumns[k] = count;
+    const std::size_t next = k + 1 < starts.size() ? starts[k + 1] : shown.size();
+    count += utf8 ? static_cast<std::size_t>(
+                        displayWidth(shown.substr(starts[k], next - starts[k])))
+                  : 1;
+  }
   const auto columnOf = [&](std::int64_t column) {
     return columnsOf(source, static_cast<std::size_t>(column - 1), utf8);
   };
@@ -163,8 +175,11 @@ void appendSource(std::string& lines, const jtqLineTexts& texts, const jtqSource
   const jtqExcerptWindow window =
       excerptWindow(count, caret, width > margin.size() ? width - margin.size() : width == 0 ? 0 : 1);
   const std::size_t lead = window.cutBefore() ? kCutMarkColumns : 0;
-  const auto byteOf = [&](std::size_t character) {
-    return character < count ? starts[character] : shown.size();
+  // The byte where the first character at or after `column` begins.
+  const auto byteOf = [&](std::size_t column) {
+    const auto k = static_cast<std::size_t>(
+        std::lower_bound(startColumns.begin(), startColumns.end(), column) - startColumns.begin());
+    return k < starts.size() ? starts[k] : shown.size();
   };
   lines += margin + (window.cutBefore() ? "..." : "") +
            shown.substr(byteOf(window.first), byteOf(window.last) - byteOf(window.first)) +
@@ -182,6 +197,7 @@ void appendSource(std::string& lines, const jtqLineTexts& texts, const jtqSource
     if (edit.place.file != place.file || edit.place.line != place.line) continue;
     std::int64_t column = edit.place.column;
     std::string text = edit.text;
+    if (text.empty()) continue;  // a removal puts nothing there
     if (text.find_first_not_of(' ') == std::string::npos) {
       // A blank alone shows nothing: show the word as it becomes.
       const auto start = static_cast<std::size_t>(place.column - 1);

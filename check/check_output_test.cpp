@@ -134,6 +134,37 @@ TEST(CheckOutputTest, TheCaretStandsUnderTheWordAsTheLineIsShown) {
   }
 }
 
+TEST(CheckOutputTest, TheCaretCountsTheColumnsThatTheTerminalDraws) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::int64_t column;
+    std::int64_t length;
+    std::string caret;
+  } cases[] = {
+      {"after ideographs, two columns each", "\xE4\xB8\xAD\xE6\x96\x87 Walk#cend", 8, 9,
+       "     |      ^~~~~~~~~\n"},
+      {"after an emoji", "\xF0\x9F\x98\x80 Walk#cend", 6, 9, "     |    ^~~~~~~~~\n"},
+      {"after a combining accent, none", "cafe\xCC\x81 Walk#cend", 8, 9,
+       "     |      ^~~~~~~~~\n"},
+      {"under a wide word, its columns", "#cat \xE4\xB8\xAD\xE6\x96\x87", 6, 6,
+       "     |      ^~~~\n"},
+  };
+  for (const Case& c : cases) {
+    jtqTempDir dir;
+    const std::string file = dir.write("s.jtq", c.line + "\n");
+    jtqCheckReport report;
+    jtqCheckFinding finding;
+    finding.code = "glued-keyword";
+    finding.place = at(file, 1, c.column, c.length);
+    finding.message = "glued";
+    report.findings.push_back(finding);
+    const std::string head = file + ":1:" + std::to_string(c.column) +
+                             ": error: glued [glued-keyword]\n   1 | " + c.line + "\n";
+    EXPECT_EQ(write(report, {true, true, {}}).diagnostics, head + c.caret) << c.what;
+  }
+}
+
 TEST(CheckOutputTest, FileNamesHaveTheirControlBytesEscaped) {
   jtqCheckReport report;
   jtqCheckFinding finding;

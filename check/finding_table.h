@@ -25,6 +25,7 @@ enum class jtqFindingId {
   NoModeSource,
   ChangedModeSource,
   UnknownMode,
+  MissingModeName,
   BadKindWord,
   // The groupings, as the run notices them.
   MissingGrouping,
@@ -56,8 +57,14 @@ enum class jtqFindingId {
   WideText,
   IgnoredWords,
   HeaderItems,
+  HeaderItemCount,
+  MultiWordOpeningText,
   NoHeaderCategory,
   NoSchedule,
+  ByteOrderMark,
+  LookalikeSpace,
+  NoComments,
+  OwnModeSource,
   // The mode source checked on its own.
   ModeDefinedTwice,
   EmptyMode,
@@ -68,6 +75,8 @@ enum class jtqFindingId {
   NoteShownAfter,
   NoteFirstDefinition,
   NoteTakenForAend,
+  // The check's last line, when it wrote findings.
+  NoteSummary,
 };
 
 struct jtqFindingRow {

@@ -10,6 +10,7 @@
 
 #include "check/finding_table.h"
 #include "check/finding_words.h"
+#include "check/header_item_count.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
 #include "playback/playback.h"
@@ -20,6 +21,7 @@
 #include "repair/keyword_guess.h"
 #include "script/grouping_place.h"
 #include "script/script.h"
+#include "text/display_width.h"
 
 namespace {
 
@@ -49,15 +51,10 @@ bool timeInDigits(const std::string& text) {
   return true;
 }
 
-// The columns that `text` takes on a terminal: its characters when it is
-// valid UTF-8, else its bytes.
+// The columns that `text` takes on a terminal: as Unicode's tables give
+// them when it is valid UTF-8, else its bytes.
 std::int64_t textWidth(const std::string& text) {
-  std::int64_t width = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) ++width;
-  }
-  return quotedWord(text).find("\\x") == std::string::npos ? width
+  return quotedWord(text).find("\\x") == std::string::npos ? displayWidth(text)
                                                            : static_cast<std::int64_t>(text.size());
 }
 
@@ -312,6 +309,7 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
 void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out,
                           const jtqFindingSet& ignored) {
   const jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode);
+  headerItemCountWarnings(load, out);
   if (const jtqCategory* header = headerWarnings(load, forecast, out)) {
     entryWarnings(load, forecast, *header, ignored, out);
   }
@@ -341,6 +339,16 @@ void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding
                         guess.kind == jtqKeywordGuess::Kind::None
                             ? std::string()
                             : "; " + quotedWord(guess.keyword) + " was surely meant"})});
+      // The keyword that was surely meant is the repair: the words then
+      // belong to the alignment.
+      if (guess.kind == jtqKeywordGuess::Kind::Glued) {
+        jtqWordRef cut = scriptWord(taken);
+        cut.offset = static_cast<std::int64_t>(guess.offset);
+        cut.length = 0;
+        ignored.fix.push_back({cut, " "});
+      } else if (guess.kind != jtqKeywordGuess::Kind::None) {
+        ignored.fix.push_back({scriptWord(taken), guess.keyword});
+      }
     }
     out.push_back(std::move(ignored));
   }

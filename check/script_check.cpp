@@ -27,6 +27,7 @@
 #include "check/check_record.h"
 #include "check/finding_table.h"
 #include "check/finding_words.h"
+#include "check/missing_mode_name.h"
 #include "check/playback_warnings.h"
 #include "check/report_text.h"
 #include "errors/constants.h"
@@ -231,6 +232,10 @@ jtqPendingFinding refusalOf(const jtqLoadView& load, const std::vector<jtqExcept
     return finding(id, scriptWord(1), findingText(id, {modeSource}));
   }
   if (code == errIncompleteOrNoneFound.code) {
+    jtqPendingFinding missing = finding(jtqFindingId::NoReport, kWholeFile, "");
+    if (missingModeNameFinding(load, files.modeNames, files.modeSourceName, missing)) {
+      return missing;
+    }
     return finding(jtqFindingId::UnknownMode, scriptWord(2),
                    findingText(jtqFindingId::UnknownMode,
                                {quotedWord(mode.modeName), modeSource,
@@ -477,7 +482,7 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     jtqPendingFinding error = mistakeFinding(view, repair, std::move(refusal));
     ++errors;
     // Said only where words follow that the check then leaves unread.
-    if (wordsAtFault && !certain && !readToEnd && error.at.word >= 0 &&
+    if (wordsAtFault && !certain && error.fix.empty() && !readToEnd && error.at.word >= 0 &&
         error.at.word + 1 < load->script.tokenCount) {
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteUncertain, {})});
     } else if (certain && errors == options.maxErrors) {

@@ -6,6 +6,9 @@
 // program reads.
 bool standardErrorIsTerminal();
 
+// The same for standard output.
+bool standardOutputIsTerminal();
+
 // The width in columns of the terminal that standard error writes to, as
 // the terminal says it; 0 when it is no terminal or does not say.
 int standardErrorColumns();

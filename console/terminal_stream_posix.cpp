@@ -10,3 +10,4 @@ int standardErrorColumns() {
   if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_col;
 }
+bool standardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }

@@ -12,3 +12,4 @@ int standardErrorColumns() {
   if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info) == 0) return 0;
   return info.srWindow.Right - info.srWindow.Left + 1;
 }
+bool standardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
