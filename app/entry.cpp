@@ -5,7 +5,9 @@
 #include <iostream>
 #include <string>
 
+#include "app/mode_source_hint.h"
 #include "console/console.h"
+#include "errors/constants.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
 #include "playback/playback.h"
@@ -59,6 +61,11 @@ int runNamedScript(jtqScript& script, jtqMode& mode, jtqScheduleHeader& header) 
   } catch (const jtqException& error) {
     releaseRun(script, mode);
     writeReportLine(error, "FATAL ");
+    // The commonest first mistake gets a note after the report lines: a
+    // mode source that failed once the link named it.
+    if (mode.status.raised && mode.sourceFile != nullptr) {
+      noteModeSourceBesideScript(script.source.name(), kModeSourceFile, std::cerr);
+    }
     waitKey();
     result = -1;
   }

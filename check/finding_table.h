@@ -2,8 +2,10 @@
 #define JTQ_CHECK_FINDING_TABLE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // Every kind of line that the check writes, once: its stable code, its
 // level and its text. A text holds $1 to $9 where the finding's own words
@@ -23,6 +25,7 @@ enum class jtqFindingId {
   NoModeSource,
   ChangedModeSource,
   UnknownMode,
+  MissingModeName,
   BadKindWord,
   // The groupings, as the run notices them.
   MissingGrouping,
@@ -54,8 +57,14 @@ enum class jtqFindingId {
   WideText,
   IgnoredWords,
   HeaderItems,
+  HeaderItemCount,
+  MultiWordOpeningText,
   NoHeaderCategory,
   NoSchedule,
+  ByteOrderMark,
+  LookalikeSpace,
+  NoComments,
+  OwnModeSource,
   // The mode source checked on its own.
   ModeDefinedTwice,
   EmptyMode,
@@ -66,6 +75,8 @@ enum class jtqFindingId {
   NoteShownAfter,
   NoteFirstDefinition,
   NoteTakenForAend,
+  // The check's last line, when it wrote findings.
+  NoteSummary,
 };
 
 struct jtqFindingRow {
@@ -90,5 +101,21 @@ const jtqFindingRow* findingRowOfCode(const std::string& code);
 // The text of `id` with $1, $2, ... replaced by `words` in order; a $n
 // beyond them stays empty.
 std::string findingText(jtqFindingId id, std::initializer_list<std::string> words);
+
+// Some kinds of finding, such as those whose findings are not wanted: a
+// bit for each row of the table, so that asking costs a test.
+class jtqFindingSet {
+ public:
+  jtqFindingSet() = default;
+  // The kinds of the codes `codes`; a code that no finding has adds none.
+  explicit jtqFindingSet(const std::vector<std::string>& codes);
+
+  void add(jtqFindingId id);
+  bool has(jtqFindingId id) const;
+  bool empty() const { return bits == 0; }
+
+ private:
+  std::uint64_t bits = 0;
+};
 
 #endif  // JTQ_CHECK_FINDING_TABLE_H_

@@ -3,9 +3,33 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "check/check_findings.h"
+#include "check/check_record.h"
 #include "text/text_source.h"
+
+class jtqScript;
+class jtqMode;
+
+// Shown the run's own load of the script, the one whose verdict the check
+// gives, as soon as it is made and before any repair: its script and mode
+// as the load left them, and whether it loaded. For a reader that wants
+// more of that load than the findings (the editor's story of playback)
+// without loading the script again.
+using jtqFirstLoadWatch = std::function<void(const jtqScript&, const jtqMode&, bool loaded)>;
+
+// What a check of a script is asked to do beyond the run's load.
+struct jtqCheckOptions {
+  // The check stops after this many errors, the run's first and those that
+  // repairs lead to; 0: no limit.
+  int maxErrors = kMaxCheckErrors;
+  // Codes whose findings are not wanted: not reported, and where they are
+  // warnings, not even looked for.
+  std::vector<std::string> ignored;
+  // Shown the first load, when set.
+  jtqFirstLoadWatch firstLoad;
+};
 
 // Checks the script `script` with `modeSource` as its mode source, as a
 // run would load them (a run reads the file "standard.jtq" of its working
@@ -18,21 +42,7 @@
 // gets a warning for each thing that would play otherwise than surely
 // meant.
 jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scriptName,
-                           const jtqTextSource& modeSource, const std::string& modeSourceName);
-
-class jtqScript;
-class jtqMode;
-
-// Shown the run's own load of the script, the one whose verdict the check
-// gives, as soon as it is made and before any repair: its script and mode
-// as the load left them, and whether it loaded. For a reader that wants
-// more of that load than the findings (the editor's story of playback)
-// without loading the script again.
-using jtqFirstLoadWatch = std::function<void(const jtqScript&, const jtqMode&, bool loaded)>;
-
-// checkScript, showing its first load to `watch`.
-jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scriptName,
                            const jtqTextSource& modeSource, const std::string& modeSourceName,
-                           const jtqFirstLoadWatch& watch);
+                           const jtqCheckOptions& options = jtqCheckOptions());
 
 #endif  // JTQ_CHECK_SCRIPT_CHECK_H_
