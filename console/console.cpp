@@ -49,6 +49,13 @@ int waitClock(int ticks) {
   return reading;
 }
 
+int jtqClockPace::start() {
+  const int reading = consoleDevice().readClock();
+  started = true;
+  end = static_cast<unsigned int>(reading);
+  return reading;
+}
+
 int jtqClockPace::wait() {
   jtqConsoleDevice& device = consoleDevice();
   device.flush();

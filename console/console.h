@@ -84,8 +84,8 @@ int clearRectangle(int firstRow, int firstColumn, int endRow, int endColumn);
 int waitClock(int ticks);
 
 // Waits that keep a steady pace on the clock: the n-th wait ends `ticks`
-// (more than zero) times n after the first wait's first reading, counted
-// from that one reading, never from the end of the work done between two
+// (more than zero) times n after one reading, the pace's start, counted
+// from that reading and never from the end of the work done between two
 // waits, so that work that takes long delays its own wait's end and
 // nothing after it. Each wait busy-waits as waitClock does, after making
 // everything written before it reach the screen, and returns its last
@@ -95,6 +95,10 @@ int waitClock(int ticks);
 class jtqClockPace {
  public:
   explicit jtqClockPace(int ticks) : ticks(ticks) {}
+
+  // Takes the start's reading and returns it; without it, the first wait's
+  // first reading is the start.
+  int start();
 
   int wait();
 

@@ -247,6 +247,20 @@ TEST(ClockPace, EachWaitEndsWholePeriodsAfterTheFirstWaitBegan) {
   }
 }
 
+// Started before the first work, the pace counts from that reading.
+TEST(ClockPace, CountsFromItsStartWhenStarted) {
+  GivingUpConsole console;
+  console.keepFrames = false;
+  console.clockNow = 700;
+  jtqClockPace pace(1000);
+  EXPECT_EQ(pace.start(), 700);
+  console.clockNow += 400;  // the first minute's work
+  EXPECT_EQ(pace.wait(), 1700);
+  console.clockNow += 1500;  // past the second's end
+  EXPECT_EQ(pace.wait(), 3201);
+  EXPECT_EQ(pace.wait(), 3700);
+}
+
 TEST(ClockPace, ShowsEverythingWrittenBeforeItWaits) {
   RecordingConsole console;
   jtqClockPace pace(5);

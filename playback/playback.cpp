@@ -155,10 +155,11 @@ void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& hea
   // A clock already at its end runs no minute, so nothing is prepared.
   if (hour == header.end.hour && minute == header.end.minute) return;
   jtqMinuteCycle cycle(script, mode);
-  // Each minute's wait ends a whole number of seconds after the first
-  // minute was drawn, so that a minute that takes long to draw delays
-  // itself and none after it.
+  // Minute k is drawn k seconds after the first began to be drawn: each
+  // wait ends whole seconds after the pace's start, so that a minute that
+  // takes long to draw delays itself and none after it.
   jtqClockPace pace(kMinuteTicks);
+  pace.start();
   while (hour != header.end.hour || minute != header.end.minute) {
     cycle.draw(hour, minute);
     pace.wait();

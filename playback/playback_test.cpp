@@ -142,13 +142,11 @@ TEST_F(PlaybackTest, PlaysTheDailyPlanMinuteByMinute) {
   EXPECT_EQ(c.screen(), expected);
   EXPECT_EQ(c.output().find('\n'), std::string::npos) << "no report line";
 
-  // Five waits, each ending a whole second after the first wait's first
-  // reading: the first reads the clock once for its start and then until
-  // 1000 ticks later, 1001 readings with a clock that steps by one; each
-  // after it until its second, 1000 readings, so the reading itself moves
-  // no minute later.
-  EXPECT_EQ(c.clockAtFlush, (std::vector<int>{0, 1001, 2001, 3001, 4001}));
-  EXPECT_EQ(c.clockReadings, 1001 + 4 * 1000);
+  // One reading for the start before the first minute is drawn, then five
+  // waits, each until a whole second after it: 1000 readings each with a
+  // clock that steps by one, so that no reading moves a minute later.
+  EXPECT_EQ(c.clockAtFlush, (std::vector<int>{1, 1001, 2001, 3001, 4001}));
+  EXPECT_EQ(c.clockReadings, 1 + 5 * 1000);
 }
 
 TEST_F(PlaybackTest, StartEqualToEndDrawsTheHeaderOnlyAndDoesNotWait) {
