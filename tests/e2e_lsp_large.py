@@ -25,8 +25,17 @@ LARGE = SMALL.replace("#aend\n", "  #cat 08:02 Walk #cend\n" * 250000 + "#aend\n
 LIMIT_MB = 120
 
 
+def sanitized():
+    """Whether the program is built with the sanitizers, which reserve more
+    address space than the limit."""
+    with open(jtq_e2e.JTQ, "rb") as program:
+        return b"__asan_init" in program.read()
+
+
 class LargeDocument(unittest.TestCase):
     def test_a_text_too_large_for_memory_gets_one_error_and_the_server_goes_on(self):
+        if sanitized():
+            self.skipTest("the sanitizers reserve more address space than the limit")
         with make_dir({"standard.jtq": STANDARD}) as folder:
             self.check_in(folder)
 
