@@ -1,38 +1,25 @@
 #include "check/check_output.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <ostream>
 
+#include "console/visible_text.h"
 #include "text/source_lines.h"
 
 namespace {
 
-void appendEscape(std::string& text, unsigned char c) {
-  char escape[5];
-  std::snprintf(escape, sizeof escape, "\\x%02X", c);
-  text += escape;
+// `text` in its visible form; bytes above 127 escaped too unless
+// `keepHigh` (the locale's character set is UTF-8).
+std::string escaped(const std::string& text, bool keepHigh) {
+  return visibleText(text, keepHigh ? jtqCharset::Utf8 : jtqCharset::Ascii);
 }
 
-// `text` with control bytes escaped, and bytes above 127 too unless
-// `keepHigh`.
-std::string escaped(const std::string& text, bool keepHigh) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f || (byte > 0x7f && !keepHigh)) {
-      appendEscape(out, byte);
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+// A file name as the editor must find it again: only the controls escaped.
+std::string escapedName(const std::string& name) { return visibleText(name, jtqCharset::CodePage); }
 
 std::string placeText(const jtqSourcePlace& place) {
-  return escaped(place.file, true) + ':' + std::to_string(place.line) + ':' +
+  return escapedName(place.file) + ':' + std::to_string(place.line) + ':' +
          std::to_string(place.column);
 }
 

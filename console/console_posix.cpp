@@ -211,6 +211,8 @@ class jtqPosixConsole : public jtqConsoleDevice {
     buffer.noteCursorRow(row);
   }
 
+  bool showsOnTerminal() const override { return outputIsTerminal; }
+
   int readClock() override {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     return static_cast<int>(

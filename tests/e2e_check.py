@@ -816,6 +816,8 @@ class CommandLine(unittest.TestCase):
     def test_usage_errors(self):
         cases = [
             ("unknown option", ("--bogus",), "jtq: unknown option --bogus\n"),
+            ("an unknown option holding controls", ("--\x1b]0;x\x07\x7f",),
+             "jtq: unknown option --\\x1B]0;x\\x07\\x7F\n"),
             ("no FILE", ("--check",), "jtq: --check needs at least one FILE\n"),
             ("two FILEs without --check", ("s.jtq", "s.jtq"),
              "jtq: only one FILE can be played\n"),
