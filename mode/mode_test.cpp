@@ -111,9 +111,10 @@ TEST(ModeSource, GivesTheKindsOrTheReportLine) {
   }
 }
 
-// A mode source that shrinks between the two passes: the read pass ends with
-// the file, writes no entry past what it read, and the rest keep their 0.
-TEST(ModeSourceChange, ReadPassEndingEarlyLeavesTheUnreadEntriesAtCategory) {
+// A mode source that shrinks between the two passes is another file: the
+// read pass reports it as one that cannot be opened, and the kinds keep
+// the value that the caller gave them.
+TEST(ModeSourceChange, ReadPassOfAChangedFileReportsBadStream) {
   jtqTempWorkingDir cwd;
   cwd.write("standard.jtq", "#modedef day cat cat align\n");
   jtqMode mode;
@@ -126,10 +127,10 @@ TEST(ModeSourceChange, ReadPassEndingEarlyLeavesTheUnreadEntriesAtCategory) {
   mode.kinds.assign(3, Category);
 
   cwd.write("standard.jtq", "#modedef day align");
-  EXPECT_EQ(mode.readKinds(), 0);
-  EXPECT_EQ(mode.kinds, (std::vector<std::int32_t>{Alignment, Category, Category}));
-  EXPECT_EQ(mode.status.raised, 0);
-  EXPECT_EQ(console.output(), "");
+  EXPECT_EQ(mode.readKinds(), -1);
+  EXPECT_EQ(mode.kinds, (std::vector<std::int32_t>{Category, Category, Category}));
+  EXPECT_EQ(mode.status.raised, 1);
+  EXPECT_EQ(console.output(), "mode source bad stream : 11\n");
   EXPECT_FALSE(mode.input.isOpen());
 }
 

@@ -535,30 +535,13 @@ class Refusals(unittest.TestCase):
             "s.jtq:53:14: note: too many errors: the check stops here"])
 
     def test_a_script_gone_before_its_places_are_found(self):
-        # The script is a named pipe that two passes read, each its own,
-        # and then no file: its findings keep their text, at line 1.
-        script = day(entries=["08:01 Walk the dog"]).encode()
-        with make_dir({"standard.jtq": STANDARD}) as cwd:
-            path = os.path.join(cwd, "s.jtq")
-            os.mkfifo(path)
-            proc = subprocess.Popen([jtq_e2e.JTQ, "--check", "s.jtq"], cwd=cwd,
-                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE, env=locale_env("C"))
-            try:
-                for last in (False, True):
-                    fd = jtq_e2e.open_fifo_writer(path, proc)
-                    os.write(fd, script)
-                    # The next pass finds the next pipe, or no file at all.
-                    os.unlink(path)
-                    if not last:
-                        os.mkfifo(path)
-                    os.close(fd)
-                out, err = proc.communicate(timeout=60)
-            finally:
-                if proc.poll() is None:
-                    proc.kill()
-                    proc.wait()
-        self.assertEqual((out, proc.returncode), (b"", 0))
+        # Two passes read the script, and then there is no file: its
+        # findings keep their text, at line 1.
+        script = day(entries=["08:01 Walk the dog"])
+        out, rc, err = run_with_vanishing_file(
+            {"standard.jtq": STANDARD}, "s.jtq", script, "", args=("--check", "s.jtq"),
+            with_stderr=True, passes=2, env=locale_env("C"))
+        self.assertEqual((out, rc), (b"", 0))
         self.assertEqual(err, b"s.jtq:1:1: warning: the entry's text has 3 words, but"
                               b" playback shows only the first, \"Walk\" [multi-word-text]\n")
 

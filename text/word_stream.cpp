@@ -1,8 +1,8 @@
 #include "text/word_stream.h"
 
 #include <array>
-#include <filesystem>
-#include <system_error>
+
+#include "text/regular_file.h"
 
 namespace {
 
@@ -27,10 +27,20 @@ bool isWordSeparator(char c) { return separatorAt(&c); }
 bool jtqWordStream::open(const char* name) {
   close();
   if (name == nullptr || name[0] == '\0') return false;
-  // A directory opens as a stream on some systems and then reads as empty;
-  // it is no script, so it counts as a file that cannot be opened.
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) return false;
+  // Only a regular file is read (text/regular_file.h): a directory, a
+  // named pipe or a device counts as a file that cannot be opened. The
+  // opens pair up as a count pass and its read pass: the second of a pair
+  // must find the file that the first one read.
+  jtqFileStamp now;
+  if (fileKindOf(name, now) != jtqFileKind::Regular) return false;
+  if (stamp.known && stampedName == name) {
+    const bool same = now == stamp;
+    stamp = jtqFileStamp{};
+    if (!same) return false;
+  } else {
+    stampedName = name;
+    stamp = now;
+  }
   file.open(name, std::ios::in);
   if (!file.is_open()) return false;
   file.clear();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "text/regular_file.h"
+
 // True for the six bytes that separate words: space, horizontal tab, line
 // feed, vertical tab, form feed and carriage return. Every other byte,
 // NUL and bytes above 127 included, belongs to a word.
@@ -19,8 +21,11 @@ class jtqWordStream {
  public:
   // Opens `name` (relative names from the working directory) and starts at
   // its first word. Returns false, leaving the stream closed, when the name
-  // is null or empty, or names something that cannot be read as a file
-  // (missing, unreadable, or a directory).
+  // is null or empty, names something that cannot be read as a file
+  // (missing, unreadable, or not a regular file: a directory, a named pipe,
+  // a device). The opens of one name pair up as a count pass and its read
+  // pass: the second of a pair also returns false when the file's size or
+  // time of change is no longer what the first found.
   bool open(const char* name);
 
   bool isOpen() const { return file.is_open(); }
@@ -65,6 +70,8 @@ class jtqWordStream {
   std::size_t position = 0;
   std::size_t end = 0;
   std::int64_t stored = 0;
+  std::string stampedName;  // the first open of a pair: its name and file
+  jtqFileStamp stamp;
 };
 
 #endif  // JTQ_TEXT_WORD_STREAM_H_
