@@ -11,6 +11,7 @@
 #include "check/check_findings.h"
 #include "check/check_load_view.h"
 #include "check/check_record.h"
+#include "check/file_finding.h"
 #include "check/finding_table.h"
 #include "errors/constants.h"
 #include "errors/exception.h"
@@ -132,14 +133,12 @@ jtqCheckReport checkModeSourceFindings(const std::string& modeSourcePath,
                                        const std::string& modeSourceName) {
   jtqCheckReport report;
   std::vector<jtqPendingFinding> pending;
-  std::error_code error;
   jtqWordStream input;
-  if (!std::filesystem::exists(modeSourcePath, error)) {
-    pending.push_back(fileFinding(jtqFindingId::NoSuchFile, {}));
-  } else if (std::filesystem::is_directory(modeSourcePath, error)) {
-    pending.push_back(fileFinding(jtqFindingId::DirectoryFile, {}));
-  } else if (!input.open(modeSourcePath.c_str())) {
-    pending.push_back(fileFinding(jtqFindingId::UnreadableFile, {"the mode source"}));
+  if (!input.open(modeSourcePath.c_str())) {
+    const jtqFileFinding why = fileFindingOf(modeSourcePath);
+    pending.push_back(fileFinding(why.id, {why.id == jtqFindingId::UnreadableFile
+                                               ? std::string("the mode source")
+                                               : why.kind}));
   } else {
     pending = definitionFindings(input, modeSourcePath);
     if (input.failed()) {

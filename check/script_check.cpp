@@ -22,6 +22,7 @@
 #include "check/check_findings.h"
 #include "check/check_load_view.h"
 #include "check/check_record.h"
+#include "check/file_finding.h"
 #include "check/finding_table.h"
 #include "check/playback_warnings.h"
 #include "errors/constants.h"
@@ -165,6 +166,7 @@ struct jtqCheckFiles {
   const std::string& scriptPath;
   const std::string& scriptName;
   const std::string& modeSourceName;
+  const std::string& modeSourcePath;
   std::vector<std::string> modeNames;
 };
 
@@ -190,14 +192,9 @@ jtqPendingFinding refusalOf(const jtqLoadView& load, const std::vector<jtqExcept
       return finding(jtqFindingId::ChangedScript, kWholeFile,
                      findingText(jtqFindingId::ChangedScript, {}));
     }
-    std::error_code error;
-    if (!std::filesystem::exists(files.scriptPath, error)) {
-      return finding(jtqFindingId::NoSuchFile, kWholeFile,
-                     findingText(jtqFindingId::NoSuchFile, {}));
-    }
-    if (std::filesystem::is_directory(files.scriptPath, error)) {
-      return finding(jtqFindingId::DirectoryFile, kWholeFile,
-                     findingText(jtqFindingId::DirectoryFile, {}));
+    const jtqFileFinding why = fileFindingOf(files.scriptPath);
+    if (why.id != jtqFindingId::UnreadableFile) {
+      return finding(why.id, kWholeFile, findingText(why.id, {why.kind}));
     }
     return finding(jtqFindingId::UnreadableFile, kWholeFile,
                    findingText(jtqFindingId::UnreadableFile, {"the script"}));
@@ -218,6 +215,11 @@ jtqPendingFinding refusalOf(const jtqLoadView& load, const std::vector<jtqExcept
     // The kinds array exists once the count pass has succeeded.
     const jtqFindingId id =
         mode.kinds.empty() ? jtqFindingId::NoModeSource : jtqFindingId::ChangedModeSource;
+    const jtqFileFinding why = fileFindingOf(files.modeSourcePath);
+    if (id == jtqFindingId::NoModeSource && why.id == jtqFindingId::NotAFile) {
+      return finding(jtqFindingId::ModeSourceNotAFile, scriptWord(1),
+                     findingText(jtqFindingId::ModeSourceNotAFile, {modeSource, why.kind}));
+    }
     return finding(id, scriptWord(1), findingText(id, {modeSource}));
   }
   if (code == errIncompleteOrNoneFound.code) {
@@ -381,8 +383,10 @@ bool repairable(jtqFindingId id) {
     case jtqFindingId::NoSuchFile:
     case jtqFindingId::UnreadableFile:
     case jtqFindingId::DirectoryFile:
+    case jtqFindingId::NotAFile:
     case jtqFindingId::ChangedScript:
     case jtqFindingId::NoModeSource:
+    case jtqFindingId::ModeSourceNotAFile:
     case jtqFindingId::ChangedModeSource:
     case jtqFindingId::BadKindWord:
     case jtqFindingId::CorruptKind:
@@ -426,7 +430,7 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
                                    const std::string& modeSourcePath,
                                    const std::string& modeSourceName) {
   jtqCheckReport report;
-  jtqCheckFiles files{scriptPath, scriptName, modeSourceName, {}};
+  jtqCheckFiles files{scriptPath, scriptName, modeSourceName, modeSourcePath, {}};
   std::vector<jtqPendingFinding> pending;
 
   std::unique_ptr<jtqCheckLoad> load = checkLoad(scriptPath, modeSourcePath, nullptr);

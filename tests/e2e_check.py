@@ -519,6 +519,57 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(err, error)
                 self.assertEqual(rc, 1)
 
+    def test_files_that_are_not_regular_files(self):
+        # Each is refused at once, with a finding that says what it is; the
+        # mode source checked as a FILE of its own says so too.
+        loop = ("loop", None)
+        cases = [
+            ("a script that is a named pipe", "s.jtq", "fifo", "s.jtq", "bad stream : 10\n",
+             "s.jtq:1:1: error: this is a named pipe (FIFO), not a regular file; only"
+             " regular files are read [not-a-file]\n"),
+            ("a script that is a link to /dev/zero", "s.jtq", "/dev/zero", "s.jtq",
+             "bad stream : 10\n",
+             "s.jtq:1:1: error: this is a device, not a regular file; only regular files"
+             " are read [not-a-file]\n"),
+            ("a script in a loop of links", "s.jtq", loop, "s.jtq", "bad stream : 10\n",
+             "s.jtq:1:1: error: this is a loop of symbolic links, not a regular file;"
+             " only regular files are read [not-a-file]\n"),
+            ("a mode source that is a link to /dev/zero", "standard.jtq", "/dev/zero",
+             "s.jtq", "mode source bad stream : 11\n",
+             "s.jtq:1:7: error: the mode source \"standard.jtq\" is a device, not a regular"
+             " file; only regular files are read [mode-source-not-a-file]\n"),
+            ("a mode source in a loop of links", "standard.jtq", loop, "s.jtq",
+             "mode source bad stream : 11\n",
+             "s.jtq:1:7: error: the mode source \"standard.jtq\" is a loop of symbolic"
+             " links, not a regular file; only regular files are read"
+             " [mode-source-not-a-file]\n"),
+            ("the mode source checked itself, a named pipe", "standard.jtq", "fifo",
+             "standard.jtq", "",
+             "standard.jtq:1:1: error: this is a named pipe (FIFO), not a regular file;"
+             " only regular files are read [not-a-file]\n"),
+        ]
+        for label, name, what, checked, reports, error in cases:
+            with self.subTest(label):
+                files = {"s.jtq": DAY, "standard.jtq": STANDARD}
+                del files[name]
+                with make_dir(files) as cwd:
+                    path = os.path.join(cwd, name)
+                    if what == "fifo":
+                        os.mkfifo(path)
+                    elif what == loop:
+                        os.symlink(name + ".other", path)
+                        os.symlink(name, path + ".other")
+                    else:
+                        os.symlink(what, path)
+                    started = time.monotonic()
+                    proc = subprocess.run([jtq_e2e.JTQ, "--check", checked], cwd=cwd,
+                                          capture_output=True, stdin=subprocess.DEVNULL,
+                                          timeout=30, env=locale_env("C"))
+                    self.assertLess(time.monotonic() - started, 1.0)
+                self.assertEqual(proc.stdout.decode(), reports + (FATAL if reports else ""))
+                self.assertEqual(proc.stderr.decode(), error)
+                self.assertEqual(proc.returncode, 1)
+
     def test_the_check_stops_after_fifty_errors(self):
         script = day(entries=["08:01 a%d#cend" % i for i in range(55)]).replace(
             "#cend #cend", "#cend")
