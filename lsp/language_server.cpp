@@ -27,7 +27,9 @@
 #include "lsp/hover.h"
 #include "lsp/json_rpc.h"
 #include "lsp/protocol_errors.h"
+#include "lsp/request_params.h"
 #include "lsp/text_layout.h"
+#include "text/regular_file.h"
 
 namespace {
 
@@ -92,6 +94,7 @@ class jtqLanguageServer {
   // Messages
 
   void handle(const std::string& body) {
+    if (nestsDeeperThan(body, kMaxNesting)) return replyError(nullptr, kTooDeep);
     const json message = json::parse(body, nullptr, false);
     if (message.is_discarded()) return replyError(nullptr, kParseError);
     if (!message.is_object()) return replyError(nullptr, kInvalidRequest);
@@ -135,6 +138,8 @@ class jtqLanguageServer {
       replyError(id, failure.error);
     } catch (const json::exception&) {
       replyError(id, kInvalidParams);
+    } catch (const jtqBadParams& failure) {
+      replyError(id, kInvalidParams, failure.what());
     } catch (const std::exception& failure) {
       replyError(id, kInternalError, failure.what());
     }
@@ -226,11 +231,6 @@ class jtqLanguageServer {
   // -------------------------------------------------------------------
   // Documents
 
-  // The editor's position that the LSP Position `position` gives.
-  static jtqEditorPosition positionOf(const json& position) {
-    return {position.at("line").get<std::int64_t>(), position.at("character").get<std::int64_t>()};
-  }
-
   static std::string uriOf(const json& params) {
     return params.at("textDocument").at("uri").get<std::string>();
   }
@@ -250,9 +250,12 @@ class jtqLanguageServer {
 
   void didOpen(const json& params) {
     const json& item = params.at("textDocument");
+    if (pathOfFileUri(item.at("uri").get<std::string>()).empty()) {
+      throw jtqBadParams("the document's URI names no file (a file: URI without control bytes)");
+    }
     jtqDocument& document = documents.open(item.at("uri").get<std::string>(),
                                            item.at("text").get<std::string>(),
-                                           item.value("version", std::int64_t{0}));
+                                           countOf(item.value("version", json(0)), "a version"));
     touchModeSource(document.path);
   }
 
@@ -275,7 +278,7 @@ class jtqLanguageServer {
       text = text.substr(0, start) + newText + text.substr(end);
     }
     const std::int64_t version =
-        params.at("textDocument").value("version", document->version + 1);
+        countOf(params.at("textDocument").value("version", json(document->version + 1)), "a version");
     touchModeSource(documents.change(uri, std::move(text), version)->path);
   }
 
@@ -320,9 +323,12 @@ class jtqLanguageServer {
       return beside;
     }
     beside.uri = fileUriOfPath(beside.path);
+    // Only a regular file is read: a named pipe would block the server, a
+    // device could fill its memory without end.
+    jtqFileStamp stamp;
+    if (fileKindOf(beside.path.c_str(), stamp) != jtqFileKind::Regular) return beside;
     std::ifstream file(beside.path, std::ios::binary);
-    std::error_code error;
-    if (file && std::filesystem::is_regular_file(beside.path, error)) {
+    if (file) {
       std::ostringstream text;
       text << file.rdbuf();
       beside.diskText = text.str();
@@ -382,6 +388,7 @@ class jtqLanguageServer {
   // Answers
 
   json codeAction(const json& params) {
+    checkRange(params.at("range"));
     jtqDocument& document = openDocument(params);
     if (document.stale || reports.count(document.uri) == 0) checkDocument(document);
     return quickFixesOf(reports[document.uri], findingFilesOf(document, modeSourceOf(document)),
