@@ -84,7 +84,7 @@ symbol, so symbol boundaries are the blanks between words."
   (setq-local font-lock-multiline t)
   (when buffer-file-name
     (setq-local compile-command
-                (concat "jtq --check "
+                (concat "jtq --check -- "
                         (shell-quote-argument (file-name-nondirectory buffer-file-name))))))
 
 ;;;###autoload
