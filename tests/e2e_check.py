@@ -425,6 +425,10 @@ WARNINGS = [
      day(entries=["08:01 Walk the dog"]),
      "s.jtq:4:19: warning: the entry's text has 3 words, but playback shows"
      " only the first, \"Walk\" [multi-word-text]\n"),
+    ("an entry text of two words",
+     day(entries=["08:01 Walk dogs"]),
+     "s.jtq:4:19: warning: the entry's text has 2 words, but playback shows"
+     " only the first, \"Walk\" [multi-word-text]\n"),
     ("a header category with no opening text",
      day(header="#cat Daily Plan 08:00 08:05 #cend", entries=["08:01 Walk"]),
      "s.jtq:2:1: warning: the header category has no opening text: playback"
