@@ -1,9 +1,9 @@
 #include "text/source_lines.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
+
+#include "text/regular_file.h"
 
 std::vector<std::string> findSourceLines(const char* name, const std::vector<std::int64_t>& lines) {
   std::vector<std::string> texts(lines.size());
@@ -15,8 +15,10 @@ std::vector<std::string> findSourceLines(const char* name, const std::vector<std
   while (next < order.size() && lines[order[next]] < 1) ++next;
   if (next == order.size() || name == nullptr) return texts;
 
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) return texts;
+  // Only a regular file is read: a named pipe would block, a device
+  // could give lines without end.
+  jtqFileStamp stamp;
+  if (fileKindOf(name, stamp) != jtqFileKind::Regular) return texts;
   std::ifstream file(name, std::ios::in | std::ios::binary);
   std::string text;
   for (std::int64_t line = 1; next < order.size() && std::getline(file, text); ++line) {
