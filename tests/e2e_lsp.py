@@ -324,6 +324,13 @@ EXCHANGES = [
          ("hover", "s.jtq", 0, 16, 'mode "day": cat align: a category, then an alignment'),
          ("hover", "s.jtq", 2, 2, None),
      ]),
+    ("hover tells times hours after the start",
+     {"standard.jtq": STANDARD}, [
+         ("open", "s.jtq", GOOD.replace("08:05", "11:05").replace("08:01", "10:01")
+          .replace("08:03", "10:33")),
+         ("hover", "s.jtq", 3, 10, 'entry "Breakfast": shown at 10:01, replaced at 10:33 by "Walk"'),
+         ("hover", "s.jtq", 4, 16, 'entry "Walk": shown at 10:33, until the clock stops at 11:05'),
+     ]),
     ("two entries in one minute: hover says the first is never seen",
      {"standard.jtq": STANDARD}, [
          ("open", "s.jtq", GOOD.replace("08:03", "08:01")),
@@ -350,6 +357,9 @@ EXCHANGES = [
          ("completion", "s.jtq", 2, 1, ["#cat", "#align"]),
          ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c #cend\n#align p\n"),
          ("completion", "s.jtq", 3, 0, ["#cat", "#aend"]),
+         ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c #cend\n#align p\n"
+          "#cat 08:01 x #cend \n"),
+         ("completion", "s.jtq", 3, 19, ["#cat", "#aend"]),
          ("open", "standard.jtq", STANDARD + "#modedef x "),
          ("completion", "standard.jtq", 2, 11, ["#modedef", "cat", "align"]),
          ("completion", "standard.jtq", 2, 9, []),
