@@ -47,7 +47,8 @@ TEST(TextLayout, PositionsPastALineOrTheTextAreClamped) {
   EXPECT_EQ(layout.offsetOf({7, 0}), text.size());
   EXPECT_EQ(layout.offsetOf({-1, 0}), 0u);
   // Between the two units of a four-byte character: at its start.
-  const jtqTextLayout pair("\xF0\x9F\x98\x80x");
+  const std::string pairText = "\xF0\x9F\x98\x80x";
+  const jtqTextLayout pair(pairText);
   EXPECT_EQ(pair.offsetOf({0, 1}), 0u);
 }
 
