@@ -854,6 +854,7 @@ class CommandLine(unittest.TestCase):
     def test_usage_errors(self):
         cases = [
             ("unknown option", ("--bogus",), "jtq: unknown option --bogus\n"),
+            ("an unknown option of one letter", ("--check", "-x"), "jtq: unknown option -x\n"),
             ("an unknown option holding controls", ("--\x1b]0;x\x07\x7f",),
              "jtq: unknown option --\\x1B]0;x\\x07\\x7F\n"),
             ("no FILE", ("--check",), "jtq: --check needs at least one FILE\n"),
