@@ -855,6 +855,8 @@ class CommandLine(unittest.TestCase):
         cases = [
             ("unknown option", ("--bogus",), "jtq: unknown option --bogus\n"),
             ("an unknown option of one letter", ("--check", "-x"), "jtq: unknown option -x\n"),
+            ("an unknown option holding bytes above 127, in the C locale", ("--caf\xe9",),
+             "jtq: unknown option --caf\\xC3\\xA9\n"),
             ("an unknown option holding controls", ("--\x1b]0;x\x07\x7f",),
              "jtq: unknown option --\\x1B]0;x\\x07\\x7F\n"),
             ("no FILE", ("--check",), "jtq: --check needs at least one FILE\n"),
