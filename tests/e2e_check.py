@@ -147,6 +147,15 @@ REFUSALS = [
      " \"#cat 08:01\" runs on to \"#aend\" [missing-cend]\n"
      "s.jtq:4:3: note: the category opened here (\"#cat 08:01\") has no"
      " \"#cend\" before \"#aend\"\n"),
+    ("a category after the alignment with no #cend: the last one read is at fault",
+     {"standard.jtq": "#modedef three cat align cat\n",
+      "s.jtq": "#mode standard three\n#cat Plan Day 08:00 08:05 waiting #cend\n#align plan\n"
+               "  #cat 08:01 Breakfast #cend\n#aend\n#cat Notes a b\n"},
+     "no category termination : 53\npoor adherence to mode possible : 80\n",
+     "s.jtq:6:15: error: \"#cend\" is missing here: the category \"#cat Notes\" runs on to"
+     " the end of the script [missing-cend]\n"
+     "s.jtq:6:1: note: the category opened here (\"#cat Notes\") has no \"#cend\" before"
+     " the end of the script\n"),
     ("a stray word where an entry begins, after a tab",
      {"s.jtq": day(entries=["08:01 Breakfast"]).replace("  #cat", "\tstray #cat")},
      "bad initial position : 50\npoor adherence to mode possible : 80\n",
