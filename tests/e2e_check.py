@@ -622,11 +622,14 @@ class Refusals(unittest.TestCase):
              b" read again for its second pass (it changed or went away after"
              b" its kinds were counted) [changed-mode-source]\n"),
         ]
+        # A named pipe in the mode source's place is a change too, not a
+        # mode source that was never a file.
+        cases.append(("the mode source, a named pipe then",) + cases[1][1:])
         for label, files, gone, text, reports, error in cases:
             with self.subTest(label):
                 out, rc, err = run_with_vanishing_file(
                     files, gone, text, "", args=("--check", "s.jtq"),
-                    with_stderr=True)
+                    with_stderr=True, as_fifo=label.endswith("then"))
                 self.assertEqual(out, reports + FATAL.encode())
                 self.assertEqual(err, error)
                 self.assertEqual(rc, 1)

@@ -6,13 +6,15 @@
  *
  * With JTQ_GONE_NAME set instead, the file of that name (its last path
  * component) is removed once JTQ_GONE_AFTER passes have read it to its end:
- * the next pass finds no file of that name. */
+ * the next pass finds no file of that name, or, with JTQ_GONE_AS_FIFO set,
+ * a named pipe in its place. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -56,6 +58,7 @@ ssize_t read(int fd, void *buf, size_t count) {
       if (length > 0) {
         path[length] = '\0';
         unlink(path);
+        if (getenv("JTQ_GONE_AS_FIFO") != NULL) mkfifo(path, 0600);
       }
     }
     return n;

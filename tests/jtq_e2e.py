@@ -100,7 +100,8 @@ _SHIM = None
 
 
 def run_with_vanishing_file(files, gone_name, gone_text, stdin, timeout=30,
-                            args=(), with_stderr=False, passes=1, env=None):
+                            args=(), with_stderr=False, passes=1, env=None,
+                            as_fifo=False):
     """Runs jtq where `gone_name` can be read `passes` times and then no
     longer.
 
@@ -108,10 +109,14 @@ def run_with_vanishing_file(files, gone_name, gone_text, stdin, timeout=30,
     once `passes` passes have read it to its end, so the next pass finds no
     file of that name. `args` go on jtq's command line. Returns (stdout,
     exit status), and standard error after them when `with_stderr` is set.
-    `env`, when given, is the environment to add the preload to.
+    `env`, when given, is the environment to add the preload to. With
+    `as_fifo`, a named pipe takes the file's place.
     """
-    env = dict(env if env is not None else os.environ, LD_PRELOAD=preload_shim(), JTQ_GONE_NAME=gone_name,
+    env = dict(env if env is not None else os.environ, LD_PRELOAD=preload_shim(),
+               JTQ_GONE_NAME=gone_name,
                JTQ_GONE_AFTER=str(passes))
+    if as_fifo:
+        env["JTQ_GONE_AS_FIFO"] = "1"
     with make_dir(dict(files, **{gone_name: gone_text})) as cwd:
         proc = subprocess.run([JTQ, *args], input=stdin.encode(), capture_output=True,
                               cwd=cwd, timeout=timeout, start_new_session=True, env=env)
