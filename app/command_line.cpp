@@ -10,6 +10,8 @@
 #include "check/check_findings.h"
 #include "check/check_output.h"
 #include "check/finding_table.h"
+#include "check/mode_source_check.h"
+#include "check/script_check.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
 #include "console/visible_text.h"
@@ -35,12 +37,15 @@ const char kDescription[] =
     "\n"
     "Plays the schedule of the script FILE, or with no FILE asks for its\n"
     "name. The script's mode comes from standard.jtq in the current\n"
-    "directory. The clock runs one minute a second; when it reaches the end\n"
-    "time, the last screen stays until a key is pressed.\n"
+    "directory. The clock runs one minute a second (and keeps one processor\n"
+    "core busy while it runs); when it reaches the end time, the last screen\n"
+    "stays until a key is pressed.\n"
     "\n"
     "  --check    load each FILE as a run from this directory would, play\n"
-    "             nothing, and report every problem as FILE:LINE:COLUMN;\n"
-    "             a FILE named standard.jtq is checked as the mode source\n"
+    "             nothing, and report every problem as FILE:LINE:COLUMN\n"
+    "             (lines and columns counted from 1); a FILE named\n"
+    "             standard.jtq is checked as the mode source; a FILE\n"
+    "             without problems gives no output\n"
     "  --strict   with --check, count warnings as errors\n"
     "  --ignore=CODE[,CODE...]\n"
     "             with --check, leave out the findings of these codes\n"
@@ -103,9 +108,10 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
     // The mode source itself, by its name, wherever it lies.
     const bool modeSource = std::filesystem::path(file).filename() == kModeSourceFile;
     const jtqCheckReport report = modeSource
-                                      ? checkModeSourceFindings(file, file)
-                                      : checkScriptFindings(file, file, kModeSourceFile,
-                                                            kModeSourceFile);
+                                      ? checkModeSource(jtqTextSource::file(file), file)
+                                      : checkScript(jtqTextSource::file(file), file,
+                                                    jtqTextSource::file(kModeSourceFile),
+                                                    kModeSourceFile);
     const jtqCheckTally tally = writeCheckReport(report, style, std::cout, std::cerr);
     flushOutput();
     refused = refused || report.refused;

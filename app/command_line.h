@@ -7,7 +7,7 @@
 // - no arguments: the interactive run on `in` (see runEntry), unchanged;
 // - "FILE" (or "-- FILE"): the same run for FILE, without the prompt (see
 //   runScriptFile); its status is the run's;
-// - "--check FILE...": checks each script (see checkScriptFindings), or
+// - "--check FILE...": checks each script (see checkScript), or
 //   each FILE named "standard.jtq" as a mode source, and writes what it
 //   finds (see writeCheckReport); returns 0 when all would load, 1 when any
 //   would be refused (or, with --strict, drew a warning that is not

@@ -5,7 +5,9 @@
 #include <iostream>
 #include <string>
 
+#include "app/mode_source_hint.h"
 #include "console/console.h"
+#include "errors/constants.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
 #include "playback/playback.h"
@@ -59,6 +61,11 @@ int runNamedScript(jtqScript& script, jtqMode& mode, jtqScheduleHeader& header) 
   } catch (const jtqException& error) {
     releaseRun(script, mode);
     writeReportLine(error, "FATAL ");
+    // The commonest first mistake gets a note after the report lines: a
+    // mode source that failed once the link named it.
+    if (mode.status.raised && mode.sourceFile != nullptr) {
+      noteModeSourceBesideScript(script.source.name(), kModeSourceFile, std::cerr);
+    }
     waitKey();
     result = -1;
   }
@@ -79,7 +86,7 @@ int runEntry(std::istream& in) {
   readScriptName(in, name);
   // From here on keys wait unechoed for the final key read.
   consoleDevice().beginKeyInput();
-  script.fileName = name.data();
+  script.source = jtqTextSource::file(name.data());
   return runNamedScript(script, mode, header);
 }
 
@@ -91,6 +98,6 @@ int runScriptFile(const std::string& fileName) {
   jtqMode mode;
 
   consoleDevice().beginKeyInput();
-  script.fileName = fileName.c_str();
+  script.source = jtqTextSource::file(fileName);
   return runNamedScript(script, mode, header);
 }

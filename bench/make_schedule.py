@@ -19,7 +19,7 @@ import argparse
 import os
 import random
 
-MODE_SOURCE = "#modedef bench cat align\n"
+MODE_SOURCE = "#modedef bench cat align\n#modedef day cat align\n"
 
 TEXTS = [
     "Wake-up", "Stretch", "Shower", "Breakfast", "Coffee", "Commute",
@@ -75,6 +75,53 @@ def write_schedule(path, words, notes=4, seed=1):
     lines.append("#aend\n")
     with open(path, "w", encoding="ascii", newline="\n") as f:
         f.writelines(lines)
+    return count
+
+
+ENTRY_TEXTS = ["Lunch", "Walk", "Tea", "Gym", "Email", "Yoga", "Dinner"]
+
+
+def random_schedule(words, clock=True, missing_cends=0, seed=1,
+                    title="Year-plan"):
+    """A schedule of bare four-word entries ("#cat 08:01 Lunch #cend") at
+    random minutes of the day, as (text, exact number of words).
+
+    With `clock`, the header's clock runs from 00:00 to 23:59, so that two
+    entries of one minute hide the first: with far more entries than the
+    day's 1440 minutes nearly every entry draws a hidden-entry warning.
+    Without it, the start equals the end: one warning, and a run loads the
+    schedule and returns at once. `missing_cends` entries, spread evenly,
+    lose their "#cend", each a mistake that the check repairs. The entries
+    and their minutes depend only on `words` and `seed`; `title` is the
+    header's first word.
+    """
+    rng = random.Random(seed)
+    entries = max(0, (words - 13 + 3) // 4)
+    cut = set()
+    if missing_cends:
+        cut = {int((k + 0.5) * entries / missing_cends)
+               for k in range(missing_cends)}
+    lines = ["#mode standard bench\n",
+             "#cat %s Benchmark 00:00 %s Loading #cend\n"
+             % (title, "23:59" if clock else "00:00"),
+             "#align year\n"]
+    count = 3 + 7 + 2 + 1
+    for i in range(entries):
+        minute = rng.randrange(1440)
+        text = rng.choice(ENTRY_TEXTS)
+        close = "" if i in cut else " #cend"
+        lines.append("  #cat %02d:%02d %s%s\n"
+                     % (minute // 60, minute % 60, text, close))
+        count += 3 if i in cut else 4
+    lines.append("#aend\n")
+    return "".join(lines), count
+
+
+def write_random_schedule(path, words, clock=True, missing_cends=0, seed=1):
+    """Writes random_schedule(...) to `path`; returns its number of words."""
+    text, count = random_schedule(words, clock, missing_cends, seed)
+    with open(path, "w", encoding="ascii", newline="\n") as f:
+        f.write(text)
     return count
 
 

@@ -1,8 +1,7 @@
 // One minute of playback, everything but its one-second wait: the clock
 // drawn and every entry of the schedule tested, the matching ones shown.
 // BM_MinuteCycle is the minute as playback repeats it (jtqMinuteCycle, made
-// once per playback); BM_DrawMinute is the stand-alone drawMinute, which
-// reads every entry's time text from the entry on every call.
+// once per playback), at 10^3 to 10^6 entries.
 //
 // The schedule holds one entry a minute from 00:00 on, day after day, so a
 // minute matches about one entry per day that the schedule spans. The
@@ -83,24 +82,12 @@ void BM_MinuteCycle(benchmark::State& state) {
                                                benchmark::Counter::kAvgIterations);
 }
 
-void BM_DrawMinute(benchmark::State& state) {
-  jtqScript script;
-  jtqMode mode;
-  makeSchedule(script, mode, static_cast<int>(state.range(0)));
-  jtqCapturedConsole console;
-  console.keepFrames = false;
-
-  std::int32_t hour = 8;
-  std::int32_t minute = 0;
-  for (auto _ : state) {
-    drawMinute(script, mode, hour, minute);
-    advance(hour, minute);
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-BENCHMARK(BM_MinuteCycle)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DrawMinute)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinuteCycle)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,222 +1,240 @@
 #!/usr/bin/env python3
-"""Times jtq's load against two `wc -w` passes over the same schedule.
+"""Times jtq's load and its check, each against a floor measured in the same run.
 
     bench/run.py [--jtq PATH] [--sizes 1e4,1e5,1e6,1e7] [--runs 5]
-                 [--notes 4] [--work DIR] [--keep]
+                 [--notes 4] [--check-sizes SIZES] [--work DIR] [--keep]
 
-For each size, a schedule of about that many words is generated (see
-make_schedule.py). jtq loads it with the file's name on standard input and
-no terminal (every process runs in a new session, so /dev/tty cannot be
-opened): the header's start time equals its end time, so playback returns
-at once and the final key read meets the end of standard input. In the
-same run, `wc -w` counts the file's words twice, the work of jtq's two
-passes. Prints one table (Markdown) of medians over --runs runs:
+The load table: for each size, a schedule of about that many words (see
+make_schedule.py) that jtq loads with the file's name on standard input
+and no terminal (every process runs in a new session, so /dev/tty cannot
+be opened): the header's start time equals its end time, so playback
+returns at once and the final key read meets the end of standard input.
+In the same rounds, two floors built by the bench preset read the same
+file: jtq_floor_load, a plain two-pass reader that stores every word once
+and finds the header and the categories, and jtq_floor_word_count, which
+counts the words of a memory map of it.
 
-    words, MB, jtq seconds, 2 x wc seconds, their ratio, jtq's peak
-    resident memory, and that memory per word.
+The check tables, for each of --check-sizes (default: the --sizes up to
+10^6): a schedule of bare entries at random minutes, whose clock runs all
+day, so that nearly every entry draws a hidden-entry warning. Its --check,
+with and without --ignore=hidden-entry, is timed against the load of the
+same entries (the twin whose start equals its end); then copies with 1, 10
+and 50 missing "#cend"s against the valid check.
 
-A second table times `jtq --check` on the same schedule (one finding: its
-start equals its end) against the load, and on a copy whose end time is a
-minute after its start, so that nearly every entry draws a finding: the
-number of lines it writes on standard error is shown.
-
-Wall times come from hyperfine when it is installed (its shell start-up
-corrected), otherwise from this script's own clock around each process.
-Peak memory comes from GNU time (/usr/bin/time -f %M). Before timing,
-each schedule is loaded once and checked to play cleanly (exit status 0,
-no report line, nothing on standard error), and every file is read once
-so that all runs find it in the page cache.
+Medians of --runs runs, in rounds that run every case of a table in turn.
+Peak memory is the resident peak of each process, by GNU time (%M), in
+three rounds of its own. Each row says whether it meets its goal; every file is read once
+before timing, so that all runs find it in the page cache, and the
+temporary files are removed at the end.
 """
 
 import argparse
-import json
 import os
-import platform
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import make_schedule  # noqa: E402
+from common import (default_jtq, floor_program, heading, machine,  # noqa: E402
+                    measure, parse_sizes, ratio, require_gnu_time, run_once,
+                    verdict)
 
-GNU_TIME = "/usr/bin/time"
-
-
-def parse_sizes(text):
-    return [int(float(s)) for s in text.split(",") if s]
-
-
-def default_jtq():
-    root = os.path.dirname(HERE)
-    for preset in ("bench", "default", "gcc", "clang"):
-        path = os.path.join(root, "build", preset, "jtq")
-        if os.access(path, os.X_OK):
-            return path
-    return None
-
-
-def run_quiet(argv, cwd, stdin_path=None):
-    """Runs argv in a new session; returns (status, stdout, stderr)."""
-    stdin = open(stdin_path, "rb") if stdin_path else subprocess.DEVNULL
-    try:
-        proc = subprocess.run(argv, cwd=cwd, stdin=stdin,
-                              capture_output=True, start_new_session=True)
-    finally:
-        if stdin_path:
-            stdin.close()
-    return proc.returncode, proc.stdout, proc.stderr
+# Goals, as ratios. The load's goal is its floor: here, at most 1.2x the
+# two-pass reader's time and memory.
+LOAD_TIME, LOAD_MEMORY = 1.2, 1.2
+FINDINGS_TIME, FINDINGS_MEMORY = 2.0, 1.5
+ERROR_TIME = {1: 1.1, 10: 1.3, 50: 1.5}
+ERROR_MEMORY = {1: 1.0}  # "no more memory" with one error
+MEMORY_SLACK = 1.02      # what counts as the same memory
 
 
 def check_load(jtq, cwd, name_file):
-    status, out, err = run_quiet([jtq], cwd, name_file)
-    if status != 0 or err or b" : " in out:
-        sys.exit("jtq did not load the schedule cleanly (status %d): %r %r"
-                 % (status, out[-300:], err[-300:]))
+    _, status, err = run_once([jtq], cwd, name_file, keep_stderr=True)
+    if status != 0 or err:
+        sys.exit("jtq did not load the schedule cleanly (status %d): %r"
+                 % (status, err[-300:]))
 
 
-def peak_rss_kib(jtq, cwd, name_file, runs):
-    values = []
-    for _ in range(runs):
-        with tempfile.NamedTemporaryFile("r", suffix=".rss") as report:
-            status, _, err = run_quiet(
-                [GNU_TIME, "-f", "%M", "-o", report.name, jtq], cwd, name_file)
-            if status != 0:
-                sys.exit("GNU time run failed: %r" % err)
-            values.append(int(report.read().split()[-1]))
-    return statistics.median(values)
+def check_floors(floors, cwd, script, words):
+    """Each floor must find every word of the script, or it is no floor."""
+    for floor in floors:
+        proc = subprocess.run([floor, script], cwd=cwd, capture_output=True,
+                              start_new_session=True)
+        found = proc.stdout.split(b" ", 1)[0]
+        if proc.returncode != 0 or found != b"%d" % words:
+            sys.exit("%s found %r words in %s, not %d"
+                     % (os.path.basename(floor), found, script, words))
 
 
-def times_hyperfine(commands, cwd, runs):
-    with tempfile.NamedTemporaryFile("r", suffix=".json") as export:
-        argv = ["hyperfine", "--style", "none", "--warmup", "1",
-                "--runs", str(runs), "--export-json", export.name] + commands
-        status, _, err = run_quiet(argv, cwd)
-        if status != 0:
-            sys.exit("hyperfine failed: %s" % err.decode(errors="replace"))
-        results = json.load(export)["results"]
-    return [statistics.median(r["times"]) for r in results]
+def name_file_for(work, script):
+    path = os.path.join(work, script + ".name")
+    with open(path, "w") as f:
+        f.write(script + "\n")
+    return path
 
 
-def times_own_clock(commands, cwd, runs):
-    samples = [[] for _ in commands]
-    for _ in range(runs + 1):  # the first round warms up
-        for i, command in enumerate(commands):
-            start = time.perf_counter()
-            subprocess.run(["sh", "-c", command], cwd=cwd,
-                           stdout=subprocess.DEVNULL, start_new_session=True,
-                           check=True)
-            samples[i].append(time.perf_counter() - start)
-    return [statistics.median(s[1:]) for s in samples]
+def warm(path):
+    with open(path, "rb") as f:
+        while f.read(1 << 20):
+            pass
 
 
-def machine():
-    model = platform.processor() or "unknown CPU"
-    try:
-        with open("/proc/cpuinfo") as f:
-            for line in f:
-                if line.startswith("model name"):
-                    model = line.split(":", 1)[1].strip()
-                    break
-    except OSError:
-        pass
-    return "%s, %d cores, %s %s" % (model, os.cpu_count() or 0,
-                                     platform.system(), platform.release())
+def load_table(jtq, floors, work, sizes, runs, notes, keep):
+    heading("The load against its floors")
+    print("| words | MB | jtq s | two-pass s | x | mapped count s | x "
+          "| jtq MB | two-pass MB | x | bytes/word | goal: <= %.1fx time and memory |"
+          % LOAD_TIME)
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|:---|")
+    rows = []
+    for size in sizes:
+        script = "s%d.jtq" % size
+        path = os.path.join(work, script)
+        words = make_schedule.write_schedule(path, size, notes)
+        name_file = name_file_for(work, script)
+        check_load(jtq, work, name_file)
+        check_floors(floors, work, script, words)
+        warm(path)
+        (jtq_s, jtq_kb), (two_s, two_kb), (map_s, _) = measure(
+            [([jtq], name_file), ([floors[0], script], None),
+             ([floors[1], script], None)], work, runs)
+        ok = ratio(jtq_s, two_s) <= LOAD_TIME and ratio(jtq_kb, two_kb) <= LOAD_MEMORY
+        print("| %d | %.1f | %.4f | %.4f | %.2f | %.4f | %.2f | %.1f | %.1f | %.2f "
+              "| %.1f | %s |"
+              % (words, os.path.getsize(path) / 1e6, jtq_s, two_s, ratio(jtq_s, two_s),
+                 map_s, ratio(jtq_s, map_s), jtq_kb / 1024, two_kb / 1024,
+                 ratio(jtq_kb, two_kb), jtq_kb * 1024 / words, verdict(ok)))
+        sys.stdout.flush()
+        rows.append(ok)
+        if not keep:
+            os.remove(path)
+    return rows
 
 
-def main():
+def count_codes(jtq, cwd, argv_tail):
+    _, status, err = run_once([jtq, "--check"] + argv_tail, cwd, keep_stderr=True)
+    lines = err.split(b"\n")
+    return (status, sum(1 for line in lines if b": error: " in line),
+            sum(1 for line in lines if b": warning: " in line))
+
+
+def check_tables(jtq, work, sizes, runs, keep):
+    heading("The check of a finding for each entry, against the load")
+    print("| words | findings | load s | load MB | check s | x load | check MB | x load "
+          "| goal: <= %.1fx time, <= %.1fx memory |" % (FINDINGS_TIME, FINDINGS_MEMORY))
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|:---|")
+    error_rows = []
+    results = []
+    for size in sizes:
+        twin = "q%d.jtq" % size
+        script = "r%d.jtq" % size
+        words = make_schedule.write_random_schedule(os.path.join(work, script), size)
+        make_schedule.write_random_schedule(os.path.join(work, twin), size, clock=False)
+        name_file = name_file_for(work, twin)
+        check_load(jtq, work, name_file)
+        broken = []
+        for errors in sorted(ERROR_TIME):
+            name = "e%d_%d.jtq" % (errors, size)
+            make_schedule.write_random_schedule(os.path.join(work, name), size,
+                                                missing_cends=errors)
+            broken.append((errors, name))
+        for name in [twin, script] + [n for _, n in broken]:
+            warm(os.path.join(work, name))
+
+        _, _, warnings = count_codes(jtq, work, [script])
+        cases = [([jtq], name_file),
+                 ([jtq, "--check", script], None),
+                 ([jtq, "--check", "--ignore=hidden-entry", script], None)]
+        cases += [([jtq, "--check", name], None) for _, name in broken]
+        measured = measure(cases, work, runs)
+        (load_s, load_kb), (check_s, check_kb), (ignore_s, ignore_kb) = measured[:3]
+        for label, s, kb in (("%d warnings" % warnings, check_s, check_kb),
+                             ("--ignore=hidden-entry", ignore_s, ignore_kb)):
+            ok = (ratio(s, load_s) <= FINDINGS_TIME
+                  and ratio(kb, load_kb) <= FINDINGS_MEMORY)
+            results.append(ok)
+            print("| %d | %s | %.4f | %.1f | %.4f | %.2f | %.1f | %.2f | %s |"
+                  % (words, label, load_s, load_kb / 1024, s, ratio(s, load_s),
+                     kb / 1024, ratio(kb, load_kb), verdict(ok)))
+        for (errors, name), (s, kb) in zip(broken, measured[3:]):
+            _, found, _ = count_codes(jtq, work, [name])
+            error_rows.append((words, errors, found, check_s, check_kb, s, kb, load_s))
+        sys.stdout.flush()
+        if not keep:
+            for name in [twin, script] + [n for _, n in broken]:
+                os.remove(os.path.join(work, name))
+
+    heading("The check with missing \"#cend\"s, against the valid check")
+    print("| words | planted | errors found | valid check s | check s | x valid "
+          "| x load | valid MB | MB | x valid | goal | |")
+    print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|:---|:---|")
+    for words, errors, found, valid_s, valid_kb, s, kb, load_s in error_rows:
+        goal = "<= %.1fx time" % ERROR_TIME[errors]
+        ok = ratio(s, valid_s) <= ERROR_TIME[errors]
+        if errors in ERROR_MEMORY:
+            goal += ", no more memory"
+            ok = ok and ratio(kb, valid_kb) <= ERROR_MEMORY[errors] * MEMORY_SLACK
+        results.append(ok)
+        print("| %d | %d | %d | %.4f | %.4f | %.2f | %.2f | %.1f | %.1f | %.2f | %s | %s |"
+              % (words, errors, found, valid_s, s, ratio(s, valid_s), ratio(s, load_s),
+                 valid_kb / 1024, kb / 1024, ratio(kb, valid_kb), goal, verdict(ok)))
+    return results
+
+
+def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--jtq", default=default_jtq(),
                         help="the program to time (default: the first one built of "
-                        "build/bench, build/default, build/gcc, build/clang)")
+                        "build/bench, build/default, build/gcc, build/clang); the "
+                        "floors are taken from its folder")
     parser.add_argument("--sizes", type=parse_sizes,
                         default=parse_sizes("1e4,1e5,1e6,1e7"),
-                        help="words per schedule, comma-separated "
+                        help="words per schedule of the load table, comma-separated "
                         "(default 1e4,1e5,1e6,1e7)")
+    parser.add_argument("--check-sizes", type=parse_sizes,
+                        help="words per schedule of the check tables (default: "
+                        "the --sizes up to 10^6)")
     parser.add_argument("--runs", type=int, default=5,
-                        help="timed runs per size; medians are shown "
-                        "(default 5)")
+                        help="timed runs per case; medians are shown (default 5)")
     parser.add_argument("--notes", type=int, default=4,
-                        help="mean note words per entry (see make_schedule.py)")
+                        help="mean note words per entry of the load table "
+                        "(see make_schedule.py)")
     parser.add_argument("--work", help="directory for the schedules "
                         "(default: a temporary one, removed afterwards)")
     parser.add_argument("--keep", action="store_true",
                         help="keep the generated schedules")
-    args = parser.parse_args()
+    parser.add_argument("--no-machine", action="store_true", help=argparse.SUPPRESS)
+    args = parser.parse_args(argv)
     if not args.jtq or not os.access(args.jtq, os.X_OK):
         sys.exit("no jtq to run: build it or give --jtq")
     jtq = os.path.abspath(args.jtq)
-    if not os.access(GNU_TIME, os.X_OK):
-        sys.exit("GNU time (%s) is needed for peak memory" % GNU_TIME)
-    clock = "hyperfine" if shutil.which("hyperfine") else "own clock"
-    timer = times_hyperfine if clock == "hyperfine" else times_own_clock
+    floors = [floor_program(jtq, "jtq_floor_load"),
+              floor_program(jtq, "jtq_floor_word_count")]
+    if None in floors:
+        sys.exit("the floors jtq_floor_load and jtq_floor_word_count are not "
+                 "beside %s: build the bench preset" % args.jtq)
+    require_gnu_time()
+    check_sizes = args.check_sizes
+    if check_sizes is None:
+        check_sizes = [s for s in args.sizes if s <= 10**6] or args.sizes[:1]
 
     work = args.work or tempfile.mkdtemp(prefix="jtq-bench-")
     os.makedirs(work, exist_ok=True)
     make_schedule.write_mode_source(work)
-
-    print("machine: %s" % machine())
-    print("timing: %s, median of %d runs; memory: GNU time %%M; "
-          "wc locale: %s" % (clock, args.runs,
-                             os.environ.get("LC_ALL") or
-                             os.environ.get("LANG") or "C"))
-    print()
-    print("| words | MB | jtq s | 2 x wc s | ratio | peak RSS MB "
-          "| bytes/word | jtq ns/word |")
-    print("|---:|---:|---:|---:|---:|---:|---:|---:|")
-    checks = []
+    if not args.no_machine:
+        print("Machine: %s." % machine())
+        print("Medians of %d runs, in rounds; peak memory: GNU time %%M, medians of 3."
+              % args.runs)
     try:
-        for size in args.sizes:
-            script = "s%d.jtq" % size
-            path = os.path.join(work, script)
-            words = make_schedule.write_schedule(path, size, args.notes)
-            name_file = os.path.join(work, script + ".name")
-            with open(name_file, "w") as f:
-                f.write(script + "\n")
-            check_load(jtq, work, name_file)
-            run_quiet(["cat", path], work)  # into the page cache
-
-            jtq_s, wc_s = timer(
-                ["%s < %s > /dev/null" % (jtq, name_file),
-                 "wc -w %s > /dev/null; wc -w %s > /dev/null"
-                 % (script, script)], work, args.runs)
-            rss = peak_rss_kib(jtq, work, name_file, min(args.runs, 3))
-            mb = os.path.getsize(path) / 1e6
-            print("| %d | %.1f | %.4f | %.4f | %.2f | %.1f | %.1f | %.1f |"
-                  % (words, mb, jtq_s, wc_s, jtq_s / wc_s, rss * 1024 / 1e6,
-                     rss * 1024 / words, jtq_s / words * 1e9))
-            sys.stdout.flush()
-
-            findings_script = "f%d.jtq" % size
-            with open(path) as f:
-                lines = f.read().split("\n")
-            header = lines[1].split()
-            header[4] = "%s:%02d" % (header[3][:2], int(header[3][3:]) + 1)
-            lines[1] = " ".join(header)
-            with open(os.path.join(work, findings_script), "w") as f:
-                f.write("\n".join(lines))
-            _, _, err = run_quiet([jtq, "--check", findings_script], work)
-            found = err.count(b"\n")
-            check_s, findings_s = timer(
-                ["%s --check %s 2> /dev/null" % (jtq, script),
-                 "%s --check %s 2> /dev/null" % (jtq, findings_script)], work, args.runs)
-            checks.append((words, jtq_s, check_s, findings_s, found))
-            if not args.keep:
-                os.remove(path)
-                os.remove(os.path.join(work, findings_script))
-        print()
-        print("| words | load s | check s | check / load | lines of findings "
-              "| check with findings s |")
-        print("|---:|---:|---:|---:|---:|---:|")
-        for words, jtq_s, check_s, findings_s, found in checks:
-            print("| %d | %.4f | %.4f | %.2f | %d | %.4f |"
-                  % (words, jtq_s, check_s, check_s / jtq_s, found, findings_s))
+        results = load_table(jtq, floors, work, args.sizes, args.runs, args.notes,
+                             args.keep)
+        results += check_tables(jtq, work, check_sizes, args.runs, args.keep)
     finally:
         if not args.work and not args.keep:
             shutil.rmtree(work, ignore_errors=True)
+    return results
 
 
 if __name__ == "__main__":

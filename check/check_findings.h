@@ -56,23 +56,4 @@ struct jtqCheckReport {
   std::string reportLines;
 };
 
-// Checks the script file `scriptPath` with `modeSourcePath` as its mode
-// source, as a run would load them (a run uses "standard.jtq" of its
-// working directory), naming the files in places as `scriptName` and
-// `modeSourceName`. Writes nothing: the run's report lines are kept in the
-// report. A refused script gets its first error from the run's own load,
-// then, as far as a certain repair leads, the errors after it; a script
-// that loads, or whose repairs let it load, gets a warning for each thing
-// that would play otherwise than surely meant.
-jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::string& scriptName,
-                                   const std::string& modeSourcePath,
-                                   const std::string& modeSourceName);
-
-// Checks a mode source file on its own, reading its definitions as a run
-// reads them: errors when it cannot be read, warnings for a mode defined
-// twice, a definition without kind words, and a word in a definition that
-// is no kind. `refused` is set only when the file cannot be read.
-jtqCheckReport checkModeSourceFindings(const std::string& modeSourcePath,
-                                       const std::string& modeSourceName);
-
 #endif  // JTQ_CHECK_CHECK_FINDINGS_H_

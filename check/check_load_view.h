@@ -4,62 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "check/check_record.h"
-#include "check/finding_table.h"
-#include "errors/exception.h"
-#include "errors/report_line.h"
 #include "mode/mode.h"
-#include "playback/playback_clock.h"
 #include "script/script.h"
 
 // What one load of the check left behind, as the refusals and the warnings
-// read it, and the words that their texts share.
-
-// Header items of the header category, in the order that playback asks for
-// them, and their names, by item.
-constexpr std::int32_t kTitleItem = 1;
-constexpr std::int32_t kStartItem = 3;
-constexpr std::int32_t kEndItem = 4;
-constexpr std::int32_t kOpeningItem = 5;
-extern const char* const kHeaderItemNames[];
-
-// The report line of `error` as the run writes it, without its line end:
-// "message : code".
-std::string reportLineText(const jtqException& error);
-
-// How the run reports `error`: "message : code", quoted.
-std::string reportOf(const jtqException& error);
-
-// "1 word", "2 words".
-std::string plural(std::int64_t n, const char* one, const char* many);
-
-// A word of the script, as the findings point at it.
-jtqWordRef scriptWord(std::int64_t word);
-
-// The script as a whole, at line 1, column 1.
-const jtqWordRef kWholeFile{};
-
-jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message);
-
-// The message of a keyword written amiss, `word` for `keyword`: glued to
-// another word at its byte `offset` (GluedKeyword), in another letter case
-// (KeywordCase) or misspelled (MisspelledKeyword).
-std::string keywordMistakeText(jtqFindingId id, const std::string& word,
-                               const std::string& keyword, std::size_t offset);
-
-// Logs the report lines of a load, in place of writing them, while it lives.
-class jtqReportLog {
- public:
-  jtqReportLog() { logReportLines(&lines); }
-  ~jtqReportLog() { logReportLines(nullptr); }
-  jtqReportLog(const jtqReportLog&) = delete;
-  jtqReportLog& operator=(const jtqReportLog&) = delete;
-  std::vector<jtqException> lines;
-};
-
-// A load's script and mode, read-only.
+// read it: the load's script and mode, read-only.
 struct jtqLoadView {
   const jtqScript& script;
   const jtqMode& mode;

@@ -67,7 +67,7 @@ jtqLineTexts sourceLinesOf(const jtqCheckReport& report) {
   }
   jtqLineTexts texts;
   for (const auto& [file, lines] : asked) {
-    const std::vector<std::string> found = findSourceLines(file.c_str(), lines);
+    const std::vector<std::string> found = findSourceLines(jtqTextSource::file(file), lines);
     for (std::size_t i = 0; i < lines.size(); ++i) texts[{file, lines[i]}] = found[i];
   }
   return texts;

@@ -7,6 +7,7 @@
 
 #include "check/check_findings.h"
 #include "check/finding_table.h"
+#include "text/text_source.h"
 
 // A finding while the check is still at work: its places are words of a
 // file, counted as the word passes count them, and become lines and
@@ -40,20 +41,24 @@ struct jtqPendingFinding {
   std::vector<jtqPendingNote> fix;  // edits: replace the part at `at` by `text`
 };
 
-// `word` in double quotes, safe to print on a terminal: control bytes,
-// bytes that are not part of valid UTF-8, the quote and the backslash are
-// escaped, and a long word is cut after 40 bytes (never inside a character)
-// with "..." after it.
-std::string quotedWord(const std::string& word);
+// A word of the script, as the findings point at it.
+jtqWordRef scriptWord(std::int64_t word);
 
-// The findings with places: one pass over `scriptPath` and one over
-// `modeSourcePath` (each only when a finding lies there), in file order,
-// the script's first. A word that a file no longer holds, and the file as
-// a whole, are placed at line 1, column 1.
+// The script as a whole, at line 1, column 1.
+const jtqWordRef kWholeFile{};
+
+// A finding of `id` at `at`, without notes or repair.
+jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message);
+
+// The findings with places: one pass over `script` and one over
+// `modeSource` (each only when a finding lies there), in file order, the
+// script's first, named `scriptName` and `modeSourceName`. A word that a
+// text no longer holds, and the file as a whole, are placed at line 1,
+// column 1.
 std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pending,
-                                           const std::string& scriptPath,
+                                           const jtqTextSource& script,
                                            const std::string& scriptName,
-                                           const std::string& modeSourcePath,
+                                           const jtqTextSource& modeSource,
                                            const std::string& modeSourceName);
 
 #endif  // JTQ_CHECK_CHECK_RECORD_H_

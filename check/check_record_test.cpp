@@ -6,24 +6,16 @@
 
 namespace {
 
-TEST(CheckRecordTest, QuotedWordsAreSafeOnATerminal) {
-  const std::string forty(40, 'x');
-  struct Case {
-    std::string word;
-    const char* quoted;
-  } cases[] = {
-      {"Walk", "\"Walk\""},
-      {"", "\"\""},
-      {"a\"b\\c~", "\"a\\\"b\\\\c~\""},
-      {"tab\tesc\x1B del\x7F", "\"tab\\x09esc\\x1B del\\x7F\""},
-      {"d\xC3\xA0y", "\"d\xC3\xA0y\""},
-      {"bad\xC3 \x80 \xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80", "\"bad\\xC3 \\x80 \\xC0\\x80 \\xED\\xA0\\x80 \\xF4\\x90\\x80\\x80\""},
-      {forty, "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\""},
-      {forty + "y", "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
-      {std::string(39, 'x') + "\xC3\xA0", "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
-      {std::string(38, 'x') + "\\~z", "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\\\\~...\""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(quotedWord(c.word), c.quoted) << c.word;
+TEST(CheckRecordTest, WordsOfTheScript) {
+  EXPECT_EQ(scriptWord(7).word, 7);
+  EXPECT_FALSE(scriptWord(7).inModeSource);
+  EXPECT_EQ(kWholeFile.word, -1);
+  const jtqPendingFinding made = finding(jtqFindingId::NoTime, scriptWord(3), "no time");
+  EXPECT_EQ(made.id, jtqFindingId::NoTime);
+  EXPECT_EQ(made.at.word, 3);
+  EXPECT_EQ(made.message, "no time");
+  EXPECT_TRUE(made.notes.empty());
+  EXPECT_TRUE(made.fix.empty());
 }
 
 }  // namespace

@@ -2,21 +2,17 @@
 
 #include "text/regular_file.h"
 
-jtqFileFinding fileFindingOf(const std::string& path) {
-  jtqFileStamp stamp;
-  const jtqFileKind kind = fileKindOf(path.c_str(), stamp);
-  switch (kind) {
-    case jtqFileKind::Missing:
+jtqFileFinding fileFindingOf(const jtqTextSource& source) {
+  switch (source.whyNotOpened()) {
+    case jtqTextSource::Failure::Missing:
       return {jtqFindingId::NoSuchFile, ""};
-    case jtqFileKind::Directory:
+    case jtqTextSource::Failure::Directory:
       return {jtqFindingId::DirectoryFile, ""};
-    case jtqFileKind::LinkLoop:
-    case jtqFileKind::Fifo:
-    case jtqFileKind::Device:
-    case jtqFileKind::Socket:
-      return {jtqFindingId::NotAFile, fileKindText(kind)};
-    case jtqFileKind::Regular:
-    case jtqFileKind::Other:
+    case jtqTextSource::Failure::NotAFile:
+    case jtqTextSource::Failure::LinkLoop:
+      return {jtqFindingId::NotAFile, fileKindText(source.kindOf())};
+    case jtqTextSource::Failure::None:
+    case jtqTextSource::Failure::Unreadable:
       break;
   }
   return {jtqFindingId::UnreadableFile, ""};

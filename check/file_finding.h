@@ -4,8 +4,9 @@
 #include <string>
 
 #include "check/finding_table.h"
+#include "text/text_source.h"
 
-// Why a FILE that a pass could not open was refused, for its finding.
+// Why a text that a pass could not open was refused, for its finding.
 struct jtqFileFinding {
   // NoSuchFile, DirectoryFile, NotAFile (a named pipe, a device, a socket,
   // a loop of symbolic links) or UnreadableFile.
@@ -15,6 +16,6 @@ struct jtqFileFinding {
   std::string kind;
 };
 
-jtqFileFinding fileFindingOf(const std::string& path);
+jtqFileFinding fileFindingOf(const jtqTextSource& source);
 
 #endif  // JTQ_CHECK_FILE_FINDING_H_

@@ -75,7 +75,9 @@ struct jtqFindingRow {
   const char* code;  // empty for a note
   jtqFindingLevel level;
   const char* text;
-  const char* summary;  // one line for the manual page; empty for a note
+  // One line for the manual page, whose list of finding codes gives each
+  // row of the table in its order, with this summary; empty for a note.
+  const char* summary;
 };
 
 // The table, in the order of jtqFindingId.

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +53,103 @@ TEST(FindingTableTest, TheWordsOfAFindingGoInTheirPlaces) {
       {jtqFindingId::NoteShownAfter, {"$2"}, "the entry $2 shown after it"},
   };
   for (const Case& c : cases) EXPECT_EQ(findingText(c.id, c.words), c.text);
+}
+
+// One finding as the manual page's list of finding codes gives it.
+struct ListedFinding {
+  jtqFindingLevel level;
+  std::string code;
+  std::string summary;
+};
+
+bool operator==(const ListedFinding& a, const ListedFinding& b) {
+  return a.level == b.level && a.code == b.code && a.summary == b.summary;
+}
+
+std::ostream& operator<<(std::ostream& out, const ListedFinding& f) {
+  return out << (f.level == jtqFindingLevel::Error ? "error " : "warning ") << f.code << ": "
+             << f.summary;
+}
+
+// The roff of the manual page as plain text: "\-" is "-", "\(dq" is '"'.
+std::string plainText(const std::string& roff) {
+  std::string text;
+  for (std::size_t i = 0; i < roff.size(); ++i) {
+    if (roff.compare(i, 2, "\\-") == 0) {
+      text += '-';
+      ++i;
+    } else if (roff.compare(i, 4, "\\(dq") == 0) {
+      text += '"';
+      i += 3;
+    } else {
+      text += roff[i];
+    }
+  }
+  return text;
+}
+
+// The list under ".SS Finding codes", up to the next section: after
+// "Errors:" or "Warnings:", a ".TP", ".B CODE", then the summary on the
+// lines up to the next request, without its closing period. A line that
+// fits none of this is listed with an empty code, so that it shows.
+std::vector<ListedFinding> listedFindings(const std::string& page) {
+  std::vector<ListedFinding> listed;
+  const std::size_t start = page.find("\n.SS Finding codes\n");
+  if (start == std::string::npos) return listed;
+  const std::size_t end = page.find("\n.SH ", start + 1);
+  std::istringstream section(page.substr(start + 1, end - start - 1));
+  std::string line;
+  std::getline(section, line);  // the heading
+  jtqFindingLevel level = jtqFindingLevel::Note;
+  bool inSummary = false;
+  while (std::getline(section, line)) {
+    if (line == "Errors:" || line == "Warnings:") {
+      level = line == "Errors:" ? jtqFindingLevel::Error : jtqFindingLevel::Warning;
+      inSummary = false;
+    } else if (line == ".TP" || line == ".PP") {
+      inSummary = false;
+    } else if (line.compare(0, 3, ".B ") == 0 && level != jtqFindingLevel::Note) {
+      listed.push_back({level, plainText(line.substr(3)), ""});
+      inSummary = true;
+    } else if (inSummary && !line.empty() && line[0] != '.') {
+      std::string& summary = listed.back().summary;
+      if (!summary.empty()) summary += ' ';
+      summary += plainText(line);
+    } else if (level != jtqFindingLevel::Note) {
+      listed.push_back({level, "", "unexpected line: " + line});
+    }
+  }
+  for (ListedFinding& finding : listed) {
+    if (!finding.summary.empty() && finding.summary.back() == '.') finding.summary.pop_back();
+  }
+  return listed;
+}
+
+// The manual page is installed as it is written, so it must list the
+// finding table's codes, each under its level and with its summary, in the
+// table's order: the table is what the check writes.
+TEST(FindingTableTest, TheManualPageListsTheTable) {
+  std::ifstream file(JTQ_MANUAL_PAGE, std::ios::binary);
+  ASSERT_TRUE(file) << "cannot read " << JTQ_MANUAL_PAGE;
+  std::ostringstream page;
+  page << file.rdbuf();
+  const std::vector<ListedFinding> listed = listedFindings(page.str());
+
+  std::vector<ListedFinding> table;
+  for (std::size_t i = 0; i < kFindingTableSize; ++i) {
+    const jtqFindingRow& row = kFindingTable[i];
+    if (row.level != jtqFindingLevel::Note) table.push_back({row.level, row.code, row.summary});
+  }
+  ASSERT_FALSE(table.empty());
+  for (std::size_t i = 0; i < std::max(table.size(), listed.size()); ++i) {
+    if (i >= listed.size()) {
+      ADD_FAILURE() << "the manual page does not list " << table[i];
+    } else if (i >= table.size()) {
+      ADD_FAILURE() << "the manual page lists " << listed[i] << ", which the table lacks";
+    } else {
+      EXPECT_EQ(listed[i], table[i]) << "at finding " << i + 1 << " of the table";
+    }
+  }
 }
 
 }  // namespace

@@ -1,22 +1,25 @@
 // The check of a mode source on its own: its definitions read as the mode's
 // passes read them, "#modedef", a name, and kind words up to the next
 // "#modedef" or the end of the file.
+#include "check/mode_source_check.h"
+
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "check/check_findings.h"
-#include "check/check_load_view.h"
 #include "check/check_record.h"
 #include "check/file_finding.h"
 #include "check/finding_table.h"
+#include "check/finding_words.h"
 #include "errors/constants.h"
 #include "errors/exception.h"
+#include "errors/report_line.h"
 #include "mode/grouping_kind.h"
 #include "mode/mode.h"
+#include "mode/mode_definitions.h"
+#include "text/text_source.h"
 #include "text/word_stream.h"
 
 namespace {
@@ -42,28 +45,20 @@ struct jtqDefinition {
 };
 
 // How many names defined more than once get a run's passes of their own,
-// so that a file of many such names is still read a bounded number of
-// times.
+// so that a file of many such names still costs a bounded number of
+// passes over its words.
 constexpr int kMaxRunsOfNames = 16;
 
-// What a run takes for the mode `name` of the mode source `path`, by the
-// run's own two passes: ", so it takes "cat align"", or ", so a script
+// What a run takes for the mode `name` of the mode source of `words`, by
+// the run's own two passes: ", so it takes "cat align"", or ", so a script
 // that names it is refused ("..." : N)".
-std::string whatARunTakes(const std::string& path, const std::string& name) {
-  jtqMode mode;
-  mode.modeName = name;
-  mode.sourceFile = path.c_str();
-  jtqReportLog log;
-  int result = mode.countKinds();
-  if (result == 0) {
-    mode.kinds = std::vector<std::int32_t>(static_cast<std::size_t>(mode.kindCount), Category);
-    result = mode.readKinds();
-  }
-  if (result != 0 && !log.lines.empty()) {
-    return ", so a script that names it is refused (" + reportOf(log.lines.front()) + ")";
+std::string whatARunTakes(const std::vector<std::string>& words, const std::string& name) {
+  const jtqModeTaken taken = takeMode(words, name);
+  if (taken.refusal != nullptr) {
+    return ", so a script that names it is refused (" + reportOf(*taken.refusal) + ")";
   }
   std::string kinds;
-  for (const std::int32_t kind : mode.kinds) {
+  for (const std::int32_t kind : taken.kinds) {
     if (!kinds.empty()) kinds += ' ';
     kinds += kind == Alignment ? kAlignmentTag : kCategoryTag;
   }
@@ -73,24 +68,20 @@ std::string whatARunTakes(const std::string& path, const std::string& name) {
 // The definitions' findings: a name defined again (with what a run then
 // takes), and, of a name defined once, no kind words or a word that is no
 // kind, each of which makes a run refuse a script that names it.
-std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input, const std::string& path) {
+std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input) {
+  std::vector<std::string> words;
+  for (std::string word; input.next(word);) words.push_back(word);
   std::vector<jtqDefinition> definitions;
-  std::string word;
-  bool expectName = false;
-  while (input.next(word)) {
-    const std::int64_t at = input.wordsRead() - 1;
-    if (expectName) {
-      // The word after "#modedef" is a name, whatever it says.
-      expectName = false;
-      definitions.push_back({word, at, 0, {}});
-    } else if (word == kModeDefKeyword) {
-      expectName = true;
-    } else if (!definitions.empty()) {
-      // Words before the first definition are skipped.
-      jtqDefinition& definition = definitions.back();
-      ++definition.kindWords;
-      if (word != kCategoryTag && word != kAlignmentTag) definition.notKinds.push_back(at);
+  for (const jtqModeDefinition& read : listModeDefinitions(words)) {
+    if (!read.named) continue;
+    const auto nameWord = static_cast<std::int64_t>(read.keyword) + 1;
+    jtqDefinition definition{read.name, nameWord, static_cast<std::int64_t>(read.kinds.size()), {}};
+    for (std::size_t k = 0; k < read.kinds.size(); ++k) {
+      if (read.kinds[k] != kCategoryTag && read.kinds[k] != kAlignmentTag) {
+        definition.notKinds.push_back(nameWord + 1 + static_cast<std::int64_t>(k));
+      }
     }
+    definitions.push_back(std::move(definition));
   }
   std::unordered_map<std::string, std::vector<std::size_t>> byName;
   for (std::size_t i = 0; i < definitions.size(); ++i) byName[definitions[i].name].push_back(i);
@@ -116,7 +107,7 @@ std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input, const st
     // Said once a name, at its second definition.
     if (&definitions[same[1]] != &definition) continue;
     const std::string takes =
-        runs++ < kMaxRunsOfNames ? whatARunTakes(path, definition.name) : std::string();
+        runs++ < kMaxRunsOfNames ? whatARunTakes(words, definition.name) : std::string();
     jtqPendingFinding twice =
         finding(jtqFindingId::ModeDefinedTwice, modeSourceWord(definition.nameWord),
                 findingText(jtqFindingId::ModeDefinedTwice, {name, takes}));
@@ -129,18 +120,17 @@ std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input, const st
 
 }  // namespace
 
-jtqCheckReport checkModeSourceFindings(const std::string& modeSourcePath,
-                                       const std::string& modeSourceName) {
+jtqCheckReport checkModeSource(const jtqTextSource& modeSource, const std::string& name) {
   jtqCheckReport report;
   std::vector<jtqPendingFinding> pending;
   jtqWordStream input;
-  if (!input.open(modeSourcePath.c_str())) {
-    const jtqFileFinding why = fileFindingOf(modeSourcePath);
+  if (!input.open(modeSource)) {
+    const jtqFileFinding why = fileFindingOf(modeSource);
     pending.push_back(fileFinding(why.id, {why.id == jtqFindingId::UnreadableFile
                                                ? std::string("the mode source")
                                                : why.kind}));
   } else {
-    pending = definitionFindings(input, modeSourcePath);
+    pending = definitionFindings(input);
     if (input.failed()) {
       pending.clear();
       pending.push_back(fileFinding(jtqFindingId::UnreadableFile, {"the mode source"}));
@@ -150,7 +140,6 @@ jtqCheckReport checkModeSourceFindings(const std::string& modeSourcePath,
   for (const jtqPendingFinding& finding : pending) {
     if (findingRow(finding.id).level == jtqFindingLevel::Error) report.refused = true;
   }
-  report.findings =
-      placeFindings(std::move(pending), "", "", modeSourcePath, modeSourceName);
+  report.findings = placeFindings(std::move(pending), jtqTextSource(), "", modeSource, name);
   return report;
 }

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "check/finding_table.h"
+#include "check/finding_words.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
 #include "playback/playback.h"
 #include "playback/playback_clock.h"
+#include "playback/playback_forecast.h"
+#include "playback/schedule_items.h"
 #include "playback/schedule_time.h"
 #include "repair/keyword_guess.h"
 #include "script/grouping_place.h"
@@ -67,13 +70,13 @@ struct jtqShownText {
   std::string text;
 };
 
-// Warns about the header category: playback asks it for items 1 to 5. Sets
-// `clock` and gives the header when both of its times hold one; null when
-// no clock runs.
-const jtqCategory* headerWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out,
-                                  jtqClockRun& clock) {
+// Warns about the header category: playback asks it for items 1 to 5.
+// Gives the header when both of its times hold one; null when no clock
+// runs. `forecast` says where the clock goes.
+const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
+                                  std::vector<jtqPendingFinding>& out) {
   const jtqScript& script = load.script;
-  const jtqGroupingPlace first = groupingPlace(load.mode, 0);
+  const jtqGroupingPlace first = groupingPlace(load.mode, kHeaderModeIndex);
   if (first.kind != Category) {
     const jtqException& error =
         first.kind == Alignment ? errObjectInCategoryNotGiven : errCorruptGroupingValue;
@@ -108,7 +111,7 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, std::vector<jtqPendin
       known = false;
       continue;
     }
-    jtqTime& time = item == kStartItem ? clock.start : clock.end;
+    jtqTime time;
     const std::string& text = header.items[static_cast<std::size_t>(item)];
     const std::string name = kHeaderItemNames[item];
     if (!time.parse(text)) {
@@ -127,10 +130,10 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, std::vector<jtqPendin
   }
   if (!known) return nullptr;
   for (jtqPendingFinding& odd : oddTimes) out.push_back(std::move(odd));
-  if (!clock.ends()) {
+  if (!forecast.ends) {
     out.push_back(finding(jtqFindingId::EndlessClock, scriptWord(header.firstWord + kEndItem),
                           findingText(jtqFindingId::EndlessClock,
-                                      {clockText(clock.start.hour, clock.start.minute),
+                                      {clockText(forecast.start.hour, forecast.start.minute),
                                        quotedWord(header.items[kEndItem])})));
   }
   return &header;
@@ -138,16 +141,9 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, std::vector<jtqPendin
 
 // Warns about what is written at row 2, column 7: a text overwritten in the
 // minute it is shown, and a wide text whose tail a shorter one leaves
-// behind. `shown` holds every text written, in any order; a sort puts them
-// in the order of writing.
-void shownTextWarnings(const jtqLoadView& load, std::vector<jtqShownText>& shown,
+// behind. `shown` holds every text written, in the order of writing.
+void shownTextWarnings(const jtqLoadView& load, const std::vector<jtqShownText>& shown,
                        std::vector<jtqPendingFinding>& out) {
-  std::sort(shown.begin(), shown.end(), [](const jtqShownText& a, const jtqShownText& b) {
-    if (a.order < 0 || b.order < 0) return a.order < b.order;
-    if (a.hour != b.hour) return a.hour < b.hour;
-    if (a.minute != b.minute) return a.minute < b.minute;
-    return a.order < b.order;
-  });
   for (std::size_t k = 0; k + 1 < shown.size(); ++k) {
     const jtqShownText& text = shown[k];
     const jtqShownText& next = shown[k + 1];
@@ -175,22 +171,22 @@ void shownTextWarnings(const jtqLoadView& load, std::vector<jtqShownText>& shown
 }
 
 // Warns about the entries that playback tests every minute.
-void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqCategory& header,
-                   std::vector<jtqPendingFinding>& out) {
+void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
+                   const jtqCategory& header, std::vector<jtqPendingFinding>& out) {
   const jtqScript& script = load.script;
   const jtqMode& mode = load.mode;
   const jtqScheduleLookup lookup = findSchedule(mode);
   if (lookup.record < 0) {
     // Playback then tests the first alignment's categories, and each test
     // fails with a report, every minute.
-    if (script.alignments.empty() || script.alignments.front().count == 0 || clock.runsNoMinute()) {
+    if (script.alignments.empty() || script.alignments.front().count == 0 || !forecast.clockRuns()) {
       return;
     }
     // The place to look: the category that stands where the alignment of
     // entries should, or else the first alignment.
     std::int64_t at = script.alignments.front().firstWord;
     if (mode.kindCount > 1) {
-      const jtqGroupingPlace second = groupingPlace(mode, 1);
+      const jtqGroupingPlace second = groupingPlace(mode, kScheduleModeIndex);
       if (second.kind == Category) {
         at = script.categories[static_cast<std::size_t>(second.record)].firstWord;
       }
@@ -204,7 +200,7 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
   }
 
   const jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(lookup.record)];
-  if (clock.runsNoMinute()) {
+  if (!forecast.clockRuns()) {
     // Said once for the whole schedule rather than once an entry.
     if (schedule.count > 0) {
       out.push_back(finding(jtqFindingId::NoMinute, scriptWord(header.firstWord + kEndItem),
@@ -213,27 +209,25 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
     }
     return;
   }
-  std::vector<jtqShownText> shown;
-  shown.push_back({clock.start.hour, clock.start.minute, -1,
-                   header.count > kOpeningItem ? header.firstWord + kOpeningItem : -1,
-                   header.count > kOpeningItem ? header.items[kOpeningItem] : std::string("null")});
+  // The entries that show their text: those with one.
+  std::vector<bool> showsText(schedule.categories.size(), false);
   for (std::size_t i = 0; i < schedule.categories.size(); ++i) {
     const jtqCategory& entry = schedule.categories[i];
-    const std::string& time = entry.items[1];
+    const std::string& time = entry.items[kEntryTimeItem];
     const bool complete = time.size() >= kTimeTextLength;
     const std::int32_t hour = complete ? timePairValue(time, 0) : 0;
     const std::int32_t minute = complete ? timePairValue(time, 3) : 0;
     const std::string readAs =
         complete && !timeInDigits(time) ? " (read as " + clockText(hour, minute) + ")" : "";
-    if (!complete || !clock.draws(hour, minute)) {
+    if (!complete || forecast.shownAs[i] < 0) {
       const std::string why = !complete ? "holds no time (hh:mm)"
-                                        : "never equals the clock (" + clock.span() + ")";
-      out.push_back(finding(jtqFindingId::UnseenEntry, scriptWord(entry.firstWord + 1),
+                                        : "never equals the clock (" + forecast.span() + ")";
+      out.push_back(finding(jtqFindingId::UnseenEntry, scriptWord(entry.firstWord + kEntryTimeItem),
                             findingText(jtqFindingId::UnseenEntry, {quotedWord(time) + readAs, why})));
       continue;
     }
     if (!readAs.empty() && entry.count > 2) {
-      out.push_back(finding(jtqFindingId::OddTime, scriptWord(entry.firstWord + 1),
+      out.push_back(finding(jtqFindingId::OddTime, scriptWord(entry.firstWord + kEntryTimeItem),
                             findingText(jtqFindingId::OddTime,
                                         {"the entry's time", quotedWord(time),
                                          "so the entry is shown at " + clockText(hour, minute)})));
@@ -247,10 +241,9 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
     if (entry.count == 3) {
       out.push_back(finding(jtqFindingId::NoEntryText, scriptWord(entry.firstWord),
                             findingText(jtqFindingId::NoEntryText,
-                                        {time, quotedWord(entry.items[2])})));
+                                        {time, quotedWord(entry.items[kEntryTextItem])})));
     }
-    shown.push_back({hour, minute, static_cast<std::int64_t>(i), entry.firstWord + 2,
-                     entry.items[2]});
+    showsText[i] = true;
     // Words between the text and the "#cend".
     std::int32_t swallowed = -1;
     for (std::int32_t k = 2; k + 2 < entry.count && swallowed < 0; ++k) {
@@ -271,7 +264,8 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
       jtqPendingFinding words =
           finding(jtqFindingId::MultiWordText, scriptWord(entry.firstWord + 3),
                   findingText(jtqFindingId::MultiWordText,
-                              {std::to_string(entry.count - 3), quotedWord(entry.items[2])}));
+                              {std::to_string(entry.count - 3),
+                               quotedWord(entry.items[kEntryTextItem])}));
       // A keyword written amiss among them is where the entry was meant
       // to end or the next to begin.
       for (std::int32_t k = 3; k + 1 < entry.count; ++k) {
@@ -285,15 +279,25 @@ void entryWarnings(const jtqLoadView& load, const jtqClockRun& clock, const jtqC
       out.push_back(std::move(words));
     }
   }
+  std::vector<jtqShownText> shown;
+  shown.push_back({forecast.start.hour, forecast.start.minute, -1,
+                   header.count > kOpeningItem ? header.firstWord + kOpeningItem : -1,
+                   header.count > kOpeningItem ? header.items[kOpeningItem] : std::string("null")});
+  for (const jtqPlaybackForecast::Showing& showing : forecast.shown) {
+    if (!showsText[showing.entry]) continue;
+    const jtqCategory& entry = schedule.categories[showing.entry];
+    shown.push_back({showing.hour, showing.minute, static_cast<std::int64_t>(showing.entry),
+                     entry.firstWord + 2, entry.items[2]});
+  }
   shownTextWarnings(load, shown, out);
 }
 
 }  // namespace
 
 void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out) {
-  jtqClockRun clock;
-  if (const jtqCategory* header = headerWarnings(load, out, clock)) {
-    entryWarnings(load, clock, *header, out);
+  const jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode);
+  if (const jtqCategory* header = headerWarnings(load, forecast, out)) {
+    entryWarnings(load, forecast, *header, out);
   }
   const jtqScript& script = load.script;
   if (script.cursor >= 0 && script.cursor < script.tokenCount) {

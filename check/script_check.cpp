@@ -2,37 +2,43 @@
 //
 // The load is the run's, so the check can never disagree with a run about
 // whether a script loads. Where it stopped is read off the report lines it
-// wrote (logged while it runs) and off the records it built: each record
-// notes the word where its reading began, and the mode source's stream
-// counts the words it stored. Words' lines and columns are found only at
-// the end, by one more pass over the file that holds them.
+// sent to its list and off the records it built: each record notes the
+// word where its reading began, the mode source's stream counts the words
+// it stored, and the script tells whether its build read to the last word.
+// Words' lines and columns are found only at the end, by one more pass
+// over the text that holds them. The texts are files or texts in memory
+// alike.
 //
 // After a refusal, the repair of its mistake (repair/) is made in a copy of
 // the words, which is loaded the run's way again: each round gives one
 // error, mapped back to the file's words, until a load passes, no repair
 // is certain, or the rounds reach kMaxCheckErrors. The verdict is the first
 // load's. A load that passes gets the warnings of playback_warnings.
+#include "check/script_check.h"
+
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "check/check_findings.h"
 #include "check/check_load_view.h"
 #include "check/check_record.h"
 #include "check/file_finding.h"
 #include "check/finding_table.h"
+#include "check/finding_words.h"
 #include "check/playback_warnings.h"
+#include "check/report_text.h"
 #include "errors/constants.h"
 #include "errors/error_table.h"
+#include "errors/report_line.h"
 #include "mode/mode.h"
+#include "mode/mode_definitions.h"
 #include "repair/script_repair.h"
 #include "repair/word_copy.h"
 #include "script/grouping_place.h"
 #include "script/load_pipeline.h"
 #include "script/script.h"
+#include "text/text_source.h"
 #include "text/word_stream.h"
 
 namespace {
@@ -136,15 +142,17 @@ jtqPendingFinding buildRefusal(const jtqLoadView& load, const jtqException& caus
 }
 
 // The names that the mode source defines, in file order, each once.
-std::vector<std::string> definedModeNames(const std::string& modeSourcePath) {
+std::vector<std::string> definedModeNames(const jtqTextSource& modeSource) {
   std::vector<std::string> names;
   jtqWordStream input;
-  if (!input.open(modeSourcePath.c_str())) return names;
-  std::string word;
-  bool named = false;
-  while (input.next(word)) {
-    if (named && std::find(names.begin(), names.end(), word) == names.end()) names.push_back(word);
-    named = word == kModeDefKeyword;
+  if (!input.open(modeSource)) return names;
+  std::vector<std::string> words;
+  for (std::string word; input.next(word);) words.push_back(word);
+  for (const jtqModeDefinition& definition : listModeDefinitions(words)) {
+    if (!definition.named) continue;
+    if (std::find(names.begin(), names.end(), definition.name) == names.end()) {
+      names.push_back(definition.name);
+    }
   }
   return names;
 }
@@ -163,10 +171,10 @@ std::string modeNamesText(const std::vector<std::string>& names, const std::stri
 
 // What the check knows of the files beyond the load.
 struct jtqCheckFiles {
-  const std::string& scriptPath;
+  const jtqTextSource& script;
   const std::string& scriptName;
   const std::string& modeSourceName;
-  const std::string& modeSourcePath;
+  const jtqTextSource& modeSource;
   std::vector<std::string> modeNames;
 };
 
@@ -192,7 +200,7 @@ jtqPendingFinding refusalOf(const jtqLoadView& load, const std::vector<jtqExcept
       return finding(jtqFindingId::ChangedScript, kWholeFile,
                      findingText(jtqFindingId::ChangedScript, {}));
     }
-    const jtqFileFinding why = fileFindingOf(files.scriptPath);
+    const jtqFileFinding why = fileFindingOf(files.script);
     if (why.id != jtqFindingId::UnreadableFile) {
       return finding(why.id, kWholeFile, findingText(why.id, {why.kind}));
     }
@@ -215,7 +223,7 @@ jtqPendingFinding refusalOf(const jtqLoadView& load, const std::vector<jtqExcept
     // The kinds array exists once the count pass has succeeded.
     const jtqFindingId id =
         mode.kinds.empty() ? jtqFindingId::NoModeSource : jtqFindingId::ChangedModeSource;
-    const jtqFileFinding why = fileFindingOf(files.modeSourcePath);
+    const jtqFileFinding why = fileFindingOf(files.modeSource);
     if (id == jtqFindingId::NoModeSource && why.id == jtqFindingId::NotAFile) {
       return finding(jtqFindingId::ModeSourceNotAFile, scriptWord(1),
                      findingText(jtqFindingId::ModeSourceNotAFile, {modeSource, why.kind}));
@@ -311,39 +319,47 @@ jtqPendingFinding mistakeFinding(const jtqLoadView& load, const jtqRepair& repai
 // ---------------------------------------------------------------------------
 // The check
 
-// One load of the check, the run's way, and what it reported.
+// One load of the check, the run's way, and what it reported: its script
+// and mode report to its own list, never to the console.
 struct jtqCheckLoad {
+  jtqReportList reports;  // made first, so that it outlives the objects that report to it
   jtqScript script;
   jtqMode mode;
   bool refused = false;
-  std::vector<jtqException> reported;
+  std::vector<jtqException> reported;  // the lines of the load itself
 
+  jtqCheckLoad() {
+    script.reports = &reports;
+    mode.reports = &reports;
+  }
+  jtqCheckLoad(const jtqCheckLoad&) = delete;
+  jtqCheckLoad& operator=(const jtqCheckLoad&) = delete;
   ~jtqCheckLoad() {
     releaseLoad(script, mode);
     releaseTokens(script.tokens);
   }
 };
 
-// A load of the script at `scriptPath` the run's way, or, given `words`,
-// of those words in place of the file's.
-std::unique_ptr<jtqCheckLoad> checkLoad(const std::string& scriptPath,
-                                        const std::string& modeSourcePath,
+// A load of the script `script` the run's way, or, given `words`, of those
+// words in place of the script's.
+std::unique_ptr<jtqCheckLoad> checkLoad(const jtqTextSource& script,
+                                        const jtqTextSource& modeSource,
                                         const std::vector<std::string>* words) {
   auto load = std::make_unique<jtqCheckLoad>();
-  load->script.fileName = scriptPath.c_str();
-  jtqReportLog log;
+  load->script.source = script;
   try {
     if (words == nullptr) {
-      loadScript(load->script, load->mode, modeSourcePath.c_str());
+      loadScript(load->script, load->mode, modeSource);
     } else {
       load->script.tokens = *words;
       load->script.tokenCount = static_cast<std::int32_t>(words->size());
-      runLoadPipeline(load->script, load->mode, modeSourcePath.c_str());
+      runLoadPipeline(load->script, load->mode, modeSource);
     }
   } catch (const jtqException&) {
     load->refused = true;
   }
-  load->reported = std::move(log.lines);
+  load->reported = std::move(load->reports.lines);
+  load->reports.lines.clear();
   return load;
 }
 
@@ -397,16 +413,6 @@ bool repairable(jtqFindingId id) {
   }
 }
 
-// Whether the load that `refusal` stopped had read every word of the
-// script: a grouping that runs on to the end leaves none unread.
-bool loadReadToEnd(const jtqPendingFinding& refusal) {
-  if (refusal.id == jtqFindingId::UnclosedAlignment) return true;
-  if (refusal.id != jtqFindingId::UnclosedCategory) return false;
-  const std::string end = "the end of the script";
-  const std::size_t at = refusal.message.rfind(end);
-  return at != std::string::npos && at + end.size() == refusal.message.size();
-}
-
 bool samePlace(const jtqWordRef& a, const jtqWordRef& b) {
   return a.inModeSource == b.inModeSource && a.word == b.word && a.offset == b.offset &&
          a.length == b.length && a.atEnd == b.atEnd;
@@ -426,14 +432,13 @@ std::string reportLinesOf(const std::vector<jtqException>& reported) {
 
 }  // namespace
 
-jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::string& scriptName,
-                                   const std::string& modeSourcePath,
-                                   const std::string& modeSourceName) {
+jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scriptName,
+                           const jtqTextSource& modeSource, const std::string& modeSourceName) {
   jtqCheckReport report;
-  jtqCheckFiles files{scriptPath, scriptName, modeSourceName, modeSourcePath, {}};
+  jtqCheckFiles files{script, scriptName, modeSourceName, modeSource, {}};
   std::vector<jtqPendingFinding> pending;
 
-  std::unique_ptr<jtqCheckLoad> load = checkLoad(scriptPath, modeSourcePath, nullptr);
+  std::unique_ptr<jtqCheckLoad> load = checkLoad(script, modeSource, nullptr);
   report.refused = load->refused;
   report.reportLines = reportLinesOf(load->reported);
   if (report.refused) {
@@ -453,12 +458,13 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
     if (!namesRead && !load->reported.empty() &&
         load->reported.front().code == errIncompleteOrNoneFound.code) {
       namesRead = true;
-      files.modeNames = definedModeNames(modeSourcePath);
+      files.modeNames = definedModeNames(modeSource);
     }
     const jtqLoadView view{load->script, load->mode};
     jtqPendingFinding refusal = refusalOf(view, load->reported, files, first);
     const std::int32_t code = load->reported.empty() ? 0 : load->reported.front().code;
-    const bool readToEnd = loadReadToEnd(refusal);
+    // A grouping that ran on to the end leaves no word unread.
+    const bool readToEnd = load->script.readToEnd;
     jtqRepair repair;
     // A mistake that a repair names is in the words too, so this holds of
     // the error below as well.
@@ -485,24 +491,21 @@ jtqCheckReport checkScriptFindings(const std::string& scriptPath, const std::str
     applyRepair(repair, copy);
     // The last load goes before the next is made: one at a time.
     load.reset();
-    load = checkLoad(scriptPath, modeSourcePath, &copy.words());
+    load = checkLoad(script, modeSource, &copy.words());
     first = false;
   }
   if (!load->refused) {
+    // Playback's queries are not run, but what a warning asks of the
+    // records would report to the load's list, not to the console.
     std::vector<jtqPendingFinding> warnings;
-    {
-      // Playback's queries are not run, but what a warning asks of the
-      // records reports nothing either way.
-      jtqReportLog log;
-      findPlaybackWarnings(jtqLoadView{load->script, load->mode}, warnings);
-    }
+    findPlaybackWarnings(jtqLoadView{load->script, load->mode}, warnings);
     for (jtqPendingFinding& warning : warnings) {
       if (report.refused) mapFinding(copy, warning);
       pending.push_back(std::move(warning));
     }
   }
   load.reset();
-  report.findings = placeFindings(std::move(pending), scriptPath, scriptName, modeSourcePath,
-                                  modeSourceName);
+  report.findings =
+      placeFindings(std::move(pending), script, scriptName, modeSource, modeSourceName);
   return report;
 }

@@ -12,6 +12,11 @@ set(JTQ_MINGW_PREFIX x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${JTQ_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${JTQ_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${JTQ_MINGW_PREFIX}-windres)
+find_program(JTQ_MINGW_CXX ${CMAKE_CXX_COMPILER})
+if(NOT JTQ_MINGW_CXX)
+  message(FATAL_ERROR "The Windows build needs MinGW-w64's ${CMAKE_CXX_COMPILER}, not found: "
+    "install it (Debian: apt-get install g++-mingw-w64-x86-64).")
+endif()
 
 set(CMAKE_FIND_ROOT_PATH /usr/${JTQ_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

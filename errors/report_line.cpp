@@ -3,15 +3,17 @@
 #include <iostream>
 
 namespace {
-std::vector<jtqException>* reportLog = nullptr;
+class jtqConsoleReports final : public jtqReportSink {
+ public:
+  void report(const jtqException& error) override { writeReportLine(error); }
+};
 }  // namespace
 
 void writeReportLine(const jtqException& error, const char* prefix) {
-  if (reportLog != nullptr) {
-    reportLog->push_back(error);
-    return;
-  }
   std::cout << prefix << error.message << " : " << error.code << std::endl;
 }
 
-void logReportLines(std::vector<jtqException>* log) { reportLog = log; }
+jtqReportSink& consoleReports() {
+  static jtqConsoleReports console;
+  return console;
+}

@@ -6,16 +6,32 @@
 #include "errors/exception.h"
 
 // Writes the report line of `error` on standard output: `prefix`, the
-// message, " : ", the code in decimal, a line end, then flushes. Every
-// handler in the program reports through this one function; the entry's
-// fatal handler passes "FATAL " as the prefix.
+// message, " : ", the code in decimal, a line end, then flushes. The
+// console's report sink writes through this, and the entry's fatal handler
+// calls it with "FATAL " as the prefix.
 void writeReportLine(const jtqException& error, const char* prefix = "");
 
-// From now on every report line is noted in `log`, as a copy of its error,
-// in place of being written, until logReportLines(nullptr) stops it. For a
-// caller that must know which errors a load reported and decides itself
-// what reaches standard output (the script check); a run keeps no log and
-// writes every line. The caller keeps ownership of `log`.
-void logReportLines(std::vector<jtqException>* log);
+// Where the handlers of the load and of playback send their report lines.
+// Every object that reports holds the sink that it was given: a run gives
+// the console, the check and the language server a list that they read.
+class jtqReportSink {
+ public:
+  virtual ~jtqReportSink() = default;
+  // One handled error: its report line.
+  virtual void report(const jtqException& error) = 0;
+};
+
+// The run's sink: every line on standard output, as writeReportLine writes
+// it. It holds nothing, so one serves every run.
+jtqReportSink& consoleReports();
+
+// Keeps each report line as a copy of its error, in order, and writes
+// nothing: for a caller that must know which errors a load reported and
+// decides itself what reaches standard output.
+class jtqReportList final : public jtqReportSink {
+ public:
+  void report(const jtqException& error) override { lines.push_back(error); }
+  std::vector<jtqException> lines;
+};
 
 #endif  // JTQ_ERRORS_REPORT_LINE_H_

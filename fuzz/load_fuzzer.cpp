@@ -34,6 +34,8 @@
 #include "check/check_findings.h"
 #include "check/check_output.h"
 #include "check/check_record.h"
+#include "check/mode_source_check.h"
+#include "check/script_check.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
 #include "playback/playback.h"
@@ -87,6 +89,45 @@ void writeFile(const char* name, const std::uint8_t* data, std::size_t size) {
   if (!file) std::abort();
 }
 
+// The bytes of the file `name`, as they are stored.
+std::string fileBytes(const char* name) {
+  std::ifstream file(name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+bool samePlace(const jtqSourcePlace& a, const jtqSourcePlace& b) {
+  return a.file == b.file && a.line == b.line && a.column == b.column && a.length == b.length;
+}
+
+// Whether two reports say the same: verdict, report lines, and each
+// finding with its place, message, notes and fix.
+bool sameReport(const jtqCheckReport& a, const jtqCheckReport& b) {
+  if (a.refused != b.refused || a.reportLines != b.reportLines) return false;
+  if (a.findings.size() != b.findings.size()) return false;
+  for (std::size_t i = 0; i < a.findings.size(); ++i) {
+    const jtqCheckFinding& x = a.findings[i];
+    const jtqCheckFinding& y = b.findings[i];
+    if (x.severity != y.severity || x.code != y.code || !samePlace(x.place, y.place) ||
+        x.message != y.message || x.notes.size() != y.notes.size() ||
+        x.fix.size() != y.fix.size()) {
+      return false;
+    }
+    for (std::size_t k = 0; k < x.notes.size(); ++k) {
+      if (!samePlace(x.notes[k].place, y.notes[k].place) || x.notes[k].text != y.notes[k].text) {
+        return false;
+      }
+    }
+    for (std::size_t k = 0; k < x.fix.size(); ++k) {
+      if (!samePlace(x.fix[k].place, y.fix[k].place) || x.fix[k].text != y.fix[k].text) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 // True when `text` is nothing but whole report lines of the error table:
 // what the load may write, and all it may write.
 bool onlyReportLines(const std::string& text) {
@@ -113,7 +154,7 @@ void runOnce() {
   jtqScheduleHeader header;
   jtqScript script;
   jtqMode mode;
-  script.fileName = kScriptName;
+  script.source = jtqTextSource::file(kScriptName);
 
   bool loaded = false;
   try {
@@ -142,13 +183,20 @@ void runOnce() {
   // exactly what the load refused, and never crash on the way.
   // Its repairs end after a bounded number of rounds, one error each.
   const jtqCheckReport report =
-      checkScriptFindings(kScriptName, kScriptName, "standard.jtq", "standard.jtq");
+      checkScript(jtqTextSource::file(kScriptName), kScriptName,
+                  jtqTextSource::file("standard.jtq"), "standard.jtq");
   if (report.refused == loaded) std::abort();
   const auto errors = std::count_if(report.findings.begin(), report.findings.end(),
                                     [](const jtqCheckFinding& f) { return f.severity == jtqSeverity::Error; });
   if (report.refused != (errors > 0)) std::abort();
   if (errors > kMaxCheckErrors) std::abort();
   if (!report.refused && report.reportLines != "") std::abort();
+  // The editor's way, the same texts from memory: the same report.
+  const jtqTextSource scriptText = jtqTextSource::memory(fileBytes(kScriptName));
+  const jtqTextSource modeSourceText = jtqTextSource::memory(fileBytes("standard.jtq"));
+  if (!sameReport(checkScript(scriptText, kScriptName, modeSourceText, "standard.jtq"), report)) {
+    std::abort();
+  }
   // Both forms of the report, with their source lines, and the mode
   // source checked on its own.
   for (const bool terminal : {false, true}) {
@@ -159,7 +207,9 @@ void runOnce() {
     writeCheckReport(report, style, out, diagnostics);
     if (out.str() != report.reportLines) std::abort();
   }
-  const jtqCheckReport modeSource = checkModeSourceFindings("standard.jtq", "standard.jtq");
+  const jtqCheckReport modeSource =
+      checkModeSource(jtqTextSource::file("standard.jtq"), "standard.jtq");
+  if (!sameReport(checkModeSource(modeSourceText, "standard.jtq"), modeSource)) std::abort();
   std::ostringstream out;
   std::ostringstream diagnostics;
   writeCheckReport(modeSource, jtqCheckStyle(), out, diagnostics);

@@ -5,6 +5,7 @@
 #include "errors/constants.h"
 #include "lsp/editor_range.h"
 #include "lsp/mode_source_outline.h"
+#include "mode/grouping_kind.h"
 
 namespace {
 
@@ -93,15 +94,20 @@ nlohmann::json completionsAt(const jtqDocumentView& document, const jtqEditorPos
   } else if (before == 2) {
     if (document.modeSourceText) {
       const jtqTextLayout source(*document.modeSourceText);
-      const std::vector<jtqModeDefinition> definitions =
-          outlineModeSource(*document.modeSourceText, source.words());
-      for (const jtqModeDefinition& definition : definitions) {
-        // A name defined again is offered once: only its first definition counts.
-        if (definition.name.empty() || findModeDefinition(definitions, definition.name) != &definition) {
-          continue;
-        }
+      const jtqModeSourceOutline outline = outlineModeSource(*document.modeSourceText, source.words());
+      for (const jtqModeDefinition& definition : outline.definitions) {
+        // A name defined again is offered once, with what a run takes for it.
+        if (findModeDefinition(outline.definitions, definition.name) != &definition) continue;
         std::string kinds;
-        for (const std::string& kind : definition.kinds) kinds += (kinds.empty() ? "" : " ") + kind;
+        if (countModeDefinitions(outline.definitions, definition.name) < 2) {
+          for (const std::string& kind : definition.kinds) kinds += (kinds.empty() ? "" : " ") + kind;
+        } else {
+          const jtqModeTaken taken = outline.take(definition.name);
+          for (const std::int32_t kind : taken.kinds) {
+            kinds += (kinds.empty() ? "" : " ") + (kind == Alignment ? kAlignmentTag : kCategoryTag);
+          }
+          if (taken.refusal != nullptr) kinds = std::string("refused (") + taken.refusal->message + ")";
+        }
         completions.push_back({definition.name, kKindModule, "mode: " + kinds});
       }
     }

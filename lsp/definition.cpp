@@ -15,8 +15,8 @@ nlohmann::json definitionAt(const jtqDocumentView& document, const jtqEditorPosi
   const std::string& source = *document.modeSourceText;
   const jtqTextLayout sourceLayout(source);
   const std::vector<jtqTextWord> sourceWords = sourceLayout.words();
-  const std::vector<jtqModeDefinition> definitions = outlineModeSource(source, sourceWords);
-  const jtqModeDefinition* definition = findModeDefinition(definitions, name);
+  const jtqModeSourceOutline outline = outlineModeSource(source, sourceWords);
+  const jtqModeDefinition* definition = findModeDefinition(outline.definitions, name);
   if (definition == nullptr) return nullptr;
   const jtqTextWord& keyword = sourceWords[definition->keyword];
   const jtqTextWord& named = sourceWords[definition->keyword + 1];

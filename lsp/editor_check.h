@@ -1,26 +1,19 @@
 #ifndef JTQ_LSP_EDITOR_CHECK_H_
 #define JTQ_LSP_EDITOR_CHECK_H_
 
-#include <filesystem>
 #include <string>
 
 #include "check/check_findings.h"
 #include "lsp/playback_timeline.h"
+#include "text/text_source.h"
 
-// The check and the load run on the texts that the editor holds, not on
-// the files on disk. The texts are written into a private folder that
-// lives as long as this object; the check is told the real names, so its
-// places name the editor's files.
+// The check and the load run on the texts that the editor holds, read from
+// memory: nothing is written, no folder is made and the working directory
+// is never changed. The mode source of a script is the editor's text of
+// the `standard.jtq` beside it when that is open, else that file itself,
+// read afresh by each pass as a run reads it; no other file is read.
 class jtqEditorCheck {
  public:
-  // Makes the private folder (owner only) under the system's temporary
-  // folder; throws std::filesystem::filesystem_error when it cannot.
-  jtqEditorCheck();
-  // Removes the folder and all it holds.
-  ~jtqEditorCheck();
-  jtqEditorCheck(const jtqEditorCheck&) = delete;
-  jtqEditorCheck& operator=(const jtqEditorCheck&) = delete;
-
   // Checks the script `text`, named `scriptName` in the findings, with the
   // mode source named `modeSourceName`: the editor's `modeSourceText` when
   // not null, else the file `modeSourceName` on disk.
@@ -31,18 +24,13 @@ class jtqEditorCheck {
   jtqCheckReport checkModeSource(const std::string& text, const std::string& name);
 
   // What playback makes of the script `text` with the mode source as for
-  // checkScript (see followPlayback). The working directory is the private
-  // folder, or the mode source's own, while the load runs, and then what
-  // it was before.
+  // checkScript (see followPlayback).
   jtqPlaybackTimeline followScript(const std::string& text, const std::string* modeSourceText,
                                    const std::string& modeSourceName);
 
- private:
-  // Writes `text` into the private folder as `name`, replacing what was
-  // there, and gives its path.
-  std::string write(const char* name, const std::string& text);
-
-  std::filesystem::path folder;
+  // The mode source as the check and the load read it: the editor's text
+  // when not null, else the file `path`.
+  static jtqTextSource modeSourceOf(const std::string* editorText, const std::string& path);
 };
 
 #endif  // JTQ_LSP_EDITOR_CHECK_H_

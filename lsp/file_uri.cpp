@@ -49,12 +49,13 @@ std::string pathOfFileUri(const std::string& uri) {
   return path;
 }
 
-std::string fileUriOfPath(const std::string& path) {
+namespace {
+
+// `path` escaped for a URI, from byte `from` on (the colon of a drive
+// letter at byte 1 kept).
+void appendEscaped(std::string& uri, const std::string& path, std::size_t from, bool drive) {
   static const char kHex[] = "0123456789ABCDEF";
-  std::string uri = "file://";
-  const bool drive = isDriveLetterPath(path, 0);
-  if (drive) uri += '/';
-  for (std::size_t i = 0; i < path.size(); ++i) {
+  for (std::size_t i = from; i < path.size(); ++i) {
     const auto c = static_cast<unsigned char>(path[i]);
     if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
       uri += static_cast<char>(c);
@@ -68,5 +69,22 @@ std::string fileUriOfPath(const std::string& path) {
       uri += kHex[c & 15];
     }
   }
+}
+
+}  // namespace
+
+std::string fileUriOfPath(const std::string& path) {
+  std::string uri = "file://";
+  const bool drive = isDriveLetterPath(path, 0);
+  if (drive) uri += '/';
+  appendEscaped(uri, path, 0, drive);
   return uri;
+}
+
+std::string fileUriBeside(const std::string& uri, const std::string& name) {
+  const std::size_t end = uri.find_first_of("?#");
+  const std::size_t slash = uri.rfind('/', end == std::string::npos ? end : end - 1);
+  std::string beside = uri.substr(0, slash == std::string::npos ? 0 : slash + 1);
+  appendEscaped(beside, name, 0, false);
+  return beside;
 }

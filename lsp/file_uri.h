@@ -15,4 +15,10 @@ std::string pathOfFileUri(const std::string& uri);
 // percent-escaped.
 std::string fileUriOfPath(const std::string& path);
 
+// The URI of the file `name` in the folder of the file that `uri` names,
+// written as `uri` is, up to its last slash (the client's own spelling of
+// the folder: VS Code on Windows writes "file:///c%3A/Users/..."), then
+// `name` escaped as fileUriOfPath escapes it.
+std::string fileUriBeside(const std::string& uri, const std::string& name);
+
 #endif  // JTQ_LSP_FILE_URI_H_

@@ -32,6 +32,13 @@ TEST(FileUri, ReadsWhatEditorsWrite) {
   EXPECT_EQ(fileUriOfPath("C:\\x\\a.jtq"), "file:///C:/x/a.jtq");
 }
 
+TEST(FileUri, BesideAFileKeepsTheClientsSpelling) {
+  EXPECT_EQ(fileUriBeside("file:///c%3A/Users/a%20b/day.jtq", "standard.jtq"),
+            "file:///c%3A/Users/a%20b/standard.jtq");
+  EXPECT_EQ(fileUriBeside("file:///C:/x/day.jtq?q#f", "standard.jtq"), "file:///C:/x/standard.jtq");
+  EXPECT_EQ(fileUriBeside("file:///home/a/day.jtq", "a b.jtq"), "file:///home/a/a%20b.jtq");
+}
+
 TEST(FileUri, NamesNoFileForOtherUris) {
   for (const char* uri : {"untitled:Untitled-1", "file://server/share/a.jtq", "file:///x/%4",
                           "file:///x/%zz", "file:", "http://x/a.jtq", "file:///x/a.jtq%00.txt",

@@ -6,6 +6,7 @@
 #include "errors/constants.h"
 #include "lsp/editor_range.h"
 #include "lsp/mode_source_outline.h"
+#include "mode/grouping_kind.h"
 
 namespace {
 
@@ -22,6 +23,33 @@ std::string kindsText(const std::vector<std::string>& kinds) {
     said += (said.empty() ? "" : ", then ") + one;
   }
   return words + ": " + said;
+}
+
+// "cat align: a category, then an alignment", for the kinds that a run
+// takes.
+std::string takenText(const std::vector<std::int32_t>& kinds) {
+  std::vector<std::string> words;
+  for (const std::int32_t kind : kinds) words.push_back(kind == Alignment ? kAlignmentTag : kCategoryTag);
+  return kindsText(words);
+}
+
+// What a definition gives the mode it names. Of a name defined once, its
+// kind words. Of a name defined more than once, what a run's two passes
+// take: the count of the last definition that the count pass examines,
+// and that many words read from every definition of the name in turn.
+std::string definitionText(const jtqModeSourceOutline& outline, const jtqModeDefinition& definition) {
+  const std::string mode = "mode \"" + definition.name + "\"";
+  const std::size_t times = countModeDefinitions(outline.definitions, definition.name);
+  if (times < 2) return mode + ": " + kindsText(definition.kinds);
+  const jtqModeTaken taken = outline.take(definition.name);
+  const std::string defined = mode + ", defined " + std::to_string(times) + " times: ";
+  if (taken.refusal != nullptr) {
+    return defined + "a run refuses a script that names it (" + taken.refusal->message + " : " +
+           std::to_string(taken.refusal->code) + ")";
+  }
+  return defined + "a run takes " + takenText(taken.kinds) +
+         " (the count of the last definition that its count pass examines, the words read from "
+         "each definition in turn)";
 }
 
 nlohmann::json hoverOf(const std::string& text, const jtqTextLayout& layout, const jtqTextWord& from,
@@ -42,14 +70,12 @@ nlohmann::json hoverAt(const jtqDocumentView& document, const jtqEditorPosition&
   const auto index = static_cast<std::size_t>(at);
 
   if (document.modeSource) {
-    const std::vector<jtqModeDefinition> definitions = outlineModeSource(document.text, words);
-    for (const jtqModeDefinition& definition : definitions) {
+    const jtqModeSourceOutline outline = outlineModeSource(document.text, words);
+    for (const jtqModeDefinition& definition : outline.definitions) {
       if (index != definition.keyword && index != definition.keyword + 1) continue;
-      if (definition.name.empty()) return nullptr;
-      const bool first = findModeDefinition(definitions, definition.name) == &definition;
-      return hoverOf("mode \"" + definition.name + "\": " + kindsText(definition.kinds) +
-                         (first ? "" : " (defined before: only the first definition is used)"),
-                     layout, words[definition.keyword], words[index]);
+      if (!definition.named) return nullptr;
+      return hoverOf(definitionText(outline, definition), layout, words[definition.keyword],
+                     words[index]);
     }
     return nullptr;
   }

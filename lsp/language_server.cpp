@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -29,7 +28,7 @@
 #include "lsp/protocol_errors.h"
 #include "lsp/request_params.h"
 #include "lsp/text_layout.h"
-#include "text/regular_file.h"
+#include "text/text_source.h"
 
 namespace {
 
@@ -66,6 +65,17 @@ struct jtqModeSourceBeside {
     if (editorText) return editorText;
     return diskText ? &*diskText : nullptr;
   }
+};
+
+// What the server knows of one version of an open document, made once by
+// its check: the check's report, the mode source it was checked with (its
+// text kept, so that the answers see what the check saw), and the story of
+// its playback, foreseen at the first question that needs it. Every answer
+// about that version comes from here; none loads or plays the script again.
+struct jtqDocumentModel {
+  jtqCheckReport report;
+  jtqModeSourceBeside beside;
+  std::optional<jtqPlaybackTimeline> timeline;
 };
 
 class jtqLanguageServer {
@@ -295,7 +305,7 @@ class jtqLanguageServer {
     if (document == nullptr) return;
     touchModeSource(document->path);
     documents.close(uri);
-    reports.erase(uri);
+    models.erase(uri);
     notify("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}});
   }
 
@@ -322,16 +332,21 @@ class jtqLanguageServer {
       beside.editorText = &open->text;
       return beside;
     }
-    beside.uri = fileUriOfPath(beside.path);
-    // Only a regular file is read: a named pipe would block the server, a
-    // device could fill its memory without end.
-    jtqFileStamp stamp;
-    if (fileKindOf(beside.path.c_str(), stamp) != jtqFileKind::Regular) return beside;
-    std::ifstream file(beside.path, std::ios::binary);
-    if (file) {
-      std::ostringstream text;
-      text << file.rdbuf();
-      beside.diskText = text.str();
+    // Named as the client names the document's folder, so that a client
+    // that compares URIs as text (VS Code's on Windows: file:///c%3A/...)
+    // finds the file it knows.
+    beside.uri = document.path.empty() ? fileUriOfPath(beside.path)
+                                       : fileUriBeside(document.uri, kModeSourceFile);
+    // Only a regular file is read (text/text_source.h): a named pipe would
+    // block the server, a device could fill its memory without end. Left
+    // unread, the check opens it itself and says why it is refused.
+    jtqTextReader reader;
+    if (reader.open(jtqTextSource::file(beside.path), jtqTextReader::Mode::Binary)) {
+      std::string text;
+      const char* data = nullptr;
+      std::size_t size = 0;
+      while (reader.read(data, size)) text.append(data, size);
+      if (!reader.failed()) beside.diskText = std::move(text);
     }
     return beside;
   }
@@ -370,7 +385,21 @@ class jtqLanguageServer {
            {{"uri", document.uri},
             {"version", document.version},
             {"diagnostics", diagnosticsOf(report, findingFilesOf(document, beside))}});
-    reports[document.uri] = std::move(report);
+    jtqDocumentModel& model = models[document.uri];
+    model.report = std::move(report);
+    model.beside = beside;
+    if (model.beside.editorText != nullptr) {
+      model.beside.diskText = *model.beside.editorText;
+      model.beside.editorText = nullptr;
+    }
+    model.timeline.reset();
+  }
+
+  // The model of the document's present version, checking it first when
+  // it has changed since its last check.
+  jtqDocumentModel& modelOf(jtqDocument& document) {
+    if (document.stale || models.count(document.uri) == 0) checkDocument(document);
+    return models[document.uri];
   }
 
   void refreshStale() {
@@ -390,47 +419,45 @@ class jtqLanguageServer {
   json codeAction(const json& params) {
     checkRange(params.at("range"));
     jtqDocument& document = openDocument(params);
-    if (document.stale || reports.count(document.uri) == 0) checkDocument(document);
-    return quickFixesOf(reports[document.uri], findingFilesOf(document, modeSourceOf(document)),
-                        params.at("range"));
+    const jtqDocumentModel& model = modelOf(document);
+    return quickFixesOf(model.report, findingFilesOf(document, model.beside), params.at("range"));
   }
 
   json completion(const json& params) {
     jtqDocument& document = openDocument(params);
-    const jtqModeSourceBeside beside = modeSourceOf(document);
-    return completionsAt(viewOf(document, beside), positionOf(params.at("position")));
+    const jtqDocumentModel& model = modelOf(document);
+    return completionsAt(viewOf(document, model.beside), positionOf(params.at("position")));
   }
 
   json hover(const json& params) {
     jtqDocument& document = openDocument(params);
-    const jtqModeSourceBeside beside = modeSourceOf(document);
-    return hoverAt(viewOf(document, beside), positionOf(params.at("position")), [&] {
-      return editorCheck().followScript(document.text, beside.editorText, beside.path);
+    jtqDocumentModel& model = modelOf(document);
+    return hoverAt(viewOf(document, model.beside), positionOf(params.at("position")), [&] {
+      // Foreseen once for the version, with the mode source it was
+      // checked with.
+      if (!model.timeline) {
+        model.timeline = editorCheck().followScript(document.text, model.beside.text(),
+                                                    model.beside.path);
+      }
+      return *model.timeline;
     });
   }
 
   json definition(const json& params) {
     jtqDocument& document = openDocument(params);
-    const jtqModeSourceBeside beside = modeSourceOf(document);
-    return definitionAt(viewOf(document, beside), positionOf(params.at("position")));
+    const jtqDocumentModel& model = modelOf(document);
+    return definitionAt(viewOf(document, model.beside), positionOf(params.at("position")));
   }
 
   std::istream& in;
   std::ostream& out;
   jtqDocumentStore documents;
-  std::map<std::string, jtqCheckReport> reports;  // the last report of each open document
+  std::map<std::string, jtqDocumentModel> models;  // of each open document's version
   std::unique_ptr<jtqEditorCheck> check;          // made at the first check
   bool initialized = false;
   bool mayWatchFiles = false;  // the client registers file watchers on request
   bool shutDown = false;
   bool exited = false;
-};
-
-// Takes and drops everything written to it.
-class jtqNullBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
 }  // namespace
@@ -442,16 +469,7 @@ int runLanguageServer(std::istream& in, std::ostream& out) {
 int serveLanguageOnStandardStreams() {
   useBinaryStandardStreams();
   std::ios::sync_with_stdio(false);
-  std::ostream protocol(std::cout.rdbuf());
-  jtqNullBuffer nothing;
-  std::streambuf* const standardOutput = std::cout.rdbuf(&nothing);
-  int status = 1;
-  try {
-    status = runLanguageServer(std::cin, protocol);
-  } catch (...) {
-    std::cout.rdbuf(standardOutput);
-    throw;
-  }
-  std::cout.rdbuf(standardOutput);
-  return status;
+  // The checks' loads report to lists of their own, so standard output
+  // carries the protocol alone.
+  return runLanguageServer(std::cin, std::cout);
 }

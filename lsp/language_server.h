@@ -30,8 +30,8 @@
 int runLanguageServer(std::istream& in, std::ostream& out);
 
 // runLanguageServer on the program's standard input and output, both made
-// binary, with everything else that would go to standard output (the
-// report lines of the loads) kept away from the protocol.
+// binary. Nothing else is written to standard output: the loads of the
+// checks send their report lines to lists of their own.
 int serveLanguageOnStandardStreams();
 
 #endif  // JTQ_LSP_LANGUAGE_SERVER_H_

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "text/text_source.h"
+
 // What playback makes of one entry of the schedule, said for a person
 // pointing at it: when it is shown and until when, or why it never is.
 struct jtqEntryStory {
@@ -20,13 +22,19 @@ struct jtqPlaybackTimeline {
   std::vector<jtqEntryStory> entries;  // in script order
 };
 
-// Loads the script `scriptPath` as a run from the working directory would
-// (the run's own load, "standard.jtq" of the working directory as the mode
-// source) and follows playback's clock without waiting: every entry that
+// Loads the script `script` with `modeSource` as a run would (the run's own
+// load, its report lines kept from the console) and follows playback's clock without waiting: every entry that
 // the clock shows, the entry that replaces it next (the later entry of the
 // same minute, or the first entry shown at a later minute), and the end.
-// Report lines of the load go wherever standard output goes. Costs the
-// load and a sort of the entries.
-jtqPlaybackTimeline followPlayback(const std::string& scriptPath);
+// Costs the load and one forecast of the playback.
+jtqPlaybackTimeline followPlayback(const jtqTextSource& script, const jtqTextSource& modeSource);
+
+class jtqScript;
+class jtqMode;
+
+// The same for a script already loaded under `mode`; `loaded` false when
+// the load was refused, which leaves only the kinds read. Costs one
+// forecast of the playback (forecastPlayback).
+jtqPlaybackTimeline timelineOf(const jtqScript& script, const jtqMode& mode, bool loaded);
 
 #endif  // JTQ_LSP_PLAYBACK_TIMELINE_H_

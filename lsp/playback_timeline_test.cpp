@@ -55,7 +55,7 @@ TEST(PlaybackTimeline, SaysWhenEachEntryIsShownAndUntilWhen) {
     jtqTempWorkingDir cwd;
     cwd.write("standard.jtq", kModeSource);
     const std::string script = cwd.write("s.jtq", "#mode standard day\n" + c.script);
-    const jtqPlaybackTimeline timeline = followPlayback(script);
+    const jtqPlaybackTimeline timeline = followPlayback(jtqTextSource::file(script), jtqTextSource::file("standard.jtq"));
     EXPECT_TRUE(timeline.loaded) << c.name;
     EXPECT_EQ(timeline.kinds, (std::vector<std::string>{"cat", "align"})) << c.name;
     std::vector<std::string> stories;
@@ -69,20 +69,21 @@ TEST(PlaybackTimeline, KnowsTheWordsOfEachEntry) {
   cwd.write("standard.jtq", kModeSource);
   const std::string script = cwd.write(
       "s.jtq", "#mode standard day #cat T S 08:00 08:05 w #cend #align p #cat 08:01 A #cend #aend");
-  const jtqPlaybackTimeline timeline = followPlayback(script);
+  const jtqPlaybackTimeline timeline = followPlayback(jtqTextSource::file(script), jtqTextSource::file("standard.jtq"));
   ASSERT_EQ(timeline.entries.size(), 1u);
   EXPECT_EQ(timeline.entries[0].firstWord, 12);
   EXPECT_EQ(timeline.entries[0].lastWord, 15);
 }
 
 TEST(PlaybackTimeline, ARefusedScriptPlaysNothing) {
-  jtqCapturedConsole console;  // the load's report lines
+  jtqCapturedConsole console;
   jtqTempWorkingDir cwd;
   cwd.write("standard.jtq", kModeSource);
   const std::string script =
       cwd.write("s.jtq", "#mode standard day #cat T S 08:00 08:05 w #align p #aend");
-  const jtqPlaybackTimeline timeline = followPlayback(script);
+  const jtqPlaybackTimeline timeline = followPlayback(jtqTextSource::file(script), jtqTextSource::file("standard.jtq"));
   EXPECT_FALSE(timeline.loaded);
+  EXPECT_EQ(console.output(), "") << "the load's report lines reach no console";
   EXPECT_TRUE(timeline.entries.empty());
   EXPECT_EQ(timeline.kinds, (std::vector<std::string>{"cat", "align"}));
 }

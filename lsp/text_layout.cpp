@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/word_stream.h"
+#include "text/word_scan.h"
 
 namespace {
 
@@ -70,14 +70,11 @@ std::size_t jtqTextLayout::offsetOfPlace(std::int64_t line, std::int64_t column)
 
 std::vector<jtqTextWord> jtqTextLayout::words() const {
   std::vector<jtqTextWord> found;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (isWordSeparator(text[i])) {
-      ++i;
-      continue;
-    }
+  const char* const data = text.data();
+  for (std::size_t i = skipSeparators(data, 0, text.size()); i < text.size();
+       i = skipSeparators(data, i, text.size())) {
     const std::size_t start = i;
-    while (i < text.size() && !isWordSeparator(text[i])) ++i;
+    i = skipWordBytes(data, i, text.size());
     found.push_back({start, i - start});
   }
   return found;

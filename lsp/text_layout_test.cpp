@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+#include "text/word_places.h"
+#include "text/word_stream.h"
+
 namespace {
 
 struct PositionCase {
@@ -75,6 +79,56 @@ TEST(TextLayout, WordsAreTheLoadsWords) {
   EXPECT_EQ(jtqTextLayout::wordAt(words, 5), 0);   // just after "#cat"
   EXPECT_EQ(jtqTextLayout::wordAt(words, 6), 1);
   EXPECT_EQ(jtqTextLayout::wordAt(words, text.size()), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The load's word stream, the check's word places and the editor's layout
+// find the same words in the same text: one rule of what a word is.
+TEST(TextLayout, FindsTheWordsThatTheLoadAndTheCheckFind) {
+  // Past one read of the word stream, so that a word runs across two.
+  const std::string longText = std::string(65535, ' ') + "ab cd" + std::string(70000, 'x') + "\n";
+  const std::vector<std::string> texts = {
+      "",
+      " \t\n\v\f\r",
+      "#mode standard day",
+      "\n\n  a\tb\r\nc\vd\fe  ",
+      std::string("nul\0in a word", 13),
+      "\xC3\xA0x \xFF\x80 last",
+      longText,
+  };
+  jtqTempDir dir;
+  for (std::size_t t = 0; t < texts.size(); ++t) {
+    const std::string& text = texts[t];
+    const std::string path = dir.write("text", text);
+    std::vector<std::string> streamed;
+    jtqWordStream stream;
+    ASSERT_TRUE(stream.open(jtqTextSource::file(path)));
+    for (std::string word; stream.next(word);) streamed.push_back(word);
+    stream.close();
+    ASSERT_TRUE(stream.open(jtqTextSource::file(path)));
+    EXPECT_EQ(stream.skipWords(1 << 30), static_cast<std::int64_t>(streamed.size())) << "text " << t;
+
+    const jtqTextLayout layout(text);
+    const std::vector<jtqTextWord> words = layout.words();
+    std::vector<std::string> laidOut;
+    std::vector<std::int64_t> indexes;
+    for (const jtqTextWord& word : words) {
+      indexes.push_back(static_cast<std::int64_t>(laidOut.size()));
+      laidOut.push_back(text.substr(word.offset, word.length));
+    }
+    EXPECT_EQ(laidOut, streamed) << "text " << t;
+
+    const std::vector<jtqWordPlace> places = findWordPlaces(jtqTextSource::file(path), indexes);
+    ASSERT_EQ(places.size(), words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const std::size_t offset = layout.offsetOfPlace(places[i].line, places[i].column);
+      EXPECT_EQ(offset, words[i].offset) << "text " << t << ", word " << i;
+      EXPECT_EQ(places[i].length, static_cast<std::int64_t>(words[i].length)) << "text " << t;
+    }
+  }
 }
 
 }  // namespace

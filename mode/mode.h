@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "errors/exception.h"
+#include "errors/report_line.h"
 #include "mode/grouping_kind.h"
+#include "text/text_source.h"
 #include "text/word_stream.h"
 
 // The mode a script's header names, and its definition from the mode source
@@ -14,22 +16,24 @@
 //
 // The mode source is a file of words holding definitions: "#modedef", a
 // name, then kind words up to the next "#modedef" or the end of the file.
-// Each operation reports its own failure (report line, `status` raised, the
-// stream closed) and returns -1; 0 on success.
+// Each operation reports its own failure (its report line sent to
+// `reports`, `status` raised, the stream closed) and returns -1; 0 on
+// success.
 class jtqMode {
  public:
   jtqMode() = default;
   jtqMode(const jtqMode&) = delete;
   jtqMode& operator=(const jtqMode&) = delete;
 
-  // Accepts only the link name "standard" and then sets `sourceFile`;
-  // anything else is "bad mode source link" (30), `sourceFile` unset.
+  // Accepts only the link name "standard" and then sets `sourceFile`, and
+  // `source` to the file of that name; anything else is "bad mode source
+  // link" (30), both unset.
   int checkSourceLink();
 
-  // The count pass over the mode source: sets `kindCount` to the number of
-  // kind words of the last definition of `modeName` that the scan examines.
-  // The "#modedef" that ends a counted definition is used up, so a
-  // definition right after it is not examined. "mode source bad stream"
+  // The count pass over the mode source `source`: sets `kindCount` to the
+  // number of kind words of the last definition of `modeName` that the
+  // scan examines. The "#modedef" that ends a counted definition is used
+  // up, so a definition right after it is not examined. "mode source bad stream"
   // (11) when the file cannot be opened or a read fails before its end,
   // `kindCount` then unchanged; "incomplete or none found" (31) when no
   // definition with kind words was found.
@@ -48,16 +52,17 @@ class jtqMode {
   std::string modeName;
   std::string linkName;
   const char* sourceFile = nullptr;  // kModeSourceFile once the link is accepted
+  // The text that both passes read: the file `sourceFile` once the link is
+  // accepted, or the text that the load was given in its place.
+  jtqTextSource source;
   std::int32_t kindCount = 0;
   std::vector<std::int32_t> kinds;   // made and released by the driver
   jtqWordStream input;
   jtqException status;
+  // Where the handlers send their report lines; not owned.
+  jtqReportSink* reports = &consoleReports();
 
  private:
-  // Passes over the mode source up to the name of the next definition of
-  // `modeName`; false when the file ends first. `word` is scratch.
-  bool findDefinition(std::string& word);
-
   // The handler of all three operations.
   int failed(const jtqException& error);
 };

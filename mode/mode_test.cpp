@@ -117,6 +117,46 @@ TEST(ModeSource, GivesTheKindsOrTheReportLine) {
   }
 }
 
+// The same passes over the same texts held in memory, as the language
+// server gives them, with a list for the report lines: the same kinds and
+// the same lines, in the list and not on the console.
+TEST(ModeSource, GivesTheSameFromATextInMemoryToItsSink) {
+  for (const ModeCase& c : kCases) {
+    if (c.source == nullptr) continue;
+    SCOPED_TRACE(c.label);
+    jtqReportList reports;
+    jtqMode mode;
+    mode.linkName = c.link;
+    mode.modeName = c.name;
+    mode.reports = &reports;
+    jtqCapturedConsole console;
+
+    Stop failed = Stop::None;
+    if (mode.checkSourceLink() != 0) {
+      failed = Stop::Link;
+    } else {
+      mode.source = jtqTextSource::memory(c.source);
+      if (mode.countKinds() != 0) {
+        failed = Stop::Count;
+      } else {
+        mode.kinds.assign(static_cast<std::size_t>(mode.kindCount), Category);
+        if (mode.readKinds() != 0) failed = Stop::Read;
+      }
+    }
+
+    std::string lines;
+    for (const jtqException& error : reports.lines) {
+      lines += std::string(error.message) + " : " + std::to_string(error.code) + "\n";
+    }
+    EXPECT_EQ(static_cast<int>(failed), static_cast<int>(c.stop));
+    EXPECT_EQ(lines, c.output);
+    EXPECT_EQ(console.output(), "");
+    EXPECT_EQ(mode.kindCount, c.kindCount);
+    EXPECT_EQ(mode.kinds, c.kinds);
+    EXPECT_FALSE(mode.input.isOpen());
+  }
+}
+
 // A mode source that shrinks between the two passes is another file: the
 // read pass reports it as one that cannot be opened, and the kinds keep
 // the value that the caller gave them.
@@ -168,7 +208,7 @@ TEST(ModeSourceReadError, IsABadStreamInEitherPass) {
     SCOPED_TRACE(countPass ? "count pass" : "read pass");
     jtqMode mode;
     mode.modeName = "day";
-    mode.sourceFile = unreadable;
+    mode.source = jtqTextSource::file(unreadable);
     if (!countPass) {
       mode.kindCount = 2;
       mode.kinds.assign(2, Category);

@@ -6,6 +6,8 @@
 #include "errors/error_table.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
+#include "playback/playback_clock.h"
+#include "playback/schedule_items.h"
 #include "script/grouping_place.h"
 #include "script/script.h"
 
@@ -20,17 +22,7 @@ constexpr int kEntryColumn = 7;
 constexpr char kEntryWipe[kEntryWipeWidth + 1] = "                                      ";
 constexpr int kMinuteTicks = 1000;
 
-// The mode index of the schedule alignment, whose categories are the
-// entries.
-constexpr std::int32_t kScheduleModeIndex = 1;
-
 std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
-
-// The schedule alignment of `script`, or null when the mode has none.
-jtqAlignment* scheduleOf(jtqScript& script, const jtqMode& mode) {
-  const std::int32_t record = findSchedule(mode).record;
-  return record < 0 ? nullptr : &script.alignments[at(record)];
-}
 
 // How many entries a minute tests. The entries are those of the alignment
 // that queryEntryItem reads, so no index reaches past it. When the mode has
@@ -41,10 +33,10 @@ std::int32_t entriesToTest(const jtqScript& script, const jtqAlignment* schedule
   return script.alignments.empty() ? 0 : script.alignments.front().count;
 }
 
-// A clock value with its leading "0" from 0 to 9.
-void writeClockValue(std::int32_t value) {
-  if (value >= 0 && value <= 9) std::cout << '0';
-  std::cout << value;
+// The schedule alignment of `script`, or null when the mode has none.
+const jtqAlignment* scheduleOf(const jtqScript& script, const jtqMode& mode) {
+  const std::int32_t record = findSchedule(mode).record;
+  return record < 0 ? nullptr : &script.alignments[at(record)];
 }
 
 }  // namespace
@@ -63,10 +55,10 @@ std::string queryEntryItem(jtqScript& script, const jtqMode& mode, std::int32_t 
     const jtqScheduleLookup schedule = findSchedule(mode);
     if (schedule.record < 0) throw *schedule.error;
     return queryCategoryItem(script.alignments[at(schedule.record)].categories[at(entryIndex)],
-                             itemIndex);
+                             itemIndex, *script.reports);
   } catch (const jtqException& error) {
     script.status.raised = 1;
-    writeReportLine(error);
+    script.reports->report(error);
     return "null";
   }
 }
@@ -75,24 +67,23 @@ void drawMinute(jtqScript& script, const jtqMode& mode, std::int32_t hour, std::
   jtqMinuteCycle(script, mode).draw(hour, minute);
 }
 
-// The cycle relies on the entries staying as they are for the whole
-// playback (nothing changes them while it plays), so each entry's time text
-// is read once, here, and kept as the two numbers that the clock is
-// compared with. Every time text that can match some clock holds five
-// characters or more, and each of its character pairs gives a number from
-// -1936 to 869, so 16 bits hold either. An entry whose time text cannot be
-// read here, because there is no schedule alignment or the entry has no
-// item 1, is left to queryEntryItem at every minute: the query reports
-// again each time, as it would without the cycle.
-jtqMinuteCycle::jtqMinuteCycle(jtqScript& owner, const jtqMode& ownerMode)
-    : script(owner), mode(ownerMode) {
+// The entries are taken to stay as they are while this exists (nothing
+// changes them while playback plays), so each entry's time text is read
+// once, here, and kept as the two numbers that the clock is compared with.
+// Every time text that can match some clock holds five characters or more,
+// and each of its character pairs gives a number from -1936 to 869, so 16
+// bits hold either. An entry whose time text cannot be read here, because
+// there is no schedule alignment or the entry has no item 1, is one whose
+// query fails: playback queries it at every minute for the report line,
+// and its "null" matches no clock.
+jtqScheduleEntries::jtqScheduleEntries(const jtqScript& script, const jtqMode& mode) {
   const jtqAlignment* schedule = scheduleOf(script, mode);
   const std::int32_t entries = entriesToTest(script, schedule);
   times.reserve(at(entries > 0 ? entries : 0));
   for (std::int32_t i = 0; i < entries; ++i) {
     EntryTime time{0, 0, TimeText::Query};
     const std::string* text =
-        schedule != nullptr ? categoryItem(schedule->categories[at(i)], 1) : nullptr;
+        schedule != nullptr ? categoryItem(schedule->categories[at(i)], kEntryTimeItem) : nullptr;
     if (text != nullptr) {
       jtqTime parsed;
       time.text = parsed.parse(*text) ? TimeText::Time : TimeText::Never;
@@ -103,38 +94,52 @@ jtqMinuteCycle::jtqMinuteCycle(jtqScript& owner, const jtqMode& ownerMode)
   }
 }
 
+std::size_t jtqScheduleEntries::countOf(const jtqScript& script, const jtqMode& mode) {
+  const std::int32_t entries = entriesToTest(script, scheduleOf(script, mode));
+  return at(entries > 0 ? entries : 0);
+}
+
+bool jtqScheduleEntries::shows(std::size_t entry, std::int32_t hour, std::int32_t minute) const {
+  // The hour first, the minute only when the hours are equal.
+  const EntryTime& time = times[entry];
+  return time.text == TimeText::Time && time.hour == hour && time.minute == minute;
+}
+
+bool jtqScheduleEntries::timeOf(std::size_t entry, jtqTime& time) const {
+  const EntryTime& kept = times[entry];
+  if (kept.text != TimeText::Time) return false;
+  time.hour = kept.hour;
+  time.minute = kept.minute;
+  return true;
+}
+
+jtqMinuteCycle::jtqMinuteCycle(jtqScript& owner, const jtqMode& ownerMode)
+    : script(owner), mode(ownerMode), entries(owner, ownerMode) {}
+
 void jtqMinuteCycle::draw(std::int32_t hour, std::int32_t minute) {
   setCursor(kTextRow, kClockColumn);
-  writeClockValue(hour);
-  std::cout << ':';
-  writeClockValue(minute);
+  std::cout << clockText(hour, minute);
 
-  // Every entry is tested, in entry order: the hour first, the minute only
-  // when the hours are equal. Only the kept numbers are compared; an entry
-  // is read, through queryEntryItem, for its text when it matches and for
-  // its time text when none could be kept.
-  const std::size_t entries = times.size();
-  for (std::size_t i = 0; i < entries; ++i) {
-    const EntryTime& time = times[i];
+  // Every entry is tested, in entry order. An entry is read, through
+  // queryEntryItem, for its text when it is shown, and for its time text
+  // when that query fails, for its report line.
+  const std::size_t count = entries.size();
+  for (std::size_t i = 0; i < count; ++i) {
     const auto index = static_cast<std::int32_t>(i);
-    if (time.text == TimeText::Time) {
-      if (time.hour != hour || time.minute != minute) continue;
-    } else if (time.text == TimeText::Never ||
-               !timeTextMatches(queryEntryItem(script, mode, index, 1), hour, minute)) {
-      continue;
-    }
+    if (entries.reportsEachMinute(i)) queryEntryItem(script, mode, index, kEntryTimeItem);
+    if (!entries.shows(i, hour, minute)) continue;
     setCursor(kTextRow, kEntryColumn);
     std::cout.write(kEntryWipe, kEntryWipeWidth);
     setCursor(kTextRow, kEntryColumn);
-    writeScriptText(queryEntryItem(script, mode, index, 2));
+    writeScriptText(queryEntryItem(script, mode, index, kEntryTextItem));
   }
 }
 
 void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& header) {
-  header.title = script.queryItem(mode, 0, 1);
-  header.subtitle = script.queryItem(mode, 0, 2);
-  const bool startKnown = header.start.parse(script.queryItem(mode, 0, 3));
-  const bool endKnown = header.end.parse(script.queryItem(mode, 0, 4));
+  header.title = script.queryItem(mode, kHeaderModeIndex, kTitleItem);
+  header.subtitle = script.queryItem(mode, kHeaderModeIndex, kSubtitleItem);
+  const bool startKnown = header.start.parse(script.queryItem(mode, kHeaderModeIndex, kStartItem));
+  const bool endKnown = header.end.parse(script.queryItem(mode, kHeaderModeIndex, kEndItem));
 
   clearRectangle(0, 0, kHeaderRows, kHeaderColumns);
   setCursor(1, kTitleColumn);
@@ -142,7 +147,7 @@ void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& hea
   std::cout << ' ';
   writeScriptText(header.subtitle);
   setCursor(kTextRow, kEntryColumn);
-  writeScriptText(script.queryItem(mode, 0, 5));
+  writeScriptText(script.queryItem(mode, kHeaderModeIndex, kOpeningItem));
 
   // Without both times there is no clock to run.
   if (!startKnown || !endKnown) return;
@@ -155,11 +160,6 @@ void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& hea
   while (hour != header.end.hour || minute != header.end.minute) {
     cycle.draw(hour, minute);
     waitClock(kMinuteTicks);
-    // The minute wraps only when it becomes exactly 60; the hour never does.
-    ++minute;
-    if (minute == 60) {
-      minute = 0;
-      ++hour;
-    }
+    advanceClock(hour, minute);
   }
 }

@@ -56,22 +56,39 @@ void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& hea
 // matching entry.
 void drawMinute(jtqScript& script, const jtqMode& mode, std::int32_t hour, std::int32_t minute);
 
-// The minute of playback as playSchedule repeats it. Each draw() does what
-// drawMinute does, report lines included, for a schedule whose entries do
-// not change while the cycle exists. Making one reads every entry's time
-// text once; each draw() then costs a comparison of two numbers per entry,
-// plus the queries of the entries it shows or that have no time text.
-class jtqMinuteCycle {
+// The entries that playback tests each minute, with what each one's time
+// text says, read once for a schedule whose entries do not change while
+// this exists. It holds the one rule of which entries a minute shows:
+// shows(). Making one reads every entry's time text once; shows() then
+// compares two numbers.
+class jtqScheduleEntries {
  public:
-  jtqMinuteCycle(jtqScript& script, const jtqMode& mode);
+  jtqScheduleEntries(const jtqScript& script, const jtqMode& mode);
 
-  // One minute without its wait, as drawMinute(script, mode, hour, minute).
-  void draw(std::int32_t hour, std::int32_t minute);
+  // How many entries a minute tests, in entry order.
+  std::size_t size() const { return times.size(); }
+
+  // What size() will be, without reading the entries.
+  static std::size_t countOf(const jtqScript& script, const jtqMode& mode);
+
+  // Whether the minute hour:minute shows entry `entry`: its time text holds
+  // a time (five characters or more) whose hour pair equals `hour` and whose
+  // minute pair equals `minute`, each pair read as jtqTime::parse reads it.
+  bool shows(std::size_t entry, std::int32_t hour, std::int32_t minute) const;
+
+  // The time that entry `entry` is shown at, when its time text holds one.
+  bool timeOf(std::size_t entry, jtqTime& time) const;
+
+  // Whether the query of entry `entry`'s time text fails, so that every
+  // minute writes its report line: there is no schedule alignment, or the
+  // entry has no item 1. Such an entry is never shown, since the query then
+  // gives "null", which holds no time.
+  bool reportsEachMinute(std::size_t entry) const { return times[entry].text == TimeText::Query; }
 
  private:
   // What one entry's time text says.
   enum class TimeText : std::uint8_t {
-    Query,  // not read: queried every minute
+    Query,  // not read: queried every minute, and failing
     Never,  // too short to hold a time: matches no clock
     Time,   // the numbers `hour` and `minute`
   };
@@ -81,9 +98,25 @@ class jtqMinuteCycle {
     TimeText text;
   };
 
+  std::vector<EntryTime> times;  // one per entry that a minute tests
+};
+
+// The minute of playback as playSchedule repeats it. Each draw() does what
+// drawMinute does, report lines included, for a schedule whose entries do
+// not change while the cycle exists; each draw() costs a comparison of two
+// numbers per entry, plus the queries of the entries it shows or that have
+// no time text.
+class jtqMinuteCycle {
+ public:
+  jtqMinuteCycle(jtqScript& script, const jtqMode& mode);
+
+  // One minute without its wait, as drawMinute(script, mode, hour, minute).
+  void draw(std::int32_t hour, std::int32_t minute);
+
+ private:
   jtqScript& script;
   const jtqMode& mode;
-  std::vector<EntryTime> times;  // one per entry that a minute tests
+  jtqScheduleEntries entries;
 };
 
 #endif  // JTQ_PLAYBACK_PLAYBACK_H_

@@ -2,35 +2,24 @@
 #define JTQ_PLAYBACK_PLAYBACK_CLOCK_H_
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
-#include "playback/schedule_time.h"
-
-// A clock value as playback draws it: "08:05", "10:09", "-79:672".
+// A clock value as playback draws it: hour, ":", minute, each with a
+// leading "0" from 0 to 9 and as it is otherwise: "08:05", "10:09",
+// "-79:672".
 std::string clockText(std::int32_t hour, std::int32_t minute);
 
-// The clock of a playback, as it runs: from `start`, a minute at a time,
-// the minute wrapping only when it becomes exactly 60 and the hour never;
-// it stops, undrawn, at the first value equal to `end`.
-struct jtqClockRun {
-  jtqTime start;
-  jtqTime end;
+// The clock's advance by one minute: the minute wraps into the hour only
+// when it becomes exactly 60, and the hour never wraps (23:59 is followed
+// by 24:00, 08:75 by 08:76). Each value it gives is later than the one
+// before, hour first, then minute, so a clock that has passed a value
+// never shows it.
+void advanceClock(std::int32_t& hour, std::int32_t& minute);
 
-  // How many minutes after `start` the endless clock shows hour:minute, or
-  // none when it never does. It shows its values in increasing order of
-  // hour, then minute.
-  std::optional<std::int64_t> stepsTo(std::int32_t hour, std::int32_t minute) const;
-  // Whether the endless clock from `start` ever shows hour:minute.
-  bool everShows(std::int32_t hour, std::int32_t minute) const {
-    return stepsTo(hour, minute).has_value();
-  }
-  bool runsNoMinute() const { return start.hour == end.hour && start.minute == end.minute; }
-  bool ends() const { return runsNoMinute() || everShows(end.hour, end.minute); }
-  // Whether playback draws hour:minute before it stops.
-  bool draws(std::int32_t hour, std::int32_t minute) const;
-  // "the clock runs from 08:00 until 08:05", or "... from 08:00 without end".
-  std::string span() const;
-};
+// Whether the clock value h1:m1 comes before h2:m2 in the order in which
+// advanceClock gives its values: by hour, then by minute.
+inline bool clockBefore(std::int32_t h1, std::int32_t m1, std::int32_t h2, std::int32_t m2) {
+  return h1 < h2 || (h1 == h2 && m1 < m2);
+}
 
 #endif  // JTQ_PLAYBACK_PLAYBACK_CLOCK_H_

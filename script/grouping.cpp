@@ -27,14 +27,15 @@ const std::string* categoryItem(const jtqCategory& category, std::int32_t itemIn
   return &category.items[static_cast<std::size_t>(itemIndex)];
 }
 
-std::string queryCategoryItem(jtqCategory& category, std::int32_t itemIndex) {
+std::string queryCategoryItem(jtqCategory& category, std::int32_t itemIndex,
+                              jtqReportSink& reports) {
   try {
     const std::string* item = categoryItem(category, itemIndex);
     if (item == nullptr) throw errQueriedIndexTooHigh;
     return *item;
   } catch (const jtqException& error) {
     category.status.raised = 1;
-    writeReportLine(error);
+    reports.report(error);
     return "null";
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "errors/exception.h"
+#include "errors/report_line.h"
 
 // One category: the words of the script from its "#cat" to its closing
 // "#cend", both included. Item 0 is "#cat", item 1 the name, item count-1
@@ -36,9 +37,10 @@ class jtqAlignment {
 const std::string* categoryItem(const jtqCategory& category, std::int32_t itemIndex);
 
 // Item `itemIndex` of `category`, copied. An index past its items raises
-// the category's status (no other), writes the report line of "queried
-// index is too high" (20) and gives "null".
-std::string queryCategoryItem(jtqCategory& category, std::int32_t itemIndex);
+// the category's status (no other), sends the report line of "queried
+// index is too high" (20) to `reports` and gives "null".
+std::string queryCategoryItem(jtqCategory& category, std::int32_t itemIndex,
+                              jtqReportSink& reports);
 
 // Releases the top-level categories: the items of each of the first `count`
 // records, then the array itself. A missing (empty) array is skipped.

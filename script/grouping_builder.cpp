@@ -4,7 +4,6 @@
 // into "poor adherence to mode possible", which the build-level handler
 // reports in turn. The first failure ends the build.
 #include "errors/error_table.h"
-#include "errors/report_line.h"
 #include "mode/mode.h"
 #include "script/grouping_place.h"
 #include "script/script.h"
@@ -15,6 +14,7 @@ std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
 
 int jtqScript::buildGroupings(const jtqMode& mode) {
   try {
+    readToEnd = false;
     if (cursor > tokenCount) throw errQueriedIndexTooHigh;
 
     categoryCount = 0;
@@ -60,7 +60,7 @@ int jtqScript::buildGroupings(const jtqMode& mode) {
 void jtqScript::groupingFailed(jtqException& recordStatus, const jtqException& error) {
   status.raised = 1;
   recordStatus.raised = 1;
-  writeReportLine(error);
+  reports->report(error);
   throw errPoorAdherenceToMode;
 }
 
@@ -72,9 +72,16 @@ void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel)
   // The category ends at the first "#cend" after its "#cat", whatever lies
   // between; a name that is itself "#cend" closes it at once.
   std::int32_t e = p;
+  bool passedAlignClose = false;
   while (tokens[at(e)] != catClose) {
     ++e;
-    if (e >= tokenCount) throw errNoCategoryTermination;
+    if (e >= tokenCount) {
+      // An alignment's category that ran past its "#aend" stopped being
+      // read, as a part of the alignment, at that word.
+      readToEnd = topLevel || !passedAlignClose;
+      throw errNoCategoryTermination;
+    }
+    passedAlignClose = passedAlignClose || tokens[at(e)] == alignClose;
   }
   record.count = e - p + 1;
   record.items.assign(tokens.begin() + p, tokens.begin() + e + 1);
@@ -91,7 +98,10 @@ void jtqScript::readAlignment(jtqAlignment& record) {
     // first "#aend", before any category is read.
     std::int32_t m = 0;
     for (std::int32_t e = c + 1;; ++e) {
-      if (e >= tokenCount) throw errNoAlignmentTermination;
+      if (e >= tokenCount) {
+        readToEnd = true;
+        throw errNoAlignmentTermination;
+      }
       if (tokens[at(e)] == catOpen) ++m;
       if (tokens[at(e)] == alignClose) break;
     }

@@ -245,4 +245,36 @@ TEST(GroupingBuilder, ReleaseSkipsArraysThatACorruptKindLeftUnmade) {
   EXPECT_EQ(console.output(), "corrupt data grouping value : 23\n");
 }
 
+// Whether a failed build read every word: only a grouping that looked for
+// its closing word up to the last word, without meeting the "#aend" of the
+// alignment that it stands in, leaves none unread.
+TEST(GroupingBuilderReadToEnd, IsSetOnlyWhenAGroupingRanOnToTheLastWord) {
+  struct Case {
+    const char* what;
+    std::string words;  // after the header
+    std::vector<std::int32_t> kinds;
+    int result;
+    bool readToEnd;
+  } cases[] = {
+      {"a build that passes", "#cat h #cend #align p #cat 08:00 x #cend #aend", {C, A}, 0, false},
+      {"a top-level category without #cend", "#cat h a b", {C}, -1, true},
+      {"a top-level category that runs past an #aend", "#cat h #aend x", {C}, -1, true},
+      {"an alignment without #aend", "#cat h #cend #align p #cat 08:00 x #cend", {C, A}, -1, true},
+      {"an alignment's category without #cend, which runs past the #aend",
+       "#cat h #cend #align p #cat 08:00 x #aend y", {C, A}, -1, false},
+      {"an alignment's category without #cend, after the #aend",
+       "#cat h #cend #align p #cat a #cat b #aend #cend #cat c", {C, A}, -1, true},
+      {"a category that does not begin with #cat", "#cend h", {C}, -1, false},
+      {"a script that ends before its grouping", "", {C}, -1, false},
+  };
+  for (const Case& c : cases) {
+    jtqScript script;
+    jtqMode mode;
+    setUp(script, mode, "#mode standard day " + c.words, c.kinds);
+    jtqCapturedConsole console;
+    EXPECT_EQ(script.buildGroupings(mode), c.result) << c.what;
+    EXPECT_EQ(script.readToEnd, c.readToEnd) << c.what;
+  }
+}
+
 }  // namespace

@@ -1,6 +1,5 @@
 // Fetching one word of a top-level category by its place in the mode.
 #include "errors/error_table.h"
-#include "errors/report_line.h"
 #include "mode/mode.h"
 #include "script/grouping_place.h"
 #include "script/script.h"
@@ -12,10 +11,11 @@ std::string jtqScript::queryItem(const jtqMode& mode, std::int32_t modeIndex,
     const jtqGroupingPlace place = groupingPlace(mode, modeIndex);
     if (place.kind == Alignment) throw errObjectInCategoryNotGiven;
     if (place.kind != Category) throw errCorruptGroupingValue;
-    return queryCategoryItem(categories[static_cast<std::size_t>(place.record)], itemIndex);
+    return queryCategoryItem(categories[static_cast<std::size_t>(place.record)], itemIndex,
+                             *reports);
   } catch (const jtqException& error) {
     status.raised = 1;
-    writeReportLine(error);
+    reports->report(error);
     return "null";
   }
 }

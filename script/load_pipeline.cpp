@@ -12,17 +12,17 @@ void stopIfRaised(const jtqException& status) {
 }  // namespace
 
 void runLoadPipeline(jtqScript& script, jtqMode& mode) {
-  runLoadPipeline(script, mode, kModeSourceFile);
+  runLoadPipeline(script, mode, jtqTextSource::file(kModeSourceFile));
 }
 
-void runLoadPipeline(jtqScript& script, jtqMode& mode, const char* modeSourceFile) {
+void runLoadPipeline(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource) {
   // A failed header read raises the mode's status too; the link check's
   // test catches it.
   script.readHeader(mode);
   mode.checkSourceLink();
   stopIfRaised(mode.status);
   // The accepted link has named "standard.jtq"; a run reads just that.
-  mode.sourceFile = modeSourceFile;
+  mode.source = modeSource;
   mode.countKinds();
   stopIfRaised(mode.status);
   mode.kinds = std::vector<std::int32_t>(static_cast<std::size_t>(mode.kindCount), Category);
@@ -32,15 +32,17 @@ void runLoadPipeline(jtqScript& script, jtqMode& mode, const char* modeSourceFil
   stopIfRaised(script.status);
 }
 
-void loadScript(jtqScript& script, jtqMode& mode) { loadScript(script, mode, kModeSourceFile); }
+void loadScript(jtqScript& script, jtqMode& mode) {
+  loadScript(script, mode, jtqTextSource::file(kModeSourceFile));
+}
 
-void loadScript(jtqScript& script, jtqMode& mode, const char* modeSourceFile) {
+void loadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource) {
   script.countTokens();
   stopIfRaised(script.status);
   script.tokens = std::vector<std::string>(static_cast<std::size_t>(script.tokenCount));
   // No test after the read pass: its failure surfaces at a later stage's.
   script.readTokens();
-  runLoadPipeline(script, mode, modeSourceFile);
+  runLoadPipeline(script, mode, modeSource);
 }
 
 void releaseLoad(jtqScript& script, jtqMode& mode) {

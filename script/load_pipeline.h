@@ -1,31 +1,35 @@
 #ifndef JTQ_SCRIPT_LOAD_PIPELINE_H_
 #define JTQ_SCRIPT_LOAD_PIPELINE_H_
 
+#include "text/text_source.h"
+
 class jtqScript;
 class jtqMode;
 
 // Loads a script whose words have been read: the header, the link check,
 // the mode's count pass, the kinds array (all Category), the kinds pass and
-// the grouping build, in that order. Each stage reports its own failure;
-// the status flags are tested between stages, and a raised one throws a
-// copy of errMainRoutine at once, so no later stage runs. Returns only when
-// the load is complete.
+// the grouping build, in that order. Each stage reports its own failure to
+// its owner's sink; the status flags are tested between stages, and a
+// raised one throws a copy of errMainRoutine at once, so no later stage
+// runs. Returns only when the load is complete. The mode source is the file
+// "standard.jtq" of the working directory, read by both passes.
 void runLoadPipeline(jtqScript& script, jtqMode& mode);
 
-// runLoadPipeline with the mode source read from `modeSourceFile` in place
-// of "standard.jtq", the file that a run reads: for the script check, which
-// may be given another. Everything else is the same.
-void runLoadPipeline(jtqScript& script, jtqMode& mode, const char* modeSourceFile);
+// runLoadPipeline with `modeSource` read in place of "standard.jtq", once
+// the link has named it: for the check, which may be given another file,
+// and the language server, which reads the editor's text. Everything else
+// is the same.
+void runLoadPipeline(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource);
 
-// The whole load of the script whose `fileName` is set: the count pass and
+// The whole load of the script whose `source` is set: the count pass and
 // its test (a raised status throws errMainRoutine), the word array of
 // `tokenCount` empty strings, the read pass, then runLoadPipeline. Returns
 // only when the load is complete.
 void loadScript(jtqScript& script, jtqMode& mode);
 
-// loadScript with the mode source read from `modeSourceFile`, as
-// runLoadPipeline with that argument.
-void loadScript(jtqScript& script, jtqMode& mode, const char* modeSourceFile);
+// loadScript with `modeSource` as the mode source, as runLoadPipeline with
+// that argument.
+void loadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource);
 
 // Releases what the load made, each only if it exists: the categories, the
 // alignments, then the mode's kinds array.

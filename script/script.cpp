@@ -4,12 +4,11 @@
 #include <limits>
 
 #include "errors/error_table.h"
-#include "errors/report_line.h"
 #include "text/release_array.h"
 
 int jtqScript::countTokens() {
   try {
-    if (!input.open(fileName)) throw errBadStream;
+    if (!input.open(source)) throw errBadStream;
     // A count that no signed 32-bit number can hold stops at the largest
     // one; the words beyond it are never stored.
     const std::int64_t words = input.skipWords(std::numeric_limits<std::int32_t>::max());
@@ -27,7 +26,7 @@ int jtqScript::countTokens() {
 
 int jtqScript::readTokens() {
   try {
-    if (!input.open(fileName)) throw errBadStream;
+    if (!input.open(source)) throw errBadStream;
     const std::size_t n = std::min(static_cast<std::size_t>(tokenCount), tokens.size());
     for (std::size_t i = 0; i < n; ++i) input.next(tokens[i]);
     if (input.failed()) throw errBadStream;
@@ -41,7 +40,7 @@ int jtqScript::readTokens() {
 int jtqScript::failed(const jtqException& error) {
   input.close();
   status.raised = 1;
-  writeReportLine(error);
+  reports->report(error);
   return -1;
 }
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "errors/exception.h"
+#include "errors/report_line.h"
 #include "script/grouping.h"
+#include "text/text_source.h"
 #include "text/word_stream.h"
 
 class jtqMode;
@@ -17,20 +19,20 @@ class jtqMode;
 // word array and the groupings.
 //
 // Every operation that can fail handles its own error: it raises `status`
-// (and, where said, another owner's), writes the error's report line, and
-// returns -1 (or "null" for a query).
+// (and, where said, another owner's), sends the error's report line to
+// `reports`, and returns -1 (or "null" for a query).
 class jtqScript {
  public:
   jtqScript() = default;
   jtqScript(const jtqScript&) = delete;
   jtqScript& operator=(const jtqScript&) = delete;
 
-  // The count pass: opens `fileName`, counts its words into `tokenCount` and
+  // The count pass: opens `source`, counts its words into `tokenCount` and
   // closes it. 0 on success; "bad stream" (10) and -1 when the file cannot
   // be opened or a read fails before its end, `tokenCount` then unchanged.
   int countTokens();
 
-  // The read pass: opens `fileName` anew and stores its first `tokenCount`
+  // The read pass: opens `source` anew and stores its first `tokenCount`
   // words in `tokens`, which must hold `tokenCount` empty strings. Words
   // missing from a file that shrank since the count stay empty. 0 on
   // success; "bad stream" (10) and -1 when it cannot be opened or a read
@@ -46,7 +48,8 @@ class jtqScript {
   // Builds the groupings that `mode`'s kinds prescribe, in order, from the
   // words at `cursor`. 0 when all were built (or none are listed); after a
   // failure, its report line (a failed grouping adds "poor adherence to mode
-  // possible", 80), the script's status raised, and -1.
+  // possible", 80), the script's status raised, and -1. `readToEnd` tells
+  // afterwards whether a failed grouping was read up to the last word.
   int buildGroupings(const jtqMode& mode);
 
   // Item `itemIndex` of the top-level category at position `modeIndex` of
@@ -55,7 +58,8 @@ class jtqScript {
   // category's status, any other error the script's.
   std::string queryItem(const jtqMode& mode, std::int32_t modeIndex, std::int32_t itemIndex);
 
-  const char* fileName = nullptr;  // the driver's name buffer, not owned
+  // The script's text: for a run, the file named at the prompt.
+  jtqTextSource source;
   std::int32_t tokenCount = 0;
   std::int32_t cursor = 0;         // index of the next word to consume
   std::vector<std::string> tokens;
@@ -69,11 +73,20 @@ class jtqScript {
   std::int32_t alignmentCount = 0;
   std::vector<jtqCategory> categories;
   std::vector<jtqAlignment> alignments;
+  // Where the handlers send their report lines; not owned.
+  jtqReportSink* reports = &consoleReports();
+  // Set by a build that failed because a grouping found no closing word:
+  // its reading passed every word up to the last without meeting the
+  // "#cend" of a category, the "#aend" of an alignment, or the "#aend" of
+  // the alignment that a failed category stands in. The load then left no
+  // word of the script unread.
+  bool readToEnd = false;
 
  private:
   // Reads the category that starts at word `p` into `record`; throws the
   // error of the first failed check. `topLevel` picks the error for a start
-  // past the last word.
+  // past the last word, and whether an "#aend" passed over while looking
+  // for the "#cend" ends the reading (see readToEnd).
   void readCategory(std::int32_t p, jtqCategory& record, bool topLevel);
 
   // Reads the alignment at `cursor` into `record` and moves the cursor past
@@ -82,11 +95,11 @@ class jtqScript {
   void readAlignment(jtqAlignment& record);
 
   // The handler of the script's own operations: closes `input`, raises
-  // `status`, writes the error's report line and gives -1.
+  // `status`, reports the error and gives -1.
   int failed(const jtqException& error);
 
   // The grouping-level handler: raises the script's status and the failing
-  // record's, writes the error's line, then throws errPoorAdherenceToMode.
+  // record's, reports the error, then throws errPoorAdherenceToMode.
   [[noreturn]] void groupingFailed(jtqException& recordStatus, const jtqException& error);
 };
 

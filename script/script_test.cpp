@@ -23,7 +23,7 @@ class ScriptPasses : public ::testing::Test {
   // Runs both passes on `name` with a token array made from the count.
   void load(const std::string& name) {
     fileName = name;
-    script.fileName = fileName.c_str();
+    script.source = jtqTextSource::file(fileName);
     ASSERT_EQ(script.countTokens(), 0);
     script.tokens = Words(static_cast<std::size_t>(script.tokenCount));
     ASSERT_EQ(script.readTokens(), 0);
@@ -58,7 +58,7 @@ TEST_F(ScriptPasses, EmptyAndWhitespaceOnlyFilesHoldNoWords) {
 
 TEST_F(ScriptPasses, CountingTwiceGivesTheSameCount) {
   fileName = dir.write("twice.jtq", "a b c\nd");
-  script.fileName = fileName.c_str();
+  script.source = jtqTextSource::file(fileName);
   ASSERT_EQ(script.countTokens(), 0);
   EXPECT_EQ(script.tokenCount, 4);
   ASSERT_EQ(script.countTokens(), 0);
@@ -69,10 +69,11 @@ TEST_F(ScriptPasses, AFileThatCannotBeOpenedIsReportedAndLeavesEverythingAsItWas
   fs::create_directory(dir.pathOf("folder.jtq"));
   const std::string missing = dir.pathOf("missing.jtq");
   const std::string folder = dir.pathOf("folder.jtq");
-  for (const char* name : {missing.c_str(), folder.c_str(), "", static_cast<const char*>(nullptr)}) {
-    SCOPED_TRACE(name == nullptr ? "null name" : name);
+  for (const jtqTextSource& source : {jtqTextSource::file(missing), jtqTextSource::file(folder),
+                                      jtqTextSource::file(""), jtqTextSource()}) {
+    SCOPED_TRACE(source.isFile() ? source.name() : "no text");
     jtqScript failing;
-    failing.fileName = name;
+    failing.source = source;
     failing.tokenCount = 7;
     failing.tokens = {"x", "", "y"};
     jtqCapturedConsole console;
@@ -98,7 +99,7 @@ TEST_F(ScriptPasses, AFileThatCannotBeOpenedIsReportedAndLeavesEverythingAsItWas
 TEST_F(ScriptPasses, AFileThatCannotBeReadIsABadStreamInEitherPass) {
   const char* const unreadable = unreadableFile();
   if (unreadable == nullptr) GTEST_SKIP() << "no file here that opens and cannot be read";
-  script.fileName = unreadable;
+  script.source = jtqTextSource::file(unreadable);
   script.tokenCount = 7;
   jtqCapturedConsole console;
 
@@ -111,7 +112,7 @@ TEST_F(ScriptPasses, AFileThatCannotBeReadIsABadStreamInEitherPass) {
   // The read pass on its own, as when the file turns unreadable after the
   // count.
   jtqScript reading;
-  reading.fileName = unreadable;
+  reading.source = jtqTextSource::file(unreadable);
   reading.tokenCount = 2;
   reading.tokens = Words(2);
   jtqCapturedConsole readConsole;
@@ -141,7 +142,7 @@ TEST_F(ScriptPasses, AFileThatChangedBeforeTheReadIsReportedAndNothingIsStored) 
     SCOPED_TRACE(c.label);
     jtqScript changing;
     fileName = dir.write("change.jtq", c.first);
-    changing.fileName = fileName.c_str();
+    changing.source = jtqTextSource::file(fileName);
     ASSERT_EQ(changing.countTokens(), 0);
     changing.tokens = Words(static_cast<std::size_t>(changing.tokenCount));
     const Words before = changing.tokens;
@@ -155,6 +156,28 @@ TEST_F(ScriptPasses, AFileThatChangedBeforeTheReadIsReportedAndNothingIsStored) 
     EXPECT_EQ(changing.status.raised, 1);
     EXPECT_FALSE(changing.input.isOpen());
   }
+}
+
+// The editor's text is read from memory by the same passes, and a script
+// given a list reports to it and to nothing else.
+TEST(ScriptPassesInMemory, ReadTheTextAsTheFileOfItsBytesAndReportToTheirSink) {
+  jtqScript script;
+  script.source = jtqTextSource::memory("#mode standard day\r\n#cat a #cend");
+  ASSERT_EQ(script.countTokens(), 0);
+  EXPECT_EQ(script.tokenCount, 6);
+  script.tokens = Words(static_cast<std::size_t>(script.tokenCount));
+  ASSERT_EQ(script.readTokens(), 0);
+  EXPECT_EQ(script.tokens, (Words{"#mode", "standard", "day", "#cat", "a", "#cend"}));
+
+  jtqReportList reports;
+  jtqScript failing;
+  failing.reports = &reports;
+  jtqCapturedConsole console;
+  EXPECT_EQ(failing.countTokens(), -1);
+  EXPECT_EQ(console.output(), "");
+  ASSERT_EQ(reports.lines.size(), 1u);
+  EXPECT_EQ(reports.lines[0].code, 10);
+  EXPECT_EQ(failing.status.raised, 1);
 }
 
 TEST(ReleaseTokens, ReleasesTheWordsAndTheArrayAndIgnoresAMissingOne) {

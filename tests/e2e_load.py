@@ -165,6 +165,57 @@ class ReadErrors(unittest.TestCase):
                     self.check(out, rc, lines)
 
 
+class ModeSourceBesideTheScript(unittest.TestCase):
+    """A run started outside the script's folder reads standard.jtq from the
+    working directory all the same; when that fails and the script's folder
+    has one, a note on standard error says so. Standard output and the
+    status stay the run's."""
+
+    NOTE = (b"jtq: note: standard.jtq is read from the working directory; "
+            b"there is one in %s/\n")
+
+    def test_the_note_comes_only_for_a_mode_source_beside_the_script(self):
+        no_mode = b"mode source bad stream : 11\n"
+        # (label, files, name typed or given, stdout lines, note's folder)
+        cases = [
+            ("typed, standard.jtq beside the script",
+             {"sub/s.jtq": DAY, "sub/standard.jtq": STANDARD},
+             "sub/s.jtq", no_mode, b"sub"),
+            ("a folder two deep, its name as typed",
+             {"a/b/s.jtq": DAY, "a/b/standard.jtq": STANDARD},
+             "./a/b/s.jtq", no_mode, b"./a/b"),
+            ("control bytes in the folder's name are escaped",
+             {"a\x1bb/s.jtq": DAY, "a\x1bb/standard.jtq": STANDARD},
+             "a\x1bb/s.jtq", no_mode, b"a\\x1Bb"),
+            ("no standard.jtq beside the script either",
+             {"sub/s.jtq": DAY}, "sub/s.jtq", no_mode, None),
+            ("beside the script, a directory named standard.jtq",
+             {"sub/s.jtq": DAY, "sub/standard.jtq/keep": ""},
+             "sub/s.jtq", no_mode, None),
+            ("the working directory's standard.jtq opens, the mode is not there",
+             {"sub/s.jtq": DAY, "sub/standard.jtq": STANDARD,
+              "standard.jtq": "#modedef night cat align\n"},
+             "sub/s.jtq", b"incomplete or none found : 31\n", None),
+            ("a script refused before the mode source is read",
+             {"sub/s.jtq": DAY.replace("standard", "Standard", 1),
+              "sub/standard.jtq": STANDARD},
+             "sub/s.jtq", b"bad mode source link : 30\n", None),
+            ("the script's folder is the working directory",
+             {"s.jtq": DAY}, "./s.jtq", no_mode, None),
+        ]
+        for label, files, name, lines, folder in cases:
+            for how in ("typed", "on the command line"):
+                with self.subTest(label, how=how):
+                    if how == "typed":
+                        out, err, rc = run_piped(files, name + "\n")
+                        self.assertEqual(out, PROMPT + lines + FATAL)
+                    else:
+                        out, err, rc = run_piped(files, "", args=(name,))
+                        self.assertEqual(out, lines + FATAL)
+                    self.assertEqual(rc, 255)
+                    self.assertEqual(err, self.NOTE % folder if folder else b"")
+
+
 class LoadSuccess(unittest.TestCase):
     def test_well_formed_script_loads_silently(self):
         # Start time equal to end time: playback draws the header and ends.

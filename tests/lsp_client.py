@@ -17,11 +17,11 @@ class LspError(Exception):
 
 
 class LspClient:
-    def __init__(self, command, cwd=None, timeout=30):
+    def __init__(self, command, cwd=None, timeout=30, env=None):
         self.timeout = timeout
         self.proc = subprocess.Popen(command, stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, cwd=cwd)
+                                     stderr=subprocess.PIPE, cwd=cwd, env=env)
         self.buffer = b""
         self.next_id = 0
         self.notifications = []  # (method, params), in the order received
@@ -169,7 +169,7 @@ class LspClient:
 
     def kill(self):
         """Ends the server: first by closing its input, after which it
-        ends by itself and removes its private folder, then by force."""
+        ends by itself, then by force."""
         if self.proc.poll() is None:
             try:
                 self.proc.stdin.close()

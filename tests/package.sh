@@ -6,10 +6,25 @@
 # the packaged example.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-cmake --workflow --preset package
-deb=$(ls -t build/gcc/jtq_*.deb | head -n 1)
 fail() { echo "package.sh: $*" >&2; exit 1; }
+
+# Each tool this check runs, and the Debian package that brings it: one
+# line naming every missing one, before anything is built.
+missing=()
+for need in dpkg-deb:dpkg dpkg-shlibdeps:dpkg-dev dpkg-parsechangelog:dpkg-dev \
+            lintian:lintian hardening-check:devscripts groff:groff-base \
+            objdump:binutils readelf:binutils file:file setsid:util-linux; do
+  command -v "${need%%:*}" >/dev/null 2>&1 || missing+=("${need##*:}")
+done
+if ((${#missing[@]})); then
+  fail "missing tools; install them with: apt-get install $(printf '%s\n' "${missing[@]}" |
+    sort -u | tr '\n' ' ')"
+fi
+
+# The package's own build (the `package` preset): the program alone, no
+# tests, so GoogleTest is not needed.
+cmake --workflow --preset package
+deb=$(ls -t build/package/jtq_*.deb | head -n 1)
 
 [[ "$(dpkg-deb -f "$deb" Package)" == jtq ]] || fail "package name is not jtq"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
@@ -56,14 +71,17 @@ for check in 'Position Independent Executable' 'Stack protected' \
 done
 # Stack clash protection probes each page of a frame larger than a page;
 # hardening-check finds the probes, and finds none when no function needs
-# them. Then no function may move the stack pointer by a page or more.
+# them. Then no function may move the stack pointer down by a page or more.
+# A 64-bit immediate with its top bit set is a negative one: `sub $-128`
+# is how compilers write `add $128` in one byte, which frees stack.
 if ! grep -qE '^ Stack clash protection: yes' <<<"$report"; then
   grep -qE '^ Stack clash protection: unknown, no -fstack-clash-protection instructions found' \
     <<<"$report" || fail "hardening-check: stack clash protection is neither yes nor unneeded"
   large=$(objdump -d --no-show-raw-insn "$jtq" |
           awk '$2 == "sub" && $3 ~ /^\$0x[0-9a-f]+,%rsp$/ {
                  size = substr($3, 4, index($3, ",") - 4)
-                 if (length(size) >= 4) print }')
+                 negative = length(size) == 16 && substr(size, 1, 1) ~ /[89a-f]/
+                 if (length(size) >= 4 && !negative) print }')
   [[ -z "$large" ]] || fail "frames of a page or more without stack clash probes: $large"
 fi
 # Control-flow protection is marked on a program only when every object
@@ -73,8 +91,8 @@ if ! grep -qE '^ Control flow integrity: yes' <<<"$report"; then
   start=$(g++ -print-file-name=Scrt1.o)
   ! readelf -n "$start" | grep -q 'x86 feature: IBT, SHSTK' ||
     fail "hardening-check: control flow integrity is not yes, though $start is marked"
-  objects=(build/gcc/CMakeFiles/jtq.dir/app/main.cpp.o build/gcc/CMakeFiles/jtq_core.dir/*/*.o
-           build/gcc/CMakeFiles/jtq_lsp.dir/*/*.o build/gcc/CMakeFiles/jtq_app.dir/*/*.o)
+  objects=(build/package/CMakeFiles/jtq.dir/app/main.cpp.o
+           build/package/CMakeFiles/jtq_{core,lsp,app}.dir/*/*.o)
   for object in "${objects[@]}"; do
     readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' ||
       fail "$object is built without control-flow protection"

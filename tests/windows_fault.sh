@@ -42,7 +42,10 @@ diff "$file" "$work/src/$file" || true
 status=0
 (cd "$work/src" && ctest --preset windows -R '^windows_console$') >"$work/ctest.log" 2>&1 ||
   status=$?
-grep -E '^(FAIL|ERROR):|^AssertionError|^FAILED|tests? failed|Passed|Failed' "$work/ctest.log" || true
+# The suite's failure is the one this script wants: its lines are marked
+# as expected, so that no one takes them for a real failure.
+grep -E '^(FAIL|ERROR):|^AssertionError|^FAILED|tests? failed|Passed|Failed' "$work/ctest.log" |
+  sed 's/^/windows_fault.sh: expected, on the planted fault: /' || true
 if [[ $status -eq 0 ]]; then
   cat "$work/ctest.log"
   fail "the console suite passed on the planted fault: CI could not see it"

@@ -24,20 +24,24 @@ TEST(SourceLinesTest, TheLinesAskedInTheOrderAsked) {
       {"past the end and below 1", "one\n", {2, 0, -1}, {"", "", ""}},
       {"tabs and bytes kept", "\tx\x01\xC3\xA0\n", {1}, {"\tx\x01\xC3\xA0"}},
       {"nothing asked", "one\n", {}, {}},
+      {"an empty last line", "one\n\n", {2, 3}, {"", ""}},
+      {"the last line unended, one line asked twice", "a\nb", {2, 2}, {"b", "b"}},
   };
   for (const Case& c : cases) {
     jtqTempDir dir;
     const std::string file = dir.write("s.jtq", c.content);
-    EXPECT_EQ(findSourceLines(file.c_str(), c.lines), c.texts) << c.what;
+    EXPECT_EQ(findSourceLines(jtqTextSource::file(file), c.lines), c.texts) << c.what;
+    EXPECT_EQ(findSourceLines(jtqTextSource::memory(c.content), c.lines), c.texts)
+        << c.what << ", in memory";
   }
 }
 
 TEST(SourceLinesTest, AFileThatCannotBeReadGivesEmptyLines) {
   jtqTempDir dir;
   const std::vector<std::string> empty{""};
-  EXPECT_EQ(findSourceLines(dir.pathOf("gone").c_str(), {1}), empty);
-  EXPECT_EQ(findSourceLines(dir.path().string().c_str(), {1}), empty);
-  EXPECT_EQ(findSourceLines(nullptr, {1}), empty);
+  EXPECT_EQ(findSourceLines(jtqTextSource::file(dir.pathOf("gone")), {1}), empty);
+  EXPECT_EQ(findSourceLines(jtqTextSource::file(dir.path().string()), {1}), empty);
+  EXPECT_EQ(findSourceLines(jtqTextSource(), {1}), empty);
 }
 
 }  // namespace

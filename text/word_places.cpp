@@ -1,17 +1,11 @@
 #include "text/word_places.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
-#include "text/word_stream.h"
+#include "text/word_scan.h"
 
-namespace {
-constexpr std::size_t kReadSize = 1 << 16;
-}  // namespace
-
-std::vector<jtqWordPlace> findWordPlaces(const char* name, const std::vector<std::int64_t>& indexes) {
+std::vector<jtqWordPlace> findWordPlaces(const jtqTextSource& source,
+                                         const std::vector<std::int64_t>& indexes) {
   std::vector<jtqWordPlace> places(indexes.size());
   // The asked places in the order of their words, so one pass fills them.
   std::vector<std::size_t> order(indexes.size());
@@ -20,45 +14,50 @@ std::vector<jtqWordPlace> findWordPlaces(const char* name, const std::vector<std
             [&](std::size_t a, std::size_t b) { return indexes[a] < indexes[b]; });
   std::size_t next = 0;
   while (next < order.size() && indexes[order[next]] < 0) ++next;
-  if (next == order.size() || name == nullptr) return places;
+  if (next == order.size()) return places;
 
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) return places;
   // Opened as the word passes open it, so that both see the same bytes.
-  std::ifstream file(name, std::ios::in);
-  if (!file.is_open()) return places;
+  jtqTextReader reader;
+  if (!reader.open(source)) return places;
 
-  std::vector<char> buffer(kReadSize);
-  std::int64_t word = -1;  // the index of the word begun last
+  const char* data = nullptr;
+  std::size_t got = 0;
+  std::int64_t word = -1;     // the index of the word begun last
   std::int64_t line = 1;
-  std::int64_t column = 0;  // of the byte just read
-  bool afterSeparator = true;
+  std::int64_t lineStart = 0;  // the file offset of the line's first byte
+  std::int64_t base = 0;       // the file offset of the buffer's first byte
+  bool inWord = false;         // the buffer begins inside word `word`
   // The asked places of the word being read, order[open..next), whose
-  // lengths grow with each of its bytes.
+  // lengths grow with each part of it read.
   std::size_t open = next;
-  while ((next < order.size() || open < next) && file) {
-    file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    const auto got = static_cast<std::size_t>(file.gcount());
-    for (std::size_t i = 0; i < got && (next < order.size() || open < next); ++i) {
-      const char c = buffer[i];
-      ++column;
-      const bool separator = isWordSeparator(c);
-      if (separator) {
+  while ((next < order.size() || open < next) && reader.read(data, got)) {
+    std::size_t at = 0;
+    while (at < got && (next < order.size() || open < next)) {
+      if (!inWord) {
+        const std::size_t start = skipSeparators(data, at, got);
+        for (std::size_t i = at; i < start; ++i) {
+          if (data[i] != '\n') continue;
+          ++line;
+          lineStart = base + static_cast<std::int64_t>(i) + 1;
+        }
         open = next;
-      } else if (afterSeparator) {
+        at = start;
+        if (at == got) break;
         ++word;
+        const std::int64_t column = base + static_cast<std::int64_t>(at) - lineStart + 1;
         while (next < order.size() && indexes[order[next]] == word) {
           places[order[next]] = jtqWordPlace{line, column, 0};
           ++next;
         }
       }
-      for (std::size_t k = open; k < next && !separator; ++k) ++places[order[k]].length;
-      afterSeparator = separator;
-      if (c == '\n') {
-        ++line;
-        column = 0;
+      const std::size_t stop = skipWordBytes(data, at, got);
+      for (std::size_t k = open; k < next; ++k) {
+        places[order[k]].length += static_cast<std::int64_t>(stop - at);
       }
+      inWord = stop == got;
+      at = stop;
     }
+    base += static_cast<std::int64_t>(got);
   }
   return places;
 }

@@ -10,15 +10,24 @@
 
 namespace {
 
-std::string placesOf(const std::string& content, const std::vector<std::int64_t>& indexes) {
-  jtqTempDir dir;
-  const std::string file = dir.write("words.txt", content);
+std::string placesIn(const jtqTextSource& source, const std::vector<std::int64_t>& indexes) {
   std::string text;
-  for (const jtqWordPlace& place : findWordPlaces(file.c_str(), indexes)) {
+  for (const jtqWordPlace& place : findWordPlaces(source, indexes)) {
     if (!text.empty()) text += ' ';
     text += place.found() ? std::to_string(place.line) + ":" + std::to_string(place.column) : "-";
   }
   return text;
+}
+
+// The places in a file of `content`; the same text in memory must give the
+// same places, or the editor's diagnostics would stand elsewhere than the
+// check's.
+std::string placesOf(const std::string& content, const std::vector<std::int64_t>& indexes) {
+  jtqTempDir dir;
+  const std::string file = dir.write("words.txt", content);
+  const std::string fromFile = placesIn(jtqTextSource::file(file), indexes);
+  EXPECT_EQ(placesIn(jtqTextSource::memory(content), indexes), fromFile);
+  return fromFile;
 }
 
 TEST(WordPlacesTest, LinesAndColumnsOfWords) {
@@ -46,10 +55,11 @@ TEST(WordPlacesTest, LinesAndColumnsOfWords) {
 }
 
 TEST(WordPlacesTest, FileThatCannotBeReadGivesNoPlace) {
-  const std::vector<jtqWordPlace> places = findWordPlaces("no such file.txt", {0});
+  const std::vector<jtqWordPlace> places =
+      findWordPlaces(jtqTextSource::file("no such file.txt"), {0});
   ASSERT_EQ(places.size(), 1u);
   EXPECT_FALSE(places[0].found());
-  EXPECT_TRUE(findWordPlaces(nullptr, {0}).size() == 1);
+  EXPECT_EQ(placesIn(jtqTextSource(), {0}), "-");
 }
 
 }  // namespace

@@ -2,33 +2,30 @@
 #define JTQ_TEXT_WORD_STREAM_H_
 
 #include <cstdint>
-#include <fstream>
 #include <string>
-#include <vector>
 
-#include "text/regular_file.h"
+#include "text/text_source.h"
 
-// True for the six bytes that separate words: space, horizontal tab, line
-// feed, vertical tab, form feed and carriage return. Every other byte,
-// NUL and bytes above 127 included, belongs to a word.
-bool isWordSeparator(char c);
+#include "text/word_scan.h"
 
-// A text file read as words: maximal runs of non-separator bytes, in file
-// order. There is no quoting, no escaping and no comment; a word at the very
-// end of the file counts even without a line end after it. Both the script
-// and the mode source are read through one of these.
+// A text read as words: maximal runs of non-separator bytes (see
+// text/word_scan.h), in text order. There is no quoting, no escaping and no
+// comment; a word at the very end of the text counts even without a line
+// end after it. Both the script and the mode source are read through one
+// of these, from a file or from memory alike.
 class jtqWordStream {
  public:
-  // Opens `name` (relative names from the working directory) and starts at
-  // its first word. Returns false, leaving the stream closed, when the name
-  // is null or empty, names something that cannot be read as a file
-  // (missing, unreadable, or not a regular file: a directory, a named pipe,
-  // a device). The opens of one name pair up as a count pass and its read
-  // pass: the second of a pair also returns false when the file's size or
-  // time of change is no longer what the first found.
-  bool open(const char* name);
+  // Opens `source` (a file afresh, relative names from the working
+  // directory) and starts at its first word. Returns false, leaving the
+  // stream closed, when it is a file that cannot be read as one (missing,
+  // unreadable, or not a regular file: a directory, a named pipe, a device)
+  // or no text at all. The opens of one file pair up as a count pass and
+  // its read pass: the second of a pair also returns false when the file's
+  // size or time of change is no longer what the first found (see
+  // jtqTextReader::open).
+  bool open(const jtqTextSource& source);
 
-  bool isOpen() const { return file.is_open(); }
+  bool isOpen() const { return reader.isOpen(); }
 
   // Closes the file; harmless when it is not open.
   void close();
@@ -38,7 +35,7 @@ class jtqWordStream {
   // at the end of the file, so a pass asks this after its last word to tell
   // the two apart. False again after open() or close(). Costs one test of
   // the file's state; nothing on the per-word path.
-  bool failed() const { return file.bad(); }
+  bool failed() const { return reader.failed(); }
 
   // Stores the next word in `word`, replacing what it held, and returns true;
   // at the end of the file, or on a read error, returns false and leaves
@@ -65,13 +62,11 @@ class jtqWordStream {
   // file ends first.
   bool toWordStart();
 
-  std::ifstream file;
-  std::vector<char> buffer;
+  jtqTextReader reader;
+  const char* data = nullptr;  // the piece of the text being read
   std::size_t position = 0;
   std::size_t end = 0;
   std::int64_t stored = 0;
-  std::string stampedName;  // the first open of a pair: its name and file
-  jtqFileStamp stamp;
 };
 
 #endif  // JTQ_TEXT_WORD_STREAM_H_

@@ -30,22 +30,27 @@ Words extracted(const std::string& content) {
   return words;
 }
 
-// Every word of the file at `path` through next(), or nothing when it does
-// not open.
-Words nextWords(const std::string& path) {
+// Every word of `source` through next(), or nothing when it does not open.
+Words nextWordsIn(const jtqTextSource& source) {
   jtqWordStream stream;
   Words words;
-  if (!stream.open(path.c_str())) return words;
+  if (!stream.open(source)) return words;
   for (std::string word; stream.next(word);) words.push_back(word);
   return words;
 }
 
-// The words that skipWords(limit) passes over, or -1 when the file does not
+Words nextWords(const std::string& path) { return nextWordsIn(jtqTextSource::file(path)); }
+
+// The words that skipWords(limit) passes over, or -1 when `source` does not
 // open.
-std::int64_t skippedWords(const std::string& path, std::int64_t limit) {
+std::int64_t skippedWordsIn(const jtqTextSource& source, std::int64_t limit) {
   jtqWordStream stream;
-  if (!stream.open(path.c_str())) return -1;
+  if (!stream.open(source)) return -1;
   return stream.skipWords(limit);
+}
+
+std::int64_t skippedWords(const std::string& path, std::int64_t limit) {
+  return skippedWordsIn(jtqTextSource::file(path), limit);
 }
 
 std::string bytes(std::initializer_list<int> values) {
@@ -97,7 +102,50 @@ TEST(WordStream, SplitsFilesIntoWordsByTheTokenisationRule) {
     const std::string file = dir.write("words.jtq", c.content);
     EXPECT_EQ(nextWords(file), c.words);
     EXPECT_EQ(skippedWords(file, INT64_MAX), static_cast<std::int64_t>(c.words.size()));
+    const jtqTextSource memory = jtqTextSource::memory(c.content);
+    EXPECT_EQ(nextWordsIn(memory), c.words) << "in memory";
+    EXPECT_EQ(skippedWordsIn(memory, INT64_MAX), static_cast<std::int64_t>(c.words.size()))
+        << "in memory";
   }
+}
+
+// The editor's text is read as the file of its bytes would be, on every
+// platform: whatever the C runtime makes of a file read as text (a Ctrl-Z
+// on Windows), a text in memory gives the same words.
+TEST(WordStream, ATextInMemoryGivesTheWordsOfTheFileOfItsBytes) {
+  const std::string texts[] = {
+      "#mode standard day\r\n#cat a #cend\r\n",
+      "before \x1a after",
+      "\x1a",
+      "tail\x1aword",
+  };
+  jtqTempDir dir;
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const std::string file = dir.write("same.jtq", text);
+    const jtqTextSource memory = jtqTextSource::memory(text);
+    EXPECT_EQ(nextWordsIn(memory), nextWords(file));
+    EXPECT_EQ(skippedWordsIn(memory, INT64_MAX), skippedWords(file, INT64_MAX));
+  }
+}
+
+TEST(WordStream, ATextInMemoryIsReadWholeByEveryPass) {
+  const jtqTextSource source = jtqTextSource::memory("one two three");
+  jtqWordStream stream;
+  ASSERT_TRUE(stream.open(source));
+  std::string word;
+  ASSERT_TRUE(stream.next(word));
+  EXPECT_EQ(word, "one");
+  EXPECT_EQ(stream.skipWords(INT64_MAX), 2);
+  EXPECT_FALSE(stream.next(word));
+  EXPECT_EQ(stream.wordsRead(), 1);
+  ASSERT_TRUE(stream.open(source));
+  EXPECT_EQ(stream.wordsRead(), 0);
+  ASSERT_TRUE(stream.next(word));
+  EXPECT_EQ(word, "one");
+  EXPECT_FALSE(stream.failed());
+  EXPECT_TRUE(stream.open(jtqTextSource::memory("")));
+  EXPECT_FALSE(stream.next(word));
 }
 
 TEST(WordStream, KeepsAWordWholeAcrossTheReadBufferBoundary) {
@@ -126,10 +174,10 @@ TEST(WordStream, RefusesNamesThatAreNoReadableFile) {
   jtqTempDir dir;
   fs::create_directory(dir.pathOf("folder.jtq"));
   jtqWordStream stream;
-  EXPECT_FALSE(stream.open(nullptr));
-  EXPECT_FALSE(stream.open(""));
-  EXPECT_FALSE(stream.open(dir.pathOf("missing.jtq").c_str()));
-  EXPECT_FALSE(stream.open(dir.pathOf("folder.jtq").c_str()));
+  EXPECT_FALSE(stream.open(jtqTextSource()));
+  EXPECT_FALSE(stream.open(jtqTextSource::file("")));
+  EXPECT_FALSE(stream.open(jtqTextSource::file(dir.pathOf("missing.jtq"))));
+  EXPECT_FALSE(stream.open(jtqTextSource::file(dir.pathOf("folder.jtq"))));
   EXPECT_FALSE(stream.isOpen());
   std::string word = "kept";
   EXPECT_FALSE(stream.next(word));
@@ -140,14 +188,14 @@ TEST(WordStream, EndOfFileLeavesTheWordUnchangedAndReopeningStartsAgain) {
   jtqTempDir dir;
   const std::string file = dir.write("two.jtq", "one two");
   jtqWordStream stream;
-  ASSERT_TRUE(stream.open(file.c_str()));
+  ASSERT_TRUE(stream.open(jtqTextSource::file(file)));
   std::string word;
   ASSERT_TRUE(stream.next(word));
   ASSERT_TRUE(stream.next(word));
   EXPECT_FALSE(stream.next(word));
   EXPECT_EQ(word, "two");
   EXPECT_EQ(stream.skipWords(1), 0);
-  ASSERT_TRUE(stream.open(file.c_str()));
+  ASSERT_TRUE(stream.open(jtqTextSource::file(file)));
   ASSERT_TRUE(stream.next(word));
   EXPECT_EQ(word, "one");
   stream.close();
@@ -188,6 +236,7 @@ TEST(WordStreamPasses, CountAndReadAgreeWithFormattedExtractionOnLargeFiles) {
     const Words expected = extracted(text);
     EXPECT_EQ(nextWords(file), expected);
     EXPECT_EQ(skippedWords(file, INT64_MAX), static_cast<std::int64_t>(expected.size()));
+    EXPECT_EQ(nextWordsIn(jtqTextSource::memory(text)), expected) << "in memory";
   }
 }
 
@@ -233,13 +282,13 @@ TEST(WordStreamReadError, IsToldApartFromTheEndOfTheFile) {
   const std::string readable = dir.write("two.jtq", "one two");
 
   jtqWordStream stream;
-  ASSERT_TRUE(stream.open(readable.c_str()));
+  ASSERT_TRUE(stream.open(jtqTextSource::file(readable)));
   std::string word;
   while (stream.next(word)) {
   }
   EXPECT_FALSE(stream.failed()) << "the end of a file is no read error";
 
-  ASSERT_TRUE(stream.open(unreadable));
+  ASSERT_TRUE(stream.open(jtqTextSource::file(unreadable)));
   word = "kept";
   EXPECT_FALSE(stream.next(word));
   EXPECT_EQ(word, "kept");
@@ -247,10 +296,10 @@ TEST(WordStreamReadError, IsToldApartFromTheEndOfTheFile) {
   stream.close();
   EXPECT_FALSE(stream.failed());
 
-  ASSERT_TRUE(stream.open(unreadable));
+  ASSERT_TRUE(stream.open(jtqTextSource::file(unreadable)));
   EXPECT_EQ(stream.skipWords(INT64_MAX), 0);
   EXPECT_TRUE(stream.failed());
-  ASSERT_TRUE(stream.open(readable.c_str()));
+  ASSERT_TRUE(stream.open(jtqTextSource::file(readable)));
   EXPECT_FALSE(stream.failed());
   EXPECT_EQ(stream.skipWords(INT64_MAX), 2);
   EXPECT_FALSE(stream.failed());

@@ -1,0 +1,46 @@
+#include "app/mode_source_hint.h"
+
+#include <filesystem>
+#include <ostream>
+#include <system_error>
+
+#include "console/visible_text.h"
+#include "text/text_source.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Opened as the run opens it: only a regular file, and never one that
+// could block (a named pipe) or read without end (a device).
+bool opensForReading(const fs::path& path) {
+  jtqTextReader reader;
+  return reader.open(jtqTextSource::file(path.string()), jtqTextReader::Mode::Binary);
+}
+
+// The folder as the user named it, with a slash at its end, in its visible
+// form (console/visible_text.h), so that a name cannot move the cursor or
+// ring a bell.
+std::string shownFolder(const std::string& folder) {
+  std::string shown = visibleText(folder, jtqCharset::CodePage);
+  const char separator = static_cast<char>(fs::path::preferred_separator);
+  if (shown.empty() || (shown.back() != '/' && shown.back() != separator)) shown += separator;
+  return shown;
+}
+
+}  // namespace
+
+bool noteModeSourceBesideScript(const std::string& scriptFile, const std::string& modeSourceFile,
+                                std::ostream& diagnostics) {
+  if (scriptFile.empty() || opensForReading(modeSourceFile)) return false;
+  const fs::path folder = fs::path(scriptFile).parent_path();
+  if (folder.empty()) return false;  // the script is in the working directory
+  std::error_code error;
+  const fs::path here = fs::current_path(error);
+  if (!error && fs::equivalent(folder, here, error)) return false;
+  if (!fs::is_regular_file(folder / modeSourceFile, error)) return false;
+  diagnostics << "jtq: note: " << modeSourceFile
+              << " is read from the working directory; there is one in "
+              << shownFolder(folder.string()) << std::endl;
+  return true;
+}

@@ -1,0 +1,457 @@
+// The check's findings, for texts: tables of a script and its mode source,
+// or of a mode source alone, each with every finding that the check must
+// give, by code and place, in the order the check gives them. Errors and
+// warnings alike; the texts of the messages are the end-to-end suites'.
+#include "check/check_findings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "check/check_record.h"
+#include "check/finding_table.h"
+#include "check/mode_source_check.h"
+#include "check/script_check.h"
+#include "text/text_source.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unreadable_file.h"
+
+namespace {
+
+// The names that places give the files.
+const char kS[] = "s.jtq";
+const char kM[] = "standard.jtq";
+
+// ---------------------------------------------------------------------------
+// Where the tables meet the check: the one place that knows how a text
+// reaches it. Each text is held in memory, as an editor's unsaved text is,
+// and read through the same passes as a file.
+
+// Checks the script `script` with `modeSource` as its mode source (null:
+// there is no mode source), as "s.jtq" and "standard.jtq".
+jtqCheckReport checkTexts(const std::string& script, const char* modeSource) {
+  const jtqTextSource modeSourceText =
+      modeSource != nullptr ? jtqTextSource::memory(modeSource, kM) : jtqTextSource();
+  return checkScript(jtqTextSource::memory(script, kS), kS, modeSourceText, kM);
+}
+
+// Checks the mode source `modeSource` on its own, as "standard.jtq".
+jtqCheckReport checkModeSourceText(const std::string& modeSource) {
+  return checkModeSource(jtqTextSource::memory(modeSource, kM), kM);
+}
+
+// ---------------------------------------------------------------------------
+// What a row expects, and what the check found, written alike.
+
+struct Expected {
+  const char* file;
+  std::int64_t line;
+  std::int64_t column;
+  const char* code;
+};
+
+std::string shown(const std::string& file, std::int64_t line, std::int64_t column,
+                  const std::string& code) {
+  return file + ":" + std::to_string(line) + ":" + std::to_string(column) + " [" + code + "]";
+}
+
+std::vector<std::string> shown(const std::vector<Expected>& expected) {
+  std::vector<std::string> lines;
+  for (const Expected& e : expected) lines.push_back(shown(e.file, e.line, e.column, e.code));
+  return lines;
+}
+
+std::vector<std::string> shown(const jtqCheckReport& report) {
+  std::vector<std::string> lines;
+  for (const jtqCheckFinding& f : report.findings) {
+    lines.push_back(shown(f.place.file, f.place.line, f.place.column, f.code));
+  }
+  return lines;
+}
+
+// Each finding is of a code in the table, at the level that the table
+// gives it.
+void expectLevelsOfTheTable(const jtqCheckReport& report) {
+  for (const jtqCheckFinding& f : report.findings) {
+    const jtqFindingRow* row = findingRowOfCode(f.code);
+    ASSERT_NE(row, nullptr) << f.code;
+    EXPECT_EQ(f.severity == jtqSeverity::Error, row->level == jtqFindingLevel::Error) << f.code;
+  }
+}
+
+bool hasError(const jtqCheckReport& report) {
+  for (const jtqCheckFinding& f : report.findings) {
+    if (f.severity == jtqSeverity::Error) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// The scripts
+
+const char kStandard[] =
+    "#modedef day\ncat align\n"
+    "#modedef solo\nalign\n"
+    "#modedef late\ncat cat align\n";
+const std::string kHeader = "#mode standard day\n";
+const std::string kHeaderCategory = "#cat Daily Plan 08:00 08:05 waiting #cend";
+
+// A script of mode "day": its header category, then an alignment of
+// `entries`, one a line, each "  #cat ENTRY #cend", then `after`.
+std::string day(const std::string& header, const std::vector<std::string>& entries = {},
+                const std::string& after = "") {
+  std::string words = kHeader + header + "\n#align plan\n";
+  for (const std::string& entry : entries) words += "  #cat " + entry + " #cend\n";
+  return words + "#aend\n" + after;
+}
+
+const std::string kDay = day(kHeaderCategory, {"08:01 Breakfast", "08:03 Walk"});
+
+// `text` with its first `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// `text` with every "\n" made "\r\n".
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+struct ScriptCase {
+  const char* label;
+  std::string script;
+  const char* modeSource;  // null: none
+  std::vector<Expected> findings;
+};
+
+const std::vector<ScriptCase>& scriptCases() {
+  static const std::vector<ScriptCase> cases = {
+      // Scripts that load and play as meant.
+      {"the day", kDay, kStandard, {}},
+      {"an entry in an hour of 75 minutes is shown",
+       day("#cat Daily Plan 08:75 08:80 waiting #cend", {"08:77 Late"}), kStandard, {}},
+
+      // The header and the mode.
+      {"an empty script", "", kStandard, {{kS, 1, 1, "short-header"}}},
+      {"a header of two words", "#mode standard\n", kStandard, {{kS, 1, 7, "short-header"}}},
+      {"no header: its words are taken for one", replaced(kDay, kHeader, ""), kStandard,
+       {{kS, 1, 1, "missing-header"}}},
+      {"a link that only begins with standard", replaced(kDay, "standard", "standardx"),
+       kStandard, {{kS, 1, 7, "unknown-link"}}},
+      {"no mode source", kDay, nullptr, {{kS, 1, 7, "no-mode-source"}}},
+      {"a mode that is not defined", replaced(kDay, " day", " night"), kStandard,
+       {{kS, 1, 16, "unknown-mode"}}},
+      {"a link and a mode name, each one edit away",
+       replaced(kDay, "standard day", "standrd dya"), kStandard,
+       {{kS, 1, 7, "unknown-link"}, {kS, 1, 15, "unknown-mode"}}},
+      {"a kind word that is none, CR LF line ends in the mode source", kDay,
+       "#modedef day\r\ncat\r\n\tAlign\r\n", {{kM, 3, 2, "bad-kind-word"}}},
+
+      // The groupings, as the run notices them.
+      {"no grouping after the header", kHeader, kStandard, {{kS, 1, 16, "missing-grouping"}}},
+      {"no alignment after the header category", kHeader + kHeaderCategory, kStandard,
+       {{kS, 2, 37, "missing-grouping"}}},
+      {"a first grouping that is no category", kHeader + "#align plan #aend\n", kStandard,
+       {{kS, 2, 1, "expected-cat"}}},
+      {"a stray word where an entry begins, after a tab",
+       replaced(day(kHeaderCategory, {"08:01 Breakfast"}), "  #cat", "\tstray #cat"),
+       kStandard, {{kS, 4, 2, "expected-cat"}}},
+      {"a second grouping that is no alignment",
+       kHeader + "#cat T S 08:00 08:05 x #cend\n#cat 08:01 y #cend\n", kStandard,
+       {{kS, 3, 1, "expected-align"}}},
+      {"a category with no #cend, its last word without a line end",
+       kHeader + "#cat Daily Plan 08:00 08:05 waiting", kStandard,
+       {{kS, 2, 1, "unclosed-category"}}},
+      {"an alignment with no #aend that is not the last grouping",
+       "#mode standard more\n#cat T S 08:00 08:05 x #cend\n#align plan #cat 08:01 w #cend\n"
+       "#cat last #cend\n",
+       "#modedef more\ncat align cat\n", {{kS, 3, 1, "unclosed-alignment"}}},
+      {"an alignment whose entries run past the script's end",
+       kHeader + "#cat T S 08:00 08:05 x #cend\n#align plan #cat a #cat b #aend x #cend\n",
+       kStandard, {{kS, 3, 1, "entries-past-end"}}},
+
+      // The groupings, where the mistake was made.
+      {"an alignment with no #aend", replaced(kDay, "#aend\n", ""), kStandard,
+       {{kS, 5, 24, "missing-aend"}}},
+      {"an entry with no #cend before #aend",
+       replaced(day(kHeaderCategory, {"08:01 Breakfast"}), " #cend\n#aend", "\n#aend"),
+       kStandard, {{kS, 4, 23, "missing-cend"}}},
+      {"a header category without its #cend",
+       day("#cat Daily Plan 08:00 08:05 waiting", {"08:01 Walk"}), kStandard,
+       {{kS, 2, 36, "missing-cend"}}},
+      {"a #cend glued to the word before it",
+       replaced(day(kHeaderCategory, {"08:01 Walk#cend", "08:03 Run"}), "Walk#cend #cend",
+                "Walk#cend"),
+       kStandard, {{kS, 4, 14, "glued-keyword"}}},
+      {"a #cat glued to the mode's name", replaced(kDay, " day\n", " day"), kStandard,
+       {{kS, 1, 16, "glued-keyword"}}},
+      {"the link glued to the header's keyword",
+       replaced(kDay, "#mode standard", "#modestandard"), kStandard,
+       {{kS, 1, 1, "glued-keyword"}}},
+      {"a category's #cat in another case",
+       day("#Cat Daily Plan 08:00 08:05 waiting #cend"), kStandard,
+       {{kS, 2, 1, "keyword-case"}}},
+      {"an entry's #cend in capitals",
+       replaced(day(kHeaderCategory, {"08:01 Walk"}), "Walk #cend", "Walk #CEND"), kStandard,
+       {{kS, 4, 19, "keyword-case"}}},
+      {"an #align one edit away",
+       replaced(day(kHeaderCategory, {"08:01 Walk"}), "#align", "#alig"), kStandard,
+       {{kS, 3, 1, "misspelled-keyword"}}},
+      {"an #aend one edit away",
+       replaced(day(kHeaderCategory, {"08:01 Walk"}), "#aend", "#aedn"), kStandard,
+       {{kS, 5, 1, "misspelled-keyword"}}},
+      {"three independent mistakes in one run",
+       kHeader + "#cat Daily Plan 08:00 08:05 waiting\n#align plan\n"
+                 "  #cat 08:01 Walk#cend\n  #cat 08:02 a\n  #cat 08:03 Run #cend\n#aend\n",
+       kStandard,
+       {{kS, 2, 36, "missing-cend"}, {kS, 4, 14, "glued-keyword"}, {kS, 5, 15, "missing-cend"}}},
+      {"a refusal after a repair, then warnings",
+       day("#cat Daily Plan 07:60 08:05 waiting", {"08:01 Walk", "08:01 Run"}), kStandard,
+       {{kS, 2, 23, "endless-clock"},
+        {kS, 2, 36, "missing-cend"},
+        {kS, 4, 8, "unseen-entry"},
+        {kS, 5, 8, "unseen-entry"}}},
+
+      // Scripts that load but play otherwise than meant.
+      {"a start time that holds no time",
+       day("#cat Daily Plan 8:00 08:05 waiting #cend", {"08:01 Breakfast"}), kStandard,
+       {{kS, 2, 17, "no-time"}}},
+      {"an end time that holds no time", day("#cat Daily Plan 08:00 8 waiting #cend"),
+       kStandard, {{kS, 2, 23, "no-time"}}},
+      {"an end that the clock never reaches",
+       day("#cat Daily Plan 08:00 07:59 waiting #cend", {"08:01 Breakfast"}), kStandard,
+       {{kS, 2, 23, "endless-clock"}}},
+      {"a start time that is not all digits", day("#cat Daily Plan 07:5A 08:05 waiting #cend"),
+       kStandard, {{kS, 2, 17, "odd-time"}, {kS, 2, 23, "endless-clock"}}},
+      {"an entry time that is not all digits, shown where playback reads it",
+       day("#cat Daily Plan 07:57 08:05 waiting #cend", {"07:4C Late"}), kStandard,
+       {{kS, 4, 8, "odd-time"}}},
+      {"no clock when the start equals the end",
+       day("#cat Daily Plan 08:00 08:00 waiting #cend", {"08:00 Now", "08:01 Later"}),
+       kStandard, {{kS, 2, 23, "no-minute"}}},
+      {"entries never shown: the end minute, an hour past the end, a minute of 60, a short "
+       "time",
+       day(kHeaderCategory, {"08:05 Late", "09:01 Later", "08:60 Odd", "8:01 Short", "08:04 Last"}),
+       kStandard,
+       {{kS, 4, 8, "unseen-entry"},
+        {kS, 5, 8, "unseen-entry"},
+        {kS, 6, 8, "unseen-entry"},
+        {kS, 7, 8, "unseen-entry"}}},
+      {"an entry with no time and no text that the clock reaches",
+       day("#cat Daily Plan #c:nd #c:ne waiting #cend", {""}), kStandard,
+       {{kS, 2, 17, "odd-time"}, {kS, 2, 23, "odd-time"}, {kS, 4, 3, "empty-entry"}}},
+      {"an entry with no text", day(kHeaderCategory, {"08:01"}), kStandard,
+       {{kS, 4, 3, "no-entry-text"}}},
+      {"a header category with no opening text",
+       day("#cat Daily Plan 08:00 08:05 #cend", {"08:01 Walk"}), kStandard,
+       {{kS, 2, 1, "no-opening-text"}}},
+      {"an entry text of several words", day(kHeaderCategory, {"08:01 Walk the dog"}),
+       kStandard, {{kS, 4, 19, "multi-word-text"}}},
+      {"an #aend typed for an entry's #cend",
+       replaced(day(kHeaderCategory, {"08:01 Walk", "08:03 Run"}), "Walk #cend", "Walk #aend"),
+       kStandard, {{kS, 4, 19, "aend-for-cend"}}},
+      {"three entries at the same minute: the first two are never seen",
+       day(kHeaderCategory, {"08:01 Walk", "08:01 Run", "08:01 Jog", "08:03 Rest"}), kStandard,
+       {{kS, 4, 14, "hidden-entry"}, {kS, 5, 14, "hidden-entry"}}},
+      {"a text wider than the blanks before each entry",
+       day(kHeaderCategory, {"08:01 " + std::string(39, 'w'), "08:02 short",
+                             "08:03 " + std::string(38, 'x'), "08:04 y"}),
+       kStandard, {{kS, 4, 14, "wide-text"}}},
+      {"words after the last grouping, CR LF line ends",
+       crlf(day(kHeaderCategory, {"08:01 Breakfast"}, "more words\n")), kStandard,
+       {{kS, 6, 1, "ignored-words"}}},
+      {"one word after the last grouping, without a line end", kDay + "more", kStandard,
+       {{kS, 7, 1, "ignored-words"}}},
+      {"a header category without its times", day("#cat Daily #cend"), kStandard,
+       {{kS, 2, 1, "header-items"}}},
+      {"a first grouping that is an alignment",
+       "#mode standard solo\n#align plan #cat 08:01 a #cend #aend\n", kStandard,
+       {{kS, 2, 1, "no-header-category"}}},
+      {"a second grouping that is a category",
+       "#mode standard late\n#cat Daily Plan 08:00 08:05 waiting #cend\n#cat more #cend\n"
+       "#align plan #cat 08:01 a #cend #cat 08:02 b #cend #aend\n",
+       kStandard, {{kS, 3, 1, "no-schedule"}}},
+  };
+  return cases;
+}
+
+TEST(CheckFindingsTest, EachScriptGivesItsFindingsAtTheirPlaces) {
+  for (const ScriptCase& c : scriptCases()) {
+    SCOPED_TRACE(c.label);
+    const jtqCheckReport report = checkTexts(c.script, c.modeSource);
+    EXPECT_EQ(shown(report), shown(c.findings));
+    expectLevelsOfTheTable(report);
+    // A run refuses exactly the scripts that get an error.
+    EXPECT_EQ(report.refused, hasError(report));
+  }
+}
+
+TEST(CheckFindingsTest, TheCheckStopsAfterTheMostErrors) {
+  // Each entry's "#cend" glued to its text: one certain repair after
+  // another, more of them than the check gives.
+  std::vector<std::string> entries;
+  for (int i = 0; i < kMaxCheckErrors + 5; ++i) {
+    entries.push_back("08:01 a" + std::to_string(i) + "#cend");
+  }
+  std::string script = day(kHeaderCategory, entries);
+  for (std::size_t at; (at = script.find("#cend #cend")) != std::string::npos;) {
+    script.replace(at, 11, "#cend");
+  }
+  const jtqCheckReport report = checkTexts(script, kStandard);
+  ASSERT_EQ(report.findings.size(), static_cast<std::size_t>(kMaxCheckErrors));
+  EXPECT_EQ(shown(report).back(), shown(kS, kMaxCheckErrors + 3, 14, "glued-keyword"));
+}
+
+// ---------------------------------------------------------------------------
+// The mode source on its own
+
+struct ModeSourceCase {
+  const char* label;
+  std::string modeSource;
+  std::vector<Expected> findings;
+};
+
+const std::vector<ModeSourceCase>& modeSourceCases() {
+  static const std::vector<ModeSourceCase> cases = {
+      {"the shipped kinds", kStandard, {}},
+      {"an empty mode source", "", {}},
+      {"a mode defined twice, one without kinds, a word that is no kind",
+       "#modedef day\ncat align\n#modedef day\ncat\n#modedef empty\n#modedef odd cat Align\n",
+       {{kM, 3, 10, "mode-defined-twice"}, {kM, 5, 10, "empty-mode"}, {kM, 6, 18, "not-a-kind"}}},
+      {"a mode defined twice alike", "#modedef day cat align\n#modedef day cat align\n",
+       {{kM, 2, 10, "mode-defined-twice"}}},
+  };
+  return cases;
+}
+
+TEST(CheckFindingsTest, EachModeSourceGivesItsFindingsAtTheirPlaces) {
+  for (const ModeSourceCase& c : modeSourceCases()) {
+    SCOPED_TRACE(c.label);
+    const jtqCheckReport report = checkModeSourceText(c.modeSource);
+    EXPECT_EQ(shown(report), shown(c.findings));
+    expectLevelsOfTheTable(report);
+    EXPECT_FALSE(report.refused);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Files that cannot be read as texts: the one table that is about files.
+
+struct FileCase {
+  const char* label;
+  bool modeSourceAlone;  // checked as a mode source on its own
+  // "missing", "directory", "unreadable", "fifo" (a named pipe), or
+  // "script": a script that plays, whose mode source is a named pipe.
+  const char* made;
+  const char* code;
+  std::int64_t column = 1;  // of the finding, on line 1
+};
+
+// Makes `path` a named pipe; false where there are none.
+bool makeNamedPipe(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return false;
+#else
+  return mkfifo(path.c_str(), 0600) == 0;
+#endif
+}
+
+const FileCase kFileCases[] = {
+    {"a script that does not exist", false, "missing", "no-such-file"},
+    {"a script that is a directory", false, "directory", "directory"},
+    {"a script that fails its read", false, "unreadable", "unreadable-file"},
+    {"a mode source that does not exist", true, "missing", "no-such-file"},
+    {"a mode source that is a directory", true, "directory", "directory"},
+    {"a mode source that fails its read", true, "unreadable", "unreadable-file"},
+    {"a script that is a named pipe", false, "fifo", "not-a-file"},
+    {"a mode source that is a named pipe", true, "fifo", "not-a-file"},
+    {"a script whose mode source is a named pipe", false, "script", "mode-source-not-a-file",
+     7},
+};
+
+TEST(CheckFindingsTest, FilesThatCannotBeReadAreFindingsOfTheWholeFile) {
+  for (const FileCase& c : kFileCases) {
+    SCOPED_TRACE(c.label);
+    const jtqTempDir dir;
+    const char* const name = c.modeSourceAlone ? kM : kS;
+    std::string path = dir.pathOf(name);
+    if (std::string(c.made) == "directory") {
+      std::filesystem::create_directory(path);
+    } else if (std::string(c.made) == "unreadable") {
+      if (unreadableFile() == nullptr) continue;  // no such file here
+      path = unreadableFile();
+    } else if (std::string(c.made) == "fifo") {
+      if (!makeNamedPipe(path)) continue;  // no named pipes here
+    }
+    std::string modeSourcePath = dir.pathOf(kM + std::string(".kinds"));
+    if (std::string(c.made) == "script") {
+      path = dir.write(name, kDay);
+      if (!makeNamedPipe(modeSourcePath)) continue;
+    } else {
+      dir.write(kM + std::string(".kinds"), kStandard);
+    }
+    const jtqCheckReport report = c.modeSourceAlone
+                                      ? checkModeSource(jtqTextSource::file(path), name)
+                                      : checkScript(jtqTextSource::file(path), name,
+                                                    jtqTextSource::file(modeSourcePath), kM);
+    EXPECT_EQ(shown(report), std::vector<std::string>{shown(name, 1, c.column, c.code)});
+    expectLevelsOfTheTable(report);
+    EXPECT_TRUE(report.refused);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Every code of the table is given by some row above.
+
+// The codes that no row gives, each for its reason.
+const char* const kCodesNoRowGives[] = {
+    // A file that changes between the two passes over it: end to end only,
+    // since the rows' files hold still.
+    "changed-script",
+    "changed-mode-source",
+    // Defences: the mode source's passes never make a kind of neither
+    // sort, and the load reports every refusal.
+    "corrupt-kind",
+    "no-report",
+};
+
+TEST(CheckFindingsTest, EveryCodeOfTheTableIsGivenByARow) {
+  std::set<std::string> given;
+  for (const ScriptCase& c : scriptCases()) {
+    for (const Expected& e : c.findings) given.insert(e.code);
+  }
+  for (const ModeSourceCase& c : modeSourceCases()) {
+    for (const Expected& e : c.findings) given.insert(e.code);
+  }
+  for (const FileCase& c : kFileCases) given.insert(c.code);
+
+  std::set<std::string> exempt;
+  for (const char* code : kCodesNoRowGives) {
+    EXPECT_NE(findingRowOfCode(code), nullptr) << code << " is no code of the table";
+    EXPECT_EQ(given.count(code), 0u) << code << " is given by a row: take it off the list";
+    exempt.insert(code);
+  }
+  for (std::size_t i = 0; i < kFindingTableSize; ++i) {
+    const jtqFindingRow& row = kFindingTable[i];
+    if (row.level == jtqFindingLevel::Note || exempt.count(row.code) > 0) continue;
+    EXPECT_EQ(given.count(row.code), 1u) << "no row gives " << row.code;
+  }
+}
+
+}  // namespace

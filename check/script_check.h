@@ -1,0 +1,22 @@
+#ifndef JTQ_CHECK_SCRIPT_CHECK_H_
+#define JTQ_CHECK_SCRIPT_CHECK_H_
+
+#include <string>
+
+#include "check/check_findings.h"
+#include "text/text_source.h"
+
+// Checks the script `script` with `modeSource` as its mode source, as a
+// run would load them (a run reads the file "standard.jtq" of its working
+// directory), naming them in places as `scriptName` and `modeSourceName`.
+// Either may be a file or a text in memory; a file is read afresh by each
+// pass, as a run reads it. Writes nothing and makes no file: the run's
+// report lines are kept in the report. A refused script gets its first
+// error from the run's own load, then, as far as a certain repair leads,
+// the errors after it; a script that loads, or whose repairs let it load,
+// gets a warning for each thing that would play otherwise than surely
+// meant.
+jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scriptName,
+                           const jtqTextSource& modeSource, const std::string& modeSourceName);
+
+#endif  // JTQ_CHECK_SCRIPT_CHECK_H_

@@ -1,0 +1,129 @@
+// The server answers about each version of a document from what it made
+// once for that version: its check, and the story of its playback.
+#include "lsp/language_server.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "lsp/file_uri.h"
+#include "lsp/json_rpc.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+const char kStandard[] = "#modedef day cat align\n";
+const char kScript[] =
+    "#mode standard day\n"
+    "#cat Daily Plan 08:00 08:05 waiting #cend\n"
+    "#align plan\n"
+    "  #cat 08:01 Breakfast #cend\n"
+    "  #cat 08:03 Walk #cend\n"
+    "#aend\n";
+
+json hoverAt(int id, const std::string& uri, int line, int character) {
+  return {{"jsonrpc", "2.0"},
+          {"id", id},
+          {"method", "textDocument/hover"},
+          {"params",
+           {{"textDocument", {{"uri", uri}}},
+            {"position", {{"line", line}, {"character", character}}}}}};
+}
+
+json notification(const std::string& method, const json& params) {
+  return {{"jsonrpc", "2.0"}, {"method", method}, {"params", params}};
+}
+
+// Input in parts: each part is read whole, and between two parts `between`
+// runs, with no message at hand.
+class PartedInput : public std::streambuf {
+ public:
+  PartedInput(std::vector<std::string> parts, std::function<void()> between)
+      : parts(std::move(parts)), between(std::move(between)) {}
+
+ protected:
+  int_type underflow() override {
+    if (next == parts.size()) return traits_type::eof();
+    if (next > 0) between();
+    std::string& part = parts[next++];
+    setg(&part[0], &part[0], &part[0] + part.size());
+    return traits_type::to_int_type(part[0]);
+  }
+
+ private:
+  std::vector<std::string> parts;
+  std::function<void()> between;
+  std::size_t next = 0;
+};
+
+std::string framed(const std::vector<json>& messages) {
+  std::ostringstream out;
+  for (const json& message : messages) writeFrame(out, message);
+  return out.str();
+}
+
+std::string hoverText(const json& answer) {
+  const json& result = answer.at("result");
+  return result.is_null() ? std::string() : result["contents"]["value"].get<std::string>();
+}
+
+TEST(LanguageServerTest, AnswersEachVersionFromItsOwnModel) {
+  jtqTempDir dir;
+  const std::string standard = dir.write("standard.jtq", kStandard);
+  const std::string uri = fileUriOfPath(dir.write("s.jtq", kScript));
+  std::string later = kScript;
+  later.replace(later.find("08:03"), 5, "08:04");
+
+  const std::string first = framed({
+      {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", json::object()}}}},
+      notification("initialized", json::object()),
+      notification("textDocument/didOpen",
+                   {{"textDocument",
+                     {{"uri", uri}, {"languageId", "jtq"}, {"version", 1}, {"text", kScript}}}}),
+      hoverAt(2, uri, 3, 10),
+  });
+  const std::string second = framed({
+      hoverAt(3, uri, 3, 10),
+      hoverAt(4, uri, 0, 16),
+      notification("textDocument/didChange",
+                   {{"textDocument", {{"uri", uri}, {"version", 2}}},
+                    {"contentChanges", json::array({{{"text", later}}})}}),
+      hoverAt(5, uri, 3, 10),
+      {{"jsonrpc", "2.0"}, {"id", 6}, {"method", "shutdown"}},
+      notification("exit", json::object()),
+  });
+  // Between the two parts the mode source goes away, without a word to the
+  // server.
+  PartedInput parted({first, second}, [&standard] { std::filesystem::remove(standard); });
+  std::istream input(&parted);
+  std::ostringstream output;
+  EXPECT_EQ(runLanguageServer(input, output), 0);
+
+  std::istringstream replies(output.str());
+  std::map<int, json> answers;
+  for (std::string body; readFrame(replies, body) == jtqFrameRead::Message;) {
+    const json reply = json::parse(body);
+    if (reply.contains("id") && reply["id"].is_number_integer()) answers[reply["id"].get<int>()] = reply;
+  }
+  ASSERT_EQ(answers.size(), 6u);
+  const std::string breakfast = "entry \"Breakfast\": shown at 08:01, replaced at 08:03 by \"Walk\"";
+  EXPECT_EQ(hoverText(answers.at(2)), breakfast);
+  // The first version's answers are those of the mode source it was
+  // checked with, the one on disk when it was checked.
+  EXPECT_EQ(hoverText(answers.at(3)), breakfast);
+  EXPECT_EQ(hoverText(answers.at(4)), "mode \"day\": cat align: a category, then an alignment");
+  // The second version is checked anew, and its run is refused.
+  EXPECT_EQ(hoverText(answers.at(5)), "a run refuses this script, so nothing of it is played");
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#ifndef JTQ_PLAYBACK_PLAYBACK_FORECAST_H_
+#define JTQ_PLAYBACK_PLAYBACK_FORECAST_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "playback/schedule_time.h"
+
+class jtqScript;
+class jtqMode;
+
+// What playSchedule will do with a loaded script, foreseen without drawing
+// or waiting: whether its clock runs, where it stops, and which entry texts
+// it writes at row 2, column 7 at which minute. It is made with playback's
+// own rules (the header's times as playSchedule parses them, advanceClock,
+// and jtqScheduleEntries::shows for every minute), so playback shows
+// exactly what it says.
+struct jtqPlaybackForecast {
+  // Both header times hold a time; without them no clock runs.
+  bool timesKnown = false;
+  jtqTime start;
+  jtqTime end;
+  // The clock reaches `end` and playback returns; false for a clock that
+  // runs until the program is stopped.
+  bool ends = false;
+
+  // One entry written at row 2, column 7: the entry's index in the
+  // schedule, the clock value it is written at, and how many minutes after
+  // the start that is.
+  struct Showing {
+    std::size_t entry;
+    std::int32_t hour;
+    std::int32_t minute;
+    std::int64_t step;
+  };
+  // Every entry written, in the order of writing: by minute, and in entry
+  // order within a minute. Each entry is written at most once, since the
+  // clock never shows a value twice.
+  std::vector<Showing> shown;
+  // For each entry that a minute tests, its index in `shown`, or -1 when it
+  // is never written.
+  std::vector<std::int64_t> shownAs;
+
+  // Whether the clock runs at least one minute.
+  bool clockRuns() const { return timesKnown && !(start.hour == end.hour && start.minute == end.minute); }
+  // "the clock runs from 08:00 until 08:05", or "... from 08:00 without end".
+  std::string span() const;
+};
+
+// Foresees the playback of a loaded `script` under `mode`. Reads the
+// header category and the schedule as playSchedule does, but queries
+// nothing and writes nothing. The clock is followed minute by minute
+// until it stops, or, when it never does, until it has passed every
+// entry's time; its values are bounded by what two characters of a time
+// text can say, so that is at most some 170 000 minutes, each costing a
+// look-up among the entries' times.
+jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mode);
+
+#endif  // JTQ_PLAYBACK_PLAYBACK_FORECAST_H_

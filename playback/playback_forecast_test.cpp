@@ -1,0 +1,235 @@
+// The forecast of a playback against the playback itself: on a captured
+// console with a fake clock, playSchedule must draw, minute by minute,
+// exactly the clock and the entry texts that forecastPlayback foretold.
+#include "playback/playback_forecast.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "mode/mode.h"
+#include "playback/playback.h"
+#include "playback/playback_clock.h"
+#include "script/script.h"
+#include "tests/support/captured_console.h"
+
+namespace {
+
+// A day with the given header times and entries (each "time text").
+std::string day(const std::string& start, const std::string& end,
+                const std::vector<std::string>& entries) {
+  std::string words = "#mode standard day #cat Daily Plan " + start + " " + end +
+                      " waiting #cend #align plan";
+  for (const std::string& entry : entries) words += " #cat " + entry + " #cend";
+  return words + " #aend";
+}
+
+// Loads `words` as a script of a category and an alignment, through the
+// real header read and grouping build.
+void loadScript(jtqScript& script, jtqMode& mode, const std::string& words) {
+  std::istringstream in(words);
+  for (std::string word; in >> word;) script.tokens.push_back(word);
+  script.tokenCount = static_cast<std::int32_t>(script.tokens.size());
+  ASSERT_EQ(script.readHeader(mode), 0);
+  mode.kinds = {Category, Alignment};
+  mode.kindCount = 2;
+  ASSERT_EQ(script.buildGroupings(mode), 0);
+}
+
+// A captured console that notes every text written at row 2, column 7 (the
+// blanks that wipe the area left out) with the minute it was written in,
+// counted by the waits before it; it stops a playback with an exception
+// after `minutesAllowed` waits.
+class WritingConsole : public jtqCapturedConsole {
+ public:
+  struct Writing {
+    std::size_t minute;
+    std::string text;
+  };
+
+  void moveCursor(int row, int column) override {
+    endWriting();
+    if (row == 2 && column == 7) writingFrom = output().size();
+    jtqCapturedConsole::moveCursor(row, column);
+  }
+  void flush() override {
+    endWriting();
+    jtqCapturedConsole::flush();
+    ++waits;
+  }
+  int readClock() override {
+    if (waits > minutesAllowed) throw std::runtime_error("playback stopped by the test");
+    return jtqCapturedConsole::readClock();
+  }
+  void endWriting() {
+    if (!writingFrom) return;
+    const std::string text = output().substr(*writingFrom);
+    writingFrom.reset();
+    if (text.find_first_not_of(' ') != std::string::npos) writings.push_back({waits, text});
+  }
+
+  std::vector<Writing> writings;
+  std::size_t minutesAllowed = 0;
+
+ private:
+  std::optional<std::size_t> writingFrom;
+  std::size_t waits = 0;
+};
+
+TEST(PlaybackForecastTest, PlaybackDrawsMinuteByMinuteWhatTheForecastSays) {
+  struct Case {
+    const char* what;
+    std::string script;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"the daily plan", day("08:00", "08:05", {"08:01 Breakfast", "08:03 Walk"}), true},
+      {"entries of one minute, before the start, at the end, another separator",
+       day("08:00", "08:04", {"08:02 Tea", "08:02 Toast", "07:59 Early", "08:04 Late", "08h03 Sep"}),
+       true},
+      {"the hour never wraps", day("23:58", "24:02", {"23:59 A", "24:00 B", "24:01 C", "00:00 D"}),
+       true},
+      {"a start past 59 never wraps", day("08:75", "08:78", {"08:76 X", "09:00 Y", "08:77 Z"}), true},
+      {"start equal to end", day("08:00", "08:00", {"08:00 A"}), true},
+      {"times too short", day("08:00", "08:03", {"8:01 A", "08:0 B", "08:02 C"}), true},
+      {"a clock without end", day("08:00", "07:00", {"08:01 A", "08:40 B", "07:30 C"}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    jtqScript script;
+    jtqMode mode;
+    ASSERT_NO_FATAL_FAILURE(loadScript(script, mode, c.script));
+    const jtqPlaybackForecast forecast = forecastPlayback(script, mode);
+    EXPECT_EQ(forecast.ends, c.ends);
+
+    WritingConsole console;
+    console.minutesAllowed = 60;
+    jtqScheduleHeader header;
+    bool stopped = false;
+    try {
+      playSchedule(script, mode, header);
+    } catch (const std::runtime_error&) {
+      stopped = true;
+    }
+    console.endWriting();
+    EXPECT_EQ(stopped, !c.ends);
+
+    // The clock of each minute drawn.
+    const std::vector<jtqCapturedConsole::Screen>& frames = console.frames();
+    std::int32_t hour = forecast.start.hour;
+    std::int32_t minute = forecast.start.minute;
+    for (std::size_t k = 0; k < frames.size(); ++k) {
+      EXPECT_EQ(cellsOf(frames[k], 2, 1, 5), clockText(hour, minute)) << "minute " << k;
+      advanceClock(hour, minute);
+    }
+    if (c.ends) {
+      EXPECT_EQ(clockText(hour, minute), clockText(forecast.end.hour, forecast.end.minute));
+    }
+
+    // The opening text, then each entry's text in the minute foretold.
+    std::vector<std::string> expected{"waiting"};
+    std::vector<std::size_t> minutes{0};
+    for (const jtqPlaybackForecast::Showing& showing : forecast.shown) {
+      if (static_cast<std::size_t>(showing.step) >= frames.size()) break;
+      expected.push_back(script.alignments[0].categories[showing.entry].items[2]);
+      minutes.push_back(static_cast<std::size_t>(showing.step));
+    }
+    std::vector<std::string> written;
+    std::vector<std::size_t> writtenAt;
+    for (const WritingConsole::Writing& writing : console.writings) {
+      written.push_back(writing.text);
+      writtenAt.push_back(writing.minute);
+    }
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(writtenAt, minutes);
+    // Each entry is foretold as written or not, and where.
+    for (std::size_t i = 0; i < forecast.shownAs.size(); ++i) {
+      const std::int64_t k = forecast.shownAs[i];
+      if (k >= 0) {
+        EXPECT_EQ(forecast.shown[static_cast<std::size_t>(k)].entry, i);
+      }
+    }
+  }
+}
+
+// Where an entry at hour:minute is foretold, for a clock from `start` that
+// never ends.
+TEST(PlaybackForecastTest, FindsTheMinuteOfEachEntry) {
+  struct Case {
+    const char* what;
+    const char* start;
+    const char* entry;
+    std::optional<std::int64_t> step;
+  };
+  const Case cases[] = {
+      {"the start itself", "08:00", "08:00", 0},
+      {"later in the start's hour", "08:00", "08:59", 59},
+      {"the next hour wraps at 60", "08:58", "09:00", 2},
+      {"hours later", "08:30", "10:15", 30 + 60 + 15},
+      {"before the start", "08:30", "08:29", std::nullopt},
+      {"an earlier hour", "08:30", "07:45", std::nullopt},
+      {"a minute the clock never shows", "08:30", "09:60", std::nullopt},
+      {"a start past 59 never wraps", "08:75", "08:80", 5},
+      {"nor reaches the next hour", "08:75", "09:00", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    jtqScript script;
+    jtqMode mode;
+    ASSERT_NO_FATAL_FAILURE(
+        loadScript(script, mode, day(c.start, "00:00", {std::string(c.entry) + " A"})));
+    const jtqPlaybackForecast forecast = forecastPlayback(script, mode);
+    EXPECT_FALSE(forecast.ends) << c.what;
+    ASSERT_EQ(forecast.shownAs.size(), 1u) << c.what;
+    if (c.step) {
+      ASSERT_EQ(forecast.shown.size(), 1u) << c.what;
+      EXPECT_EQ(forecast.shown[0].step, *c.step) << c.what;
+      EXPECT_EQ(clockText(forecast.shown[0].hour, forecast.shown[0].minute),
+                std::string(c.entry)) << c.what;
+    } else {
+      EXPECT_EQ(forecast.shownAs[0], -1) << c.what;
+      EXPECT_TRUE(forecast.shown.empty()) << c.what;
+    }
+  }
+}
+
+TEST(PlaybackForecastTest, SaysWhereTheClockRunsAndStops) {
+  struct Case {
+    const char* what;
+    const char* start;
+    const char* end;
+    bool timesKnown, runs, ends;
+    const char* span;
+    std::vector<std::string> entries;
+    std::vector<std::int64_t> shownAs;
+  };
+  const Case cases[] = {
+      {"up to its end", "08:00", "08:05", true, true, true, "the clock runs from 08:00 until 08:05",
+       {"08:04 A", "08:05 B"}, {0, -1}},
+      {"an end before the start", "08:00", "07:00", true, true, false,
+       "the clock runs from 08:00 without end", {"30:00 A"}, {0}},
+      {"an end minute the clock skips", "08:00", "09:60", true, true, false,
+       "the clock runs from 08:00 without end", {"10:00 A"}, {0}},
+      {"start equal to end", "08:00", "08:00", true, false, true,
+       "the clock runs from 08:00 until 08:00", {"08:00 A"}, {-1}},
+      {"a start without time", "8:00", "08:05", false, false, false, nullptr, {"08:01 A"}, {-1}},
+  };
+  for (const Case& c : cases) {
+    jtqScript script;
+    jtqMode mode;
+    ASSERT_NO_FATAL_FAILURE(loadScript(script, mode, day(c.start, c.end, c.entries)));
+    const jtqPlaybackForecast forecast = forecastPlayback(script, mode);
+    EXPECT_EQ(forecast.timesKnown, c.timesKnown) << c.what;
+    EXPECT_EQ(forecast.clockRuns(), c.runs) << c.what;
+    EXPECT_EQ(forecast.ends, c.ends) << c.what;
+    if (c.span != nullptr) {
+      EXPECT_EQ(forecast.span(), c.span) << c.what;
+    }
+    EXPECT_EQ(forecast.shownAs, c.shownAs) << c.what;
+  }
+}
+
+}  // namespace
