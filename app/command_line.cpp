@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -7,15 +8,16 @@
 #include <vector>
 
 #include "app/entry.h"
+#include "app/file_check.h"
+#include "app/fix_files.h"
 #include "check/check_findings.h"
 #include "check/check_output.h"
+#include "check/check_summary.h"
 #include "check/finding_table.h"
-#include "check/mode_source_check.h"
-#include "check/script_check.h"
+#include "check/named_report_lines.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
 #include "console/visible_text.h"
-#include "errors/constants.h"
 #include "errors/version.h"
 
 
@@ -30,6 +32,7 @@ constexpr int kCheckOutputFailure = 3;
 const char kSynopsis[] =
     "usage: jtq [FILE]\n"
     "       jtq --check [--strict] [--ignore=CODE[,CODE...]] FILE...\n"
+    "       jtq --fix [--diff] FILE...\n"
     "       jtq --lsp\n"
     "       jtq --help | --version\n";
 
@@ -44,11 +47,21 @@ const char kDescription[] =
     "  --check    load each FILE as a run from this directory would, play\n"
     "             nothing, and report every problem as FILE:LINE:COLUMN\n"
     "             (lines and columns counted from 1); a FILE named\n"
-    "             standard.jtq is checked as the mode source; a FILE\n"
-    "             without problems gives no output\n"
+    "             standard.jtq is checked as the mode source, - is a\n"
+    "             script read from standard input, <stdin> in the places;\n"
+    "             a FILE without problems gives no output\n"
     "  --strict   with --check, count warnings as errors\n"
     "  --ignore=CODE[,CODE...]\n"
     "             with --check, leave out the findings of these codes\n"
+    "  --max-errors=N\n"
+    "             with --check, stop after N errors in a FILE (50 unless\n"
+    "             given; 0: no limit); a check that stops says that more\n"
+    "             may follow\n"
+    "  --fix      make every certain repair that the check finds in each\n"
+    "             FILE, again until none is left, and write the FILE back;\n"
+    "             say each repair and each finding left as FILE:LINE:COLUMN\n"
+    "  --diff     with --fix, write the repairs as a unified diff on standard\n"
+    "             output and change nothing\n"
     "  --lsp      serve the check to an editor: a language server on\n"
     "             standard input and output, alone on the command line\n"
     "  --help     show this help\n"
@@ -58,9 +71,26 @@ const char kDescription[] =
     "Exit status: 0 played to the end (or, with --check, every FILE loads);\n"
     "1 a failure: the script is refused by --check, standard output cannot\n"
     "be written, or memory ran out; 2 a usage error; 3 --check could not\n"
-    "write its report; 255 the script was refused by a run.\n";
+    "write its report; 255 the script was refused by a run. --fix: 0 what is\n"
+    "left loads, 1 an error is left (the FILE is then untouched), 2 a FILE\n"
+    "cannot be read, 3 a FILE cannot be written back (it is then untouched).\n";
 
 const char kIgnoreOption[] = "--ignore=";
+const char kMaxErrorsOption[] = "--max-errors=";
+
+// The N of "--max-errors=N": digits only, at most a million; false
+// otherwise.
+bool readMaxErrors(const std::string& text, int& count) {
+  if (text.empty() || text.size() > 7) return false;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value > 1000000) return false;
+  count = value;
+  return true;
+}
 
 // `problem` may hold an argument as it was given: it is written in its
 // visible form, so that no byte of it acts as a command to a terminal.
@@ -99,33 +129,44 @@ bool readIgnored(const std::string& list, std::vector<std::string>& codes, std::
   }
 }
 
-int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle style) {
+int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle style,
+               const jtqCheckOptions& options) {
   style.terminal = standardErrorIsTerminal();
+  const int columns = style.terminal ? standardErrorColumns() : 0;
+  style.columns = columns > 0 ? static_cast<std::size_t>(columns) : kUnknownTerminalColumns;
   style.utf8 = localeIsUtf8();
   bool refused = false;
   int warnings = 0;
+  jtqCheckTally total;
   for (const std::string& file : files) {
-    // The mode source itself, by its name, wherever it lies.
-    const bool modeSource = std::filesystem::path(file).filename() == kModeSourceFile;
-    const jtqCheckReport report = modeSource
-                                      ? checkModeSource(jtqTextSource::file(file), file)
-                                      : checkScript(jtqTextSource::file(file), file,
-                                                    jtqTextSource::file(kModeSourceFile),
-                                                    kModeSourceFile);
+    // "-": the script on standard input, read once, into memory.
+    jtqCheckReport report =
+        file == "-" ? checkStandardInput(std::cin, options) : checkFile(file, options);
+    if (files.size() > 1) {
+      report.reportLines =
+          namedReportLines(report.reportLines, file == "-" ? kStandardInputName : file);
+    }
     const jtqCheckTally tally = writeCheckReport(report, style, std::cout, std::cerr);
     flushOutput();
     refused = refused || report.refused;
     warnings += tally.warnings;
+    total.errors += tally.errors;
+    total.warnings += tally.warnings;
   }
+  std::cerr << checkSummaryLine(total) << std::flush;
   return refused || (strict && warnings > 0) ? 1 : 0;
 }
 
 // The command line as given, other than the no-argument run.
 int runArguments(const std::vector<std::string>& arguments, bool& checking) {
   bool check = false;
+  bool fix = false;
+  bool diff = false;
   bool strict = false;
   bool ignoring = false;
+  bool capping = false;
   jtqCheckStyle style;
+  jtqCheckOptions checkOptions;
   std::vector<std::string> files;
   std::string shown;  // "--help" or "--version", whichever came first
   bool options = true;
@@ -134,6 +175,10 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
       options = false;
     } else if (options && argument == "--check") {
       check = true;
+    } else if (options && argument == "--fix") {
+      fix = true;
+    } else if (options && argument == "--diff") {
+      diff = true;
     } else if (options && argument == "--lsp") {
       // Alone (or with --stdio), main starts the language server instead.
       return usageError("--lsp takes no other argument");
@@ -147,6 +192,11 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
       if (!readIgnored(argument.substr(sizeof kIgnoreOption - 1), style.ignored, unknown)) {
         return usageError("unknown finding code \"" + unknown + "\" in " + argument);
       }
+    } else if (options && argument.compare(0, sizeof kMaxErrorsOption - 1, kMaxErrorsOption) == 0) {
+      capping = true;
+      if (!readMaxErrors(argument.substr(sizeof kMaxErrorsOption - 1), checkOptions.maxErrors)) {
+        return usageError("--max-errors takes a count from 0 (no limit) to 1000000, not " + argument);
+      }
     } else if (options && argument.size() > 1 && argument[0] == '-') {
       return usageError("unknown option " + argument);
     } else {
@@ -155,16 +205,31 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
   }
   if (shown == "--help") return writeAll(std::string(kSynopsis) + kDescription);
   if (shown == "--version") return writeAll(std::string("jtq ") + programVersion() + "\n");
+  if (fix) {
+    if (check) return usageError("--fix and --check go alone");
+    if (strict) return usageError("--strict needs --check");
+    if (ignoring) return usageError("--ignore needs --check");
+    if (capping) return usageError("--max-errors needs --check");
+    if (files.empty()) return usageError("--fix needs at least one FILE");
+    checking = true;
+    return fixFiles(files, diff);
+  }
+  if (diff) return usageError("--diff needs --fix");
   if (!check) {
     if (strict) return usageError("--strict needs --check");
     if (ignoring) return usageError("--ignore needs --check");
+    if (capping) return usageError("--max-errors needs --check");
     if (files.size() != 1) return usageError(files.empty() ? "no FILE to play" : "only one FILE can be played");
     // The run's own result: 0, or -1 (255) after a refused load.
     return runScriptFile(files[0]);
   }
   if (files.empty()) return usageError("--check needs at least one FILE");
+  if (std::count(files.begin(), files.end(), "-") > 1) {
+    return usageError("standard input (-) can be checked only once");
+  }
   checking = true;
-  return checkFiles(files, strict, style);
+  checkOptions.ignored = style.ignored;
+  return checkFiles(files, strict, style, checkOptions);
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ struct jtqCheckReport {
   // The report lines that a run writes on standard output for this file,
   // each with its line end, the FATAL line of a refused load included.
   std::string reportLines;
+  // The check stopped at its most errors: more may follow.
+  bool capped = false;
 };
 
 #endif  // JTQ_CHECK_CHECK_FINDINGS_H_

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <filesystem>
 #include <set>
@@ -17,9 +19,11 @@
 #endif
 
 #include "check/check_record.h"
+#include "check/file_findings.h"
 #include "check/finding_table.h"
 #include "check/mode_source_check.h"
 #include "check/script_check.h"
+#include "check/source_hints.h"
 #include "text/text_source.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unreadable_file.h"
@@ -156,6 +160,11 @@ const std::vector<ScriptCase>& scriptCases() {
       {"no mode source", kDay, nullptr, {{kS, 1, 7, "no-mode-source"}}},
       {"a mode that is not defined", replaced(kDay, " day", " night"), kStandard,
        {{kS, 1, 16, "unknown-mode"}}},
+      {"no mode name: the header takes the category's #cat for it",
+       replaced(kDay, "standard day\n", "standard\n"), kStandard,
+       {{kS, 1, 15, "missing-mode-name"}}},
+      {"a byte-order mark before the mode source's first mode", kDay,
+       "\xEF\xBB\xBF#modedef day\ncat align\n", {}},
       {"a link and a mode name, each one edit away",
        replaced(kDay, "standard day", "standrd dya"), kStandard,
        {{kS, 1, 7, "unknown-link"}, {kS, 1, 15, "unknown-mode"}}},
@@ -277,6 +286,12 @@ const std::vector<ScriptCase>& scriptCases() {
        {{kS, 6, 1, "ignored-words"}}},
       {"one word after the last grouping, without a line end", kDay + "more", kStandard,
        {{kS, 7, 1, "ignored-words"}}},
+      {"a title of two words shifts the header's items",
+       day("#cat Daily Plan Two 08:00 08:05 waiting #cend", {"08:01 Walk"}), kStandard,
+       {{kS, 2, 17, "no-time"}, {kS, 2, 33, "header-item-count"}}},
+      {"an opening text of two words",
+       day("#cat Daily Plan 08:00 08:05 waiting here #cend", {"08:01 Walk"}), kStandard,
+       {{kS, 2, 37, "multi-word-opening-text"}}},
       {"a header category without its times", day("#cat Daily #cend"), kStandard,
        {{kS, 2, 1, "header-items"}}},
       {"a first grouping that is an alignment",
@@ -301,6 +316,39 @@ TEST(CheckFindingsTest, EachScriptGivesItsFindingsAtTheirPlaces) {
   }
 }
 
+TEST(CheckFindingsTest, AnIgnoredCodeLeavesTheOtherFindingsAsTheyAre) {
+  // Each code that a case draws, ignored in its check: its findings go,
+  // every other stays as it was, and the verdict with it.
+  for (const ScriptCase& c : scriptCases()) {
+    SCOPED_TRACE(c.label);
+    const jtqTextSource modeSource =
+        c.modeSource != nullptr ? jtqTextSource::memory(c.modeSource, kM) : jtqTextSource();
+    const jtqCheckReport all = checkScript(jtqTextSource::memory(c.script, kS), kS, modeSource, kM);
+    std::vector<std::string> codes;
+    for (const jtqCheckFinding& finding : all.findings) {
+      if (std::find(codes.begin(), codes.end(), finding.code) == codes.end()) {
+        codes.push_back(finding.code);
+      }
+    }
+    for (const std::string& code : codes) {
+      jtqCheckOptions options;
+      options.ignored = {code};
+      const jtqCheckReport some =
+          checkScript(jtqTextSource::memory(c.script, kS), kS, modeSource, kM, options);
+      jtqCheckReport expected = all;
+      expected.findings.clear();
+      for (const jtqCheckFinding& finding : all.findings) {
+        // An error is still looked for: the repairs after it need it.
+        if (finding.code != code || finding.severity == jtqSeverity::Error) {
+          expected.findings.push_back(finding);
+        }
+      }
+      EXPECT_EQ(shown(some), shown(expected)) << "ignoring " << code;
+      EXPECT_EQ(some.refused, all.refused) << "ignoring " << code;
+    }
+  }
+}
+
 TEST(CheckFindingsTest, TheCheckStopsAfterTheMostErrors) {
   // Each entry's "#cend" glued to its text: one certain repair after
   // another, more of them than the check gives.
@@ -315,6 +363,45 @@ TEST(CheckFindingsTest, TheCheckStopsAfterTheMostErrors) {
   const jtqCheckReport report = checkTexts(script, kStandard);
   ASSERT_EQ(report.findings.size(), static_cast<std::size_t>(kMaxCheckErrors));
   EXPECT_EQ(shown(report).back(), shown(kS, kMaxCheckErrors + 3, 14, "glued-keyword"));
+}
+
+TEST(CheckFindingsTest, TheMostErrorsCanBeAskedOrLifted) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < kMaxCheckErrors + 5; ++i) {
+    entries.push_back("08:01 a" + std::to_string(i) + "#cend");
+  }
+  std::string script = day(kHeaderCategory, entries);
+  for (std::size_t at; (at = script.find("#cend #cend")) != std::string::npos;) {
+    script.replace(at, 11, "#cend");
+  }
+  struct Case {
+    const char* what;
+    int maxErrors;
+    std::size_t errors;
+    bool capped;
+  } cases[] = {
+      {"three", 3, 3, true},
+      {"the default", kMaxCheckErrors, kMaxCheckErrors, true},
+      {"no limit: every error, the last uncapped", 0, kMaxCheckErrors + 5, false},
+      {"more than there are", kMaxCheckErrors + 6, kMaxCheckErrors + 5, false},
+  };
+  for (const Case& c : cases) {
+    jtqCheckOptions options;
+    options.maxErrors = c.maxErrors;
+    const jtqCheckReport report = checkScript(jtqTextSource::memory(script, kS), kS,
+                                              jtqTextSource::memory(kStandard, kM), kM, options);
+    // Repairs that all succeed let the script load: its warnings follow.
+    std::vector<const jtqCheckFinding*> errors;
+    for (const jtqCheckFinding& finding : report.findings) {
+      if (finding.severity == jtqSeverity::Error) errors.push_back(&finding);
+    }
+    EXPECT_EQ(errors.size(), c.errors) << c.what;
+    EXPECT_EQ(report.capped, c.capped) << c.what;
+    ASSERT_FALSE(errors.empty()) << c.what;
+    const std::vector<jtqCheckNote>& notes = errors.back()->notes;
+    const bool saysSo = !notes.empty() && notes.back().text == "too many errors: the check stops here";
+    EXPECT_EQ(saysSo, c.capped) << c.what;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -417,6 +504,65 @@ TEST(CheckFindingsTest, FilesThatCannotBeReadAreFindingsOfTheWholeFile) {
 }
 
 // ---------------------------------------------------------------------------
+// What the bytes of a text show whether or not it loads, added to the check
+// by `jtq --check` and by the server alike: the texts in memory, checked as
+// both check them.
+
+struct BytesCase {
+  const char* label;
+  std::string text;
+  bool modeSourceAlone;  // checked as a mode source on its own
+  bool ownModeSource;    // the script's folder holds a standard.jtq of its own
+  std::vector<Expected> findings;
+};
+
+const std::vector<BytesCase>& bytesCases() {
+  static const std::vector<BytesCase> cases = {
+      {"a script without such bytes", kDay, false, false, {}},
+      {"a byte-order mark at the script's start", "\xEF\xBB\xBF" + kDay, false, false,
+       {{kS, 1, 1, "byte-order-mark"}}},
+      {"a byte-order mark at the mode source's start", "\xEF\xBB\xBF" + std::string(kStandard),
+       true, false, {{kM, 1, 1, "byte-order-mark"}}},
+      {"a no-break space inside an entry's text",
+       day(kHeaderCategory, {"08:01 Walk\xC2\xA0" "far"}), false, false,
+       {{kS, 4, 18, "look-alike-space"}}},
+      {"a line that begins as a comment would, after the last grouping",
+       day(kHeaderCategory, {"08:01 Walk"}, "  // done\n"), false, false,
+       {{kS, 6, 3, "ignored-words"}, {kS, 6, 3, "no-comments"}}},
+      {"a line of the mode source that begins with a semicolon",
+       std::string(kStandard) + ";late\n", true, false, {{kM, 7, 1, "not-a-kind"},
+       {kM, 7, 1, "no-comments"}}},
+      {"a script beside a standard.jtq of its own", kDay, false, true,
+       {{kS, 1, 1, "own-mode-source"}}},
+  };
+  return cases;
+}
+
+TEST(CheckFindingsTest, WhatTheBytesOfATextShowIsAddedToItsFindings) {
+  for (const BytesCase& c : bytesCases()) {
+    SCOPED_TRACE(c.label);
+    const jtqTempDir dir;
+    std::string name = c.modeSourceAlone ? kM : kS;
+    if (c.ownModeSource) {
+      dir.write(kM, kStandard);
+      name = dir.pathOf(kS);
+    }
+    const jtqTextSource text = jtqTextSource::memory(c.text, name);
+    jtqCheckReport report =
+        c.modeSourceAlone ? checkModeSource(text, name)
+                          : checkScript(text, name, jtqTextSource::memory(kStandard, kM), kM);
+    if (!c.modeSourceAlone) addOwnModeSourceFinding(report, name);
+    addFileFindings(report, text, name);
+    for (jtqCheckFinding& f : report.findings) {
+      if (f.place.file == name) f.place.file = c.modeSourceAlone ? kM : kS;
+    }
+    EXPECT_EQ(shown(report), shown(c.findings));
+    expectLevelsOfTheTable(report);
+    EXPECT_EQ(report.refused, hasError(report));
+  }
+}
+
+// ---------------------------------------------------------------------------
 // Every code of the table is given by some row above.
 
 // The codes that no row gives, each for its reason.
@@ -440,6 +586,9 @@ TEST(CheckFindingsTest, EveryCodeOfTheTableIsGivenByARow) {
     for (const Expected& e : c.findings) given.insert(e.code);
   }
   for (const FileCase& c : kFileCases) given.insert(c.code);
+  for (const BytesCase& c : bytesCases()) {
+    for (const Expected& e : c.findings) given.insert(e.code);
+  }
 
   std::set<std::string> exempt;
   for (const char* code : kCodesNoRowGives) {

@@ -3,34 +3,58 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
+#include <vector>
 
 #include "console/visible_text.h"
+#include "text/display_width.h"
 #include "text/source_lines.h"
 
 namespace {
 
-// `text` in its visible form; bytes above 127 escaped too unless
-// `keepHigh` (the locale's character set is UTF-8).
+// The character set that `text` is shown in: bytes above 127 escaped too
+// unless `keepHigh` (the locale's character set is UTF-8).
+jtqCharset charsetOf(bool keepHigh) { return keepHigh ? jtqCharset::Utf8 : jtqCharset::Ascii; }
+
+// Appends `text` to `out` in its visible form (console/visible_text.h); a
+// text that needs no escape, the usual one, in one piece.
+void appendVisible(std::string& out, const std::string& text, jtqCharset charset) {
+  if (isVisibleText(text, charset)) {
+    out += text;
+  } else {
+    out += visibleText(text, charset);
+  }
+}
+
+void appendEscaped(std::string& out, const std::string& text, bool keepHigh) {
+  appendVisible(out, text, charsetOf(keepHigh));
+}
+
 std::string escaped(const std::string& text, bool keepHigh) {
-  return visibleText(text, keepHigh ? jtqCharset::Utf8 : jtqCharset::Ascii);
+  return visibleText(text, charsetOf(keepHigh));
 }
 
 // A file name as the editor must find it again: only the controls escaped.
-std::string escapedName(const std::string& name) { return visibleText(name, jtqCharset::CodePage); }
-
-std::string placeText(const jtqSourcePlace& place) {
-  return escapedName(place.file) + ':' + std::to_string(place.line) + ':' +
-         std::to_string(place.column);
+void appendName(std::string& out, const std::string& name) {
+  appendVisible(out, name, jtqCharset::CodePage);
 }
 
+void appendPlace(std::string& out, const jtqSourcePlace& place) {
+  appendName(out, place.file);
+  out += ':';
+  out += std::to_string(place.line);
+  out += ':';
+  out += std::to_string(place.column);
+}
+
+std::string shownLine(const std::string& line, bool utf8);
+
 // The columns that the first `bytes` bytes of `line` take as shownLine
-// shows it: one for each character, continuation bytes of UTF-8 taking
-// none when `utf8`, else one for each byte.
+// shows it: as a terminal draws UTF-8 when `utf8` (wide characters two,
+// combining marks none), else one for each byte.
 std::size_t columnsOf(const std::string& line, std::size_t bytes, bool utf8) {
-  std::size_t columns = 0;
-  for (std::size_t i = 0; i < bytes && i < line.size(); ++i) {
-    if (!utf8 || (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++columns;
-  }
+  const std::size_t kept = std::min(bytes, line.size());
+  const std::size_t columns =
+      utf8 ? static_cast<std::size_t>(displayWidth(shownLine(line, true), kept)) : kept;
   return columns + (bytes > line.size() ? bytes - line.size() : 0);
 }
 
@@ -73,10 +97,49 @@ jtqLineTexts sourceLinesOf(const jtqCheckReport& report) {
   return texts;
 }
 
+// The part of a shown line that an excerpt writes: its characters
+// [first, last), with "..." before it when it does not begin the line and
+// after it when it does not end it.
+struct jtqExcerptWindow {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  bool cutBefore() const { return first > 0; }
+};
+
+// The lines of a report are written in blocks of about this many bytes,
+// whole lines each: few writes on unbuffered standard error, and never
+// the whole report held at once.
+constexpr std::size_t kWriteBlock = 1 << 20;
+
+constexpr std::size_t kCutMarkColumns = 3;  // "..."
+constexpr std::size_t kNarrowestWindow = 10;
+
+// The window of a line that takes `count` columns that fits `width` columns,
+// marks included, around the column `caret`: the whole line when it
+// fits (or when `width` is 0), else a third of the window before the
+// caret where the line has that much.
+jtqExcerptWindow excerptWindow(std::size_t count, std::size_t caret, std::size_t width) {
+  jtqExcerptWindow window{0, count};
+  if (width == 0 || count <= width) return window;
+  const std::size_t inner = std::max(width, kNarrowestWindow + 2 * kCutMarkColumns) - 2 * kCutMarkColumns;
+  window.first = caret > inner / 3 ? caret - inner / 3 : 0;
+  if (window.first == 0) {
+    window.last = inner + kCutMarkColumns;
+  } else if (window.first + inner >= count) {
+    window.last = count;
+    window.first = count - (inner + kCutMarkColumns);
+  } else {
+    window.last = window.first + inner;
+  }
+  return window;
+}
+
 // The source line of `place`, a caret line under it and, for `fix`, the
-// text of each edit on that line under where it goes.
+// text of each edit on that line under where it goes; on a terminal of
+// `width` columns (0: any width), the line is cut to a window around the
+// caret.
 void appendSource(std::string& lines, const jtqLineTexts& texts, const jtqSourcePlace& place,
-                  const std::vector<jtqFixEdit>& fix, bool utf8) {
+                  const std::vector<jtqFixEdit>& fix, bool utf8, std::size_t width) {
   const auto found = texts.find({place.file, place.line});
   if (found == texts.end() || found->second.empty()) return;
   const std::string& source = found->second;
@@ -84,20 +147,54 @@ void appendSource(std::string& lines, const jtqLineTexts& texts, const jtqSource
   const std::string gutter(std::max<std::size_t>(number.size(), 4), ' ');
   const std::string margin = gutter.substr(number.size()) + number + " | ";
   const std::string blank = gutter + " | ";
-  const auto at = [&](std::int64_t column) {
-    return std::string(columnsOf(source, static_cast<std::size_t>(column - 1), utf8), ' ');
+  // The shown line has a byte for each byte of the source; a character
+  // begins at each of `starts`, in the column of the same index in
+  // `startColumns` (as a terminal draws it), and the line takes `count`
+  // columns. The window is cut at characters, never inside one.
+  const std::string shown = shownLine(source, utf8);
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (!utf8 || (static_cast<unsigned char>(shown[i]) & 0xC0) != 0x80) starts.push_back(i);
+  }
+  std::vector<std::size_t> startColumns(starts.size());
+  std::size_t count = 0;
+  for (std::size_t k = 0; k < starts.size(); ++k) {
+    startColumns[k] = count;
+    const std::size_t next = k + 1 < starts.size() ? starts[k + 1] : shown.size();
+    count += utf8 ? static_cast<std::size_t>(
+                        displayWidth(shown.substr(starts[k], next - starts[k])))
+                  : 1;
+  }
+  const auto columnOf = [&](std::int64_t column) {
+    return columnsOf(source, static_cast<std::size_t>(column - 1), utf8);
   };
-  lines += margin + shownLine(source, utf8) + '\n';
-  std::string caret = "^";
-  const std::int64_t width = static_cast<std::int64_t>(
-      columnsOf(source, static_cast<std::size_t>(place.column - 1 + place.length), utf8) -
-      columnsOf(source, static_cast<std::size_t>(place.column - 1), utf8));
-  if (width > 1) caret += std::string(static_cast<std::size_t>(width - 1), '~');
-  lines += blank + at(place.column) + caret + '\n';
+  const std::size_t caret = columnOf(place.column);
+  const jtqExcerptWindow window =
+      excerptWindow(count, caret, width > margin.size() ? width - margin.size() : width == 0 ? 0 : 1);
+  const std::size_t lead = window.cutBefore() ? kCutMarkColumns : 0;
+  // The byte where the first character at or after `column` begins.
+  const auto byteOf = [&](std::size_t column) {
+    const auto k = static_cast<std::size_t>(
+        std::lower_bound(startColumns.begin(), startColumns.end(), column) - startColumns.begin());
+    return k < starts.size() ? starts[k] : shown.size();
+  };
+  lines += margin + (window.cutBefore() ? "..." : "") +
+           shown.substr(byteOf(window.first), byteOf(window.last) - byteOf(window.first)) +
+           (window.last < count ? "..." : "") + '\n';
+  // A column of the line as a column of the window, the marks counted;
+  // one before the window is taken as its first.
+  const auto at = [&](std::size_t character) {
+    return std::string(lead + (character > window.first ? character - window.first : 0), ' ');
+  };
+  std::string caretLine = "^";
+  const std::size_t end = std::min(columnOf(place.column + place.length), window.last);
+  if (end > caret + 1) caretLine += std::string(end - caret - 1, '~');
+  lines += blank + at(caret) + caretLine + '\n';
   for (const jtqFixEdit& edit : fix) {
     if (edit.place.file != place.file || edit.place.line != place.line) continue;
     std::int64_t column = edit.place.column;
     std::string text = edit.text;
+    if (text.empty()) continue;  // a removal puts nothing there
     if (text.find_first_not_of(' ') == std::string::npos) {
       // A blank alone shows nothing: show the word as it becomes.
       const auto start = static_cast<std::size_t>(place.column - 1);
@@ -106,7 +203,19 @@ void appendSource(std::string& lines, const jtqLineTexts& texts, const jtqSource
              source.substr(start + cut, static_cast<std::size_t>(place.length) - cut);
       column = place.column;
     }
-    lines += blank + at(column) + escaped(text, utf8) + '\n';
+    std::string shownText = at(columnOf(column)) + escaped(text, utf8);
+    // Cut as the line above is, at the same right edge.
+    const std::size_t room = lead + (window.last - window.first) + kCutMarkColumns;
+    if (width > 0 && window.last - window.first < count &&
+        columnsOf(shownText, shownText.size(), utf8) > room) {
+      std::size_t keep = 0;
+      for (std::size_t columns = 0; keep < shownText.size(); ++keep) {
+        if (utf8 && (static_cast<unsigned char>(shownText[keep]) & 0xC0) == 0x80) continue;
+        if (columns++ == room - kCutMarkColumns) break;
+      }
+      shownText = shownText.substr(0, keep) + "...";
+    }
+    lines += blank + shownText + '\n';
   }
 }
 
@@ -119,22 +228,43 @@ jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle
 
   const jtqLineTexts texts = style.terminal ? sourceLinesOf(report) : jtqLineTexts();
   jtqCheckTally tally;
-  // Written whole at the end: standard error is unbuffered, and a line at a
-  // time would cost a write each.
+  // Written in blocks: standard error is unbuffered, and a line at a time
+  // would cost a write each.
   std::string lines;
+  lines.reserve(kWriteBlock + kWriteBlock / 4);
   for (const jtqCheckFinding& finding : report.findings) {
     if (std::find(style.ignored.begin(), style.ignored.end(), finding.code) != style.ignored.end()) {
       continue;
     }
     const bool error = finding.severity == jtqSeverity::Error;
     (error ? tally.errors : tally.warnings) += 1;
-    lines += placeText(finding.place) + (error ? ": error: " : ": warning: ") +
-             escaped(finding.message, style.utf8) + " [" + finding.code + "]\n";
-    if (style.terminal) appendSource(lines, texts, finding.place, finding.fix, style.utf8);
-    for (const jtqCheckNote& note : finding.notes) {
-      lines += placeText(note.place) + ": note: " + escaped(note.text, style.utf8) + '\n';
-      if (style.terminal) appendSource(lines, texts, note.place, {}, style.utf8);
+    appendPlace(lines, finding.place);
+    lines += error ? ": error: " : ": warning: ";
+    appendEscaped(lines, finding.message, style.utf8);
+    lines += " [";
+    lines += finding.code;
+    lines += "]\n";
+    if (style.terminal) {
+      appendSource(lines, texts, finding.place, finding.fix, style.utf8, style.columns);
     }
+    for (const jtqCheckNote& note : finding.notes) {
+      appendPlace(lines, note.place);
+      lines += ": note: ";
+      appendEscaped(lines, note.text, style.utf8);
+      lines += '\n';
+      if (style.terminal) appendSource(lines, texts, note.place, {}, style.utf8, style.columns);
+    }
+    if (lines.size() >= kWriteBlock) {
+      diagnostics.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+      lines.clear();
+    }
+  }
+  if (report.capped && style.terminal && !report.findings.empty()) {
+    // For a person, after the excerpts: said once more where it is read
+    // last. An editor's reader has it in the note on the last error.
+    appendName(lines, report.findings.front().place.file);
+    lines += ": stopped after " + std::to_string(tally.errors) +
+             " errors; more may follow (see --max-errors)\n";
   }
   diagnostics.write(lines.data(), static_cast<std::streamsize>(lines.size()));
   diagnostics.flush();

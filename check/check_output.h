@@ -1,11 +1,15 @@
 #ifndef JTQ_CHECK_CHECK_OUTPUT_H_
 #define JTQ_CHECK_CHECK_OUTPUT_H_
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "check/check_findings.h"
+
+// The width taken for a terminal that does not say its own.
+constexpr std::size_t kUnknownTerminalColumns = 80;
 
 // How `jtq --check` writes a report.
 struct jtqCheckStyle {
@@ -18,6 +22,9 @@ struct jtqCheckStyle {
   // character set is UTF-8) rather than escaped as \xNN.
   bool utf8 = false;
   std::vector<std::string> ignored;  // codes whose findings are not written
+  // The terminal's width: a source line wider than it is cut to a window
+  // around the caret, marked "..." where it is cut. 0: never cut.
+  std::size_t columns = kUnknownTerminalColumns;
 };
 
 // What was written of one report.
@@ -29,9 +36,11 @@ struct jtqCheckTally {
 // Writes `report`: its report lines to `out`, as a run writes them, then
 // each finding that `style` does not silence to `diagnostics` as
 // "FILE:LINE:COLUMN: error: MESSAGE [CODE]" (or "warning:"), each of its
-// notes after it as "FILE:LINE:COLUMN: note: TEXT". Control bytes in file
+// notes after it as "FILE:LINE:COLUMN: note: TEXT"; on a terminal, a
+// check that stopped at its most errors ends with a line that says more
+// may follow. Control bytes in file
 // names and messages are escaped as \xNN. The findings' lines reach
-// `diagnostics` in one write.
+// `diagnostics` in blocks of whole lines, about a mebibyte each.
 jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle& style,
                                std::ostream& out, std::ostream& diagnostics);
 

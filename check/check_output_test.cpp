@@ -134,6 +134,37 @@ TEST(CheckOutputTest, TheCaretStandsUnderTheWordAsTheLineIsShown) {
   }
 }
 
+TEST(CheckOutputTest, TheCaretCountsTheColumnsThatTheTerminalDraws) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::int64_t column;
+    std::int64_t length;
+    std::string caret;
+  } cases[] = {
+      {"after ideographs, two columns each", "\xE4\xB8\xAD\xE6\x96\x87 Walk#cend", 8, 9,
+       "     |      ^~~~~~~~~\n"},
+      {"after an emoji", "\xF0\x9F\x98\x80 Walk#cend", 6, 9, "     |    ^~~~~~~~~\n"},
+      {"after a combining accent, none", "cafe\xCC\x81 Walk#cend", 8, 9,
+       "     |      ^~~~~~~~~\n"},
+      {"under a wide word, its columns", "#cat \xE4\xB8\xAD\xE6\x96\x87", 6, 6,
+       "     |      ^~~~\n"},
+  };
+  for (const Case& c : cases) {
+    jtqTempDir dir;
+    const std::string file = dir.write("s.jtq", c.line + "\n");
+    jtqCheckReport report;
+    jtqCheckFinding finding;
+    finding.code = "glued-keyword";
+    finding.place = at(file, 1, c.column, c.length);
+    finding.message = "glued";
+    report.findings.push_back(finding);
+    const std::string head = file + ":1:" + std::to_string(c.column) +
+                             ": error: glued [glued-keyword]\n   1 | " + c.line + "\n";
+    EXPECT_EQ(write(report, {true, true, {}}).diagnostics, head + c.caret) << c.what;
+  }
+}
+
 TEST(CheckOutputTest, FileNamesHaveTheirControlBytesEscaped) {
   jtqCheckReport report;
   jtqCheckFinding finding;
@@ -143,6 +174,122 @@ TEST(CheckOutputTest, FileNamesHaveTheirControlBytesEscaped) {
   report.findings.push_back(finding);
   EXPECT_EQ(write(report, {}).diagnostics,
             "e\\x1B[31m\xC3\xA0.jtq:1:1: error: there is no such file [no-such-file]\n");
+}
+
+TEST(CheckOutputTest, ALongLineIsCutToAWindowAroundTheCaret) {
+  // Twenty-six letters, twice, then "Walk#cend" and twenty digits.
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  jtqTempDir dir;
+  const std::string file =
+      dir.write("s.jtq", letters + letters + " Walk#cend 01234567890123456789\n");
+  const auto glued = [&](std::int64_t column, std::int64_t length) {
+    jtqCheckReport report;
+    jtqCheckFinding finding;
+    finding.code = "glued-keyword";
+    finding.place = at(file, 1, column, length);
+    finding.message = "glued";
+    finding.fix.push_back({at(file, 1, column + 4, 0), " "});
+    report.findings.push_back(finding);
+    return report;
+  };
+  const std::string head = file + ":1:54: error: glued [glued-keyword]\n";
+  struct Case {
+    const char* what;
+    std::size_t columns;
+    jtqCheckReport report;
+    std::string shown;
+  } cases[] = {
+      {"wide enough: the whole line", 90, glued(54, 9),
+       "   1 | " + letters + letters + " Walk#cend 01234567890123456789\n"
+       "     | " + std::string(53, ' ') + "^~~~~~~~~\n"
+       "     | " + std::string(53, ' ') + "Walk #cend\n"},
+      {"never cut", 0, glued(54, 9),
+       "   1 | " + letters + letters + " Walk#cend 01234567890123456789\n"
+       "     | " + std::string(53, ' ') + "^~~~~~~~~\n"
+       "     | " + std::string(53, ' ') + "Walk #cend\n"},
+      // 40 columns: 7 of margin, 33 for the window, 27 of them the line's.
+      {"cut on both sides, a third before the caret", 40, glued(54, 9),
+       "   1 | ...stuvwxyz Walk#cend 01234567...\n"
+       "     |             ^~~~~~~~~\n"
+       "     |             Walk #cend\n"},
+      {"narrower", 30, glued(54, 9),
+       "   1 | ...wxyz Walk#cend 01...\n"
+       "     |         ^~~~~~~~~\n"
+       "     |         Walk #cend\n"},
+      {"a caret longer than the window is cut with it", 30, glued(54, 40),
+       "   1 | ...wxyz Walk#cend 01...\n"
+       "     |         ^~~~~~~~~~~~\n"
+       "     |         Walk #cend 0...\n"},
+  };
+  for (const Case& c : cases) {
+    jtqCheckStyle style{true, false, {}};
+    style.columns = c.columns;
+    const Written written = write(c.report, style);
+    EXPECT_EQ(written.diagnostics, head + c.shown) << c.what;
+    if (c.columns == 0) continue;
+    std::size_t start = 0;
+    for (std::size_t end; (end = written.diagnostics.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      if (start > 0) {
+        EXPECT_LE(end - start, c.columns) << c.what;
+      }
+    }
+  }
+}
+
+TEST(CheckOutputTest, TheWindowKeepsTheLinesStartOrEndWhenTheCaretIsNearIt) {
+  const std::string digits = "0123456789";
+  jtqTempDir dir;
+  const std::string file = dir.write("s.jtq", "#x " + digits + digits + digits + digits + " #y\n");
+  const auto point = [&](std::int64_t column, std::int64_t length) {
+    jtqCheckReport report;
+    jtqCheckFinding finding;
+    finding.code = "missing-cend";
+    finding.place = at(file, 1, column, length);
+    finding.message = "m";
+    report.findings.push_back(finding);
+    return report;
+  };
+  struct Case {
+    const char* what;
+    jtqCheckReport report;
+    std::string shown;
+  } cases[] = {
+      {"at the start: cut after it only", point(1, 2),
+       file + ":1:1: error: m [missing-cend]\n"
+       "   1 | #x 012345678901234567890123...\n"
+       "     | ^~\n"},
+      {"at the end: cut before it only", point(45, 2),
+       file + ":1:45: error: m [missing-cend]\n"
+       "   1 | ...678901234567890123456789 #y\n"
+       "     |                             ^~\n"},
+      {"just after the end", point(47, 0),
+       file + ":1:47: error: m [missing-cend]\n"
+       "   1 | ...678901234567890123456789 #y\n"
+       "     |                               ^\n"},
+  };
+  for (const Case& c : cases) {
+    jtqCheckStyle style{true, false, {}};
+    style.columns = 37;
+    EXPECT_EQ(write(c.report, style).diagnostics, c.shown) << c.what;
+  }
+}
+
+TEST(CheckOutputTest, ACheckThatStoppedSaysSoLastOnATerminal) {
+  jtqCheckReport report;
+  report.capped = true;
+  jtqCheckFinding finding;
+  finding.code = "glued-keyword";
+  finding.place = at("s.jtq", 1, 1, 0);
+  finding.message = "glued";
+  finding.notes.push_back({at("s.jtq", 1, 1, 0), "too many errors: the check stops here"});
+  report.findings.push_back(finding);
+  const std::string lines =
+      "s.jtq:1:1: error: glued [glued-keyword]\n"
+      "s.jtq:1:1: note: too many errors: the check stops here\n";
+  EXPECT_EQ(write(report, {}).diagnostics, lines);
+  EXPECT_EQ(write(report, {true, false, {}}).diagnostics,
+            lines + "s.jtq: stopped after 1 errors; more may follow (see --max-errors)\n");
 }
 
 }  // namespace

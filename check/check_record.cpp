@@ -20,16 +20,22 @@ std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pendin
                                            const std::string& scriptName,
                                            const jtqTextSource& modeSource,
                                            const std::string& modeSourceName) {
-  std::stable_sort(pending.begin(), pending.end(),
-                   [](const jtqPendingFinding& a, const jtqPendingFinding& b) {
-                     if (a.at.inModeSource != b.at.inModeSource) return b.at.inModeSource;
-                     if (a.at.word != b.at.word) return a.at.word < b.at.word;
-                     return a.at.offset < b.at.offset;
-                   });
+  // The findings in file order, as the order of their indexes: a finding
+  // is too big a thing to move about in a sort.
+  std::vector<std::size_t> order(pending.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+    const jtqWordRef& a = pending[i].at;
+    const jtqWordRef& b = pending[j].at;
+    if (a.inModeSource != b.inModeSource) return b.inModeSource;
+    if (a.word != b.word) return a.word < b.word;
+    return a.offset < b.offset;
+  });
   // Every word asked, one list a file.
   std::vector<std::int64_t> asked[2];
   const auto ask = [&](const jtqWordRef& ref) { asked[ref.inModeSource].push_back(ref.word); };
-  for (const jtqPendingFinding& finding : pending) {
+  for (const std::size_t i : order) {
+    const jtqPendingFinding& finding = pending[i];
     ask(finding.at);
     for (const jtqPendingNote& note : finding.notes) ask(note.at);
     for (const jtqPendingNote& edit : finding.fix) ask(edit.at);
@@ -55,7 +61,8 @@ std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pendin
 
   std::vector<jtqCheckFinding> findings;
   findings.reserve(pending.size());
-  for (jtqPendingFinding& finding : pending) {
+  for (const std::size_t i : order) {
+    jtqPendingFinding& finding = pending[i];
     const jtqFindingRow& row = findingRow(finding.id);
     jtqCheckFinding out;
     out.severity = row.level == jtqFindingLevel::Warning ? jtqSeverity::Warning : jtqSeverity::Error;
@@ -69,6 +76,7 @@ std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pendin
       out.fix.push_back({place(edit.at), std::move(edit.text)});
     }
     findings.push_back(std::move(out));
+    finding = jtqPendingFinding{};  // its memory goes as the finding's comes
   }
   return findings;
 }

@@ -13,9 +13,9 @@
 // file, counted as the word passes count them, and become lines and
 // columns only at the end, in one pass over each file.
 
-// At most this many errors are reported for a script, the run's first and
-// those that repairs lead to, so that any script ends its check after as
-// many loads.
+// At most this many errors are reported for a script unless asked
+// otherwise, the run's first and those that repairs lead to, so that any
+// script ends its check after as many loads.
 constexpr int kMaxCheckErrors = 50;
 
 // A word of the script or of the mode source, or a part of one, or the

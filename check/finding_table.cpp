@@ -48,6 +48,10 @@ const jtqFindingRow kFindingTable[] = {
   {jtqFindingId::UnknownMode, "unknown-mode", E,
    "the mode $1 has no definition with kind words in $2$3",
    "the mode that the header names is not defined in standard.jtq"},
+  {jtqFindingId::MissingModeName, "missing-mode-name", E,
+   "the header names no mode: after \"#mode standard\" comes $1, a keyword, where the name of "
+   "a mode of $2 goes$3",
+   "the header's mode name is missing, so the next keyword is taken for it"},
   {jtqFindingId::BadKindWord, "bad-kind-word", E,
    "this word of the mode $1 (named by $2) is no grouping kind; the kinds are \"cat\" and "
    "\"align\"",
@@ -135,6 +139,14 @@ const jtqFindingRow kFindingTable[] = {
   {jtqFindingId::HeaderItems, "header-items", W,
    "the header category has no $1: playback reports $2 for each$3",
    "a header category without some of its five items"},
+  {jtqFindingId::HeaderItemCount, "header-item-count", W,
+   "the header category has $1 items where 5 are expected (title, subtitle, start time, end "
+   "time, opening text), each one word: playback takes $2 for the start time, $3 for the end "
+   "time and $4 for the opening text",
+   "a header category of more than five items, whose times are then read from other items"},
+  {jtqFindingId::MultiWordOpeningText, "multi-word-opening-text", W,
+   "the header's opening text has $1 words, but playback shows only the first, $2",
+   "an opening text of several words: only the first is shown"},
   {jtqFindingId::NoHeaderCategory, "no-header-category", W,
    "the first grouping is not the header category (title, subtitle, start time, end time, "
    "opening text): playback reports $1 for each of its five items and runs no clock",
@@ -143,6 +155,22 @@ const jtqFindingRow kFindingTable[] = {
    "the second grouping of mode $1 is not the alignment of entries: every minute, playback "
    "reports $2 for each of the $3 of the first alignment",
    "the second grouping is not an alignment"},
+  {jtqFindingId::ByteOrderMark, "byte-order-mark", W,
+   "the file begins with a byte-order mark (U+FEFF): a run skips it, but other tools may take it "
+   "for part of the first word",
+   "a UTF-8 byte-order mark at the start of the file"},
+  {jtqFindingId::LookalikeSpace, "look-alike-space", W,
+   "$1 holds U+$2 $3, which is drawn as a blank but separates no words: the load takes $1 for "
+   "one word$4",
+   "a space other than the ASCII space inside a word: drawn as a blank, but no separator"},
+  {jtqFindingId::NoComments, "no-comments", W,
+   "this line begins with $1, as a comment would, but the format has no comments: its words are "
+   "read as all others are",
+   "a line that begins with // or ;, which the format does not take for a comment"},
+  {jtqFindingId::OwnModeSource, "own-mode-source", W,
+   "the script's folder holds a standard.jtq of its own, $1, but a run started here, as this "
+   "check, reads the mode from the standard.jtq of the working directory",
+   "a script whose folder has its own standard.jtq, which a run from elsewhere does not read"},
   {jtqFindingId::ModeDefinedTwice, "mode-defined-twice", W,
    "the mode $1 is defined again here: a run counts the kind words of the last definition that "
    "it examines and reads that many from each one$2",
@@ -165,6 +193,8 @@ const jtqFindingRow kFindingTable[] = {
   {jtqFindingId::NoteTakenForAend, "", N,
    "the load takes $1, the word after the last category of the alignment $2, for its "
    "\"#aend\"$3", ""},
+  {jtqFindingId::NoteSummary, "", N,
+   "$1, $2", ""},
 };
 // clang-format on
 
@@ -196,4 +226,19 @@ std::string findingText(jtqFindingId id, std::initializer_list<std::string> word
     }
   }
   return out;
+}
+
+static_assert(static_cast<std::size_t>(jtqFindingId::NoteTakenForAend) < 64,
+              "a finding set holds a bit for each row of the table");
+
+jtqFindingSet::jtqFindingSet(const std::vector<std::string>& codes) {
+  for (const std::string& code : codes) {
+    if (const jtqFindingRow* row = findingRowOfCode(code)) add(row->id);
+  }
+}
+
+void jtqFindingSet::add(jtqFindingId id) { bits |= std::uint64_t{1} << static_cast<unsigned>(id); }
+
+bool jtqFindingSet::has(jtqFindingId id) const {
+  return (bits >> static_cast<unsigned>(id) & 1) != 0;
 }

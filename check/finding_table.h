@@ -2,8 +2,10 @@
 #define JTQ_CHECK_FINDING_TABLE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // Every kind of line that the check writes, once: its stable code, its
 // level and its text. A text holds $1 to $9 where the finding's own words
@@ -25,6 +27,7 @@ enum class jtqFindingId {
   ModeSourceNotAFile,
   ChangedModeSource,
   UnknownMode,
+  MissingModeName,
   BadKindWord,
   // The groupings, as the run notices them.
   MissingGrouping,
@@ -56,8 +59,14 @@ enum class jtqFindingId {
   WideText,
   IgnoredWords,
   HeaderItems,
+  HeaderItemCount,
+  MultiWordOpeningText,
   NoHeaderCategory,
   NoSchedule,
+  ByteOrderMark,
+  LookalikeSpace,
+  NoComments,
+  OwnModeSource,
   // The mode source checked on its own.
   ModeDefinedTwice,
   EmptyMode,
@@ -68,6 +77,8 @@ enum class jtqFindingId {
   NoteShownAfter,
   NoteFirstDefinition,
   NoteTakenForAend,
+  // The check's last line, when it wrote findings.
+  NoteSummary,
 };
 
 struct jtqFindingRow {
@@ -92,5 +103,21 @@ const jtqFindingRow* findingRowOfCode(const std::string& code);
 // The text of `id` with $1, $2, ... replaced by `words` in order; a $n
 // beyond them stays empty.
 std::string findingText(jtqFindingId id, std::initializer_list<std::string> words);
+
+// Some kinds of finding, such as those whose findings are not wanted: a
+// bit for each row of the table, so that asking costs a test.
+class jtqFindingSet {
+ public:
+  jtqFindingSet() = default;
+  // The kinds of the codes `codes`; a code that no finding has adds none.
+  explicit jtqFindingSet(const std::vector<std::string>& codes);
+
+  void add(jtqFindingId id);
+  bool has(jtqFindingId id) const;
+  bool empty() const { return bits == 0; }
+
+ private:
+  std::uint64_t bits = 0;
+};
 
 #endif  // JTQ_CHECK_FINDING_TABLE_H_

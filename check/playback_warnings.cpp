@@ -10,6 +10,7 @@
 
 #include "check/finding_table.h"
 #include "check/finding_words.h"
+#include "check/header_item_count.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
 #include "playback/playback.h"
@@ -20,6 +21,7 @@
 #include "repair/keyword_guess.h"
 #include "script/grouping_place.h"
 #include "script/script.h"
+#include "text/display_width.h"
 
 namespace {
 
@@ -49,15 +51,10 @@ bool timeInDigits(const std::string& text) {
   return true;
 }
 
-// The columns that `text` takes on a terminal: its characters when it is
-// valid UTF-8, else its bytes.
+// The columns that `text` takes on a terminal: as Unicode's tables give
+// them when it is valid UTF-8, else its bytes.
 std::int64_t textWidth(const std::string& text) {
-  std::int64_t width = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) ++width;
-  }
-  return quotedWord(text).find("\\x") == std::string::npos ? width
+  return quotedWord(text).find("\\x") == std::string::npos ? displayWidth(text)
                                                            : static_cast<std::int64_t>(text.size());
 }
 
@@ -67,8 +64,11 @@ struct jtqShownText {
   std::int32_t minute;
   std::int64_t order;  // the opening text -1, then entry indexes
   std::int64_t word;   // where the text stands in the script, -1 when none does
-  std::string text;
+  const std::string* text;  // the item shown, in the load's records, or kNullText
 };
+
+// What playback shows for an opening text that the header lacks.
+const std::string kNullText = "null";
 
 // Warns about the header category: playback asks it for items 1 to 5.
 // Gives the header when both of its times hold one; null when no clock
@@ -143,11 +143,13 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackFore
 // minute it is shown, and a wide text whose tail a shorter one leaves
 // behind. `shown` holds every text written, in the order of writing.
 void shownTextWarnings(const jtqLoadView& load, const std::vector<jtqShownText>& shown,
-                       std::vector<jtqPendingFinding>& out) {
+                       const jtqFindingSet& ignored, std::vector<jtqPendingFinding>& out) {
+  const bool hiding = !ignored.has(jtqFindingId::HiddenEntry);
+  const bool widths = !ignored.has(jtqFindingId::WideText);
   for (std::size_t k = 0; k + 1 < shown.size(); ++k) {
     const jtqShownText& text = shown[k];
     const jtqShownText& next = shown[k + 1];
-    if (text.order >= 0 && next.hour == text.hour && next.minute == text.minute) {
+    if (hiding && text.order >= 0 && next.hour == text.hour && next.minute == text.minute) {
       const auto entry = [&](std::int64_t word) {
         return quotedWord(load.word(word - 1) + " " + load.word(word));
       };
@@ -157,22 +159,25 @@ void shownTextWarnings(const jtqLoadView& load, const std::vector<jtqShownText>&
                               {entry(text.word), clockText(text.hour, text.minute),
                                entry(next.word)}));
       hidden.notes.push_back({scriptWord(next.word),
-                              findingText(jtqFindingId::NoteShownAfter, {quotedWord(next.text)})});
+                              findingText(jtqFindingId::NoteShownAfter, {quotedWord(*next.text)})});
       out.push_back(std::move(hidden));
     }
-    const std::int64_t width = textWidth(text.text);
-    if (width > kEntryWipeWidth && textWidth(next.text) < width && text.word >= 0) {
+    if (!widths) continue;
+    const std::int64_t width = textWidth(*text.text);
+    if (width > kEntryWipeWidth && textWidth(*next.text) < width && text.word >= 0) {
       out.push_back(finding(jtqFindingId::WideText, scriptWord(text.word),
                             findingText(jtqFindingId::WideText,
-                                        {quotedWord(text.text), std::to_string(width),
-                                         quotedWord(next.text)})));
+                                        {quotedWord(*text.text), std::to_string(width),
+                                         quotedWord(*next.text)})));
     }
   }
 }
 
 // Warns about the entries that playback tests every minute.
 void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
-                   const jtqCategory& header, std::vector<jtqPendingFinding>& out) {
+                   const jtqCategory& header, const jtqFindingSet& ignored,
+                   std::vector<jtqPendingFinding>& out) {
+  const auto wanted = [&](jtqFindingId id) { return !ignored.has(id); };
   const jtqScript& script = load.script;
   const jtqMode& mode = load.mode;
   const jtqScheduleLookup lookup = findSchedule(mode);
@@ -209,6 +214,9 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
     }
     return;
   }
+  // About one warning an entry at most, in the usual script: room for
+  // them at once rather than a list moved each time it grows.
+  out.reserve(out.size() + schedule.categories.size());
   // The entries that show their text: those with one.
   std::vector<bool> showsText(schedule.categories.size(), false);
   for (std::size_t i = 0; i < schedule.categories.size(); ++i) {
@@ -220,25 +228,27 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
     const std::string readAs =
         complete && !timeInDigits(time) ? " (read as " + clockText(hour, minute) + ")" : "";
     if (!complete || forecast.shownAs[i] < 0) {
+      if (!wanted(jtqFindingId::UnseenEntry)) continue;
       const std::string why = !complete ? "holds no time (hh:mm)"
                                         : "never equals the clock (" + forecast.span() + ")";
       out.push_back(finding(jtqFindingId::UnseenEntry, scriptWord(entry.firstWord + kEntryTimeItem),
                             findingText(jtqFindingId::UnseenEntry, {quotedWord(time) + readAs, why})));
       continue;
     }
-    if (!readAs.empty() && entry.count > 2) {
+    if (!readAs.empty() && entry.count > 2 && wanted(jtqFindingId::OddTime)) {
       out.push_back(finding(jtqFindingId::OddTime, scriptWord(entry.firstWord + kEntryTimeItem),
                             findingText(jtqFindingId::OddTime,
                                         {"the entry's time", quotedWord(time),
                                          "so the entry is shown at " + clockText(hour, minute)})));
     }
     if (entry.count <= 2) {
+      if (!wanted(jtqFindingId::EmptyEntry)) continue;
       out.push_back(finding(jtqFindingId::EmptyEntry, scriptWord(entry.firstWord),
                             findingText(jtqFindingId::EmptyEntry,
                                         {quotedWord(time), reportOf(errQueriedIndexTooHigh)})));
       continue;  // shows "null", which stands nowhere in the script
     }
-    if (entry.count == 3) {
+    if (entry.count == 3 && wanted(jtqFindingId::NoEntryText)) {
       out.push_back(finding(jtqFindingId::NoEntryText, scriptWord(entry.firstWord),
                             findingText(jtqFindingId::NoEntryText,
                                         {time, quotedWord(entry.items[kEntryTextItem])})));
@@ -252,7 +262,7 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
         swallowed = k;
       }
     }
-    if (swallowed >= 0) {
+    if (swallowed >= 0 && wanted(jtqFindingId::AendForCend)) {
       const std::int64_t at = entry.firstWord + swallowed;
       jtqPendingFinding aend =
           finding(jtqFindingId::AendForCend, scriptWord(at),
@@ -260,7 +270,7 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
                               {load.opening(at + 1), load.opening(entry.firstWord)}));
       aend.fix.push_back({scriptWord(at), script.catClose});
       out.push_back(std::move(aend));
-    } else if (entry.count > 4) {
+    } else if (swallowed < 0 && entry.count > 4 && wanted(jtqFindingId::MultiWordText)) {
       jtqPendingFinding words =
           finding(jtqFindingId::MultiWordText, scriptWord(entry.firstWord + 3),
                   findingText(jtqFindingId::MultiWordText,
@@ -279,28 +289,33 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
       out.push_back(std::move(words));
     }
   }
+  if (!wanted(jtqFindingId::HiddenEntry) && !wanted(jtqFindingId::WideText)) return;
   std::vector<jtqShownText> shown;
+  shown.reserve(forecast.shown.size() + 1);
   shown.push_back({forecast.start.hour, forecast.start.minute, -1,
                    header.count > kOpeningItem ? header.firstWord + kOpeningItem : -1,
-                   header.count > kOpeningItem ? header.items[kOpeningItem] : std::string("null")});
+                   header.count > kOpeningItem ? &header.items[kOpeningItem] : &kNullText});
   for (const jtqPlaybackForecast::Showing& showing : forecast.shown) {
     if (!showsText[showing.entry]) continue;
     const jtqCategory& entry = schedule.categories[showing.entry];
     shown.push_back({showing.hour, showing.minute, static_cast<std::int64_t>(showing.entry),
-                     entry.firstWord + 2, entry.items[2]});
+                     entry.firstWord + 2, &entry.items[2]});
   }
-  shownTextWarnings(load, shown, out);
+  shownTextWarnings(load, shown, ignored, out);
 }
 
 }  // namespace
 
-void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out) {
+void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out,
+                          const jtqFindingSet& ignored) {
   const jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode);
+  headerItemCountWarnings(load, out);
   if (const jtqCategory* header = headerWarnings(load, forecast, out)) {
-    entryWarnings(load, forecast, *header, out);
+    entryWarnings(load, forecast, *header, ignored, out);
   }
   const jtqScript& script = load.script;
-  if (script.cursor >= 0 && script.cursor < script.tokenCount) {
+  if (script.cursor >= 0 && script.cursor < script.tokenCount &&
+      !ignored.has(jtqFindingId::IgnoredWords)) {
     jtqPendingFinding ignored =
         finding(jtqFindingId::IgnoredWords, scriptWord(script.cursor),
                 findingText(jtqFindingId::IgnoredWords,
@@ -324,6 +339,16 @@ void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding
                         guess.kind == jtqKeywordGuess::Kind::None
                             ? std::string()
                             : "; " + quotedWord(guess.keyword) + " was surely meant"})});
+      // The keyword that was surely meant is the repair: the words then
+      // belong to the alignment.
+      if (guess.kind == jtqKeywordGuess::Kind::Glued) {
+        jtqWordRef cut = scriptWord(taken);
+        cut.offset = static_cast<std::int64_t>(guess.offset);
+        cut.length = 0;
+        ignored.fix.push_back({cut, " "});
+      } else if (guess.kind != jtqKeywordGuess::Kind::None) {
+        ignored.fix.push_back({scriptWord(taken), guess.keyword});
+      }
     }
     out.push_back(std::move(ignored));
   }

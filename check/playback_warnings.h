@@ -5,6 +5,7 @@
 
 #include "check/check_load_view.h"
 #include "check/check_record.h"
+#include "check/finding_table.h"
 
 // The warnings for a script that loads: each thing that playback would do
 // otherwise than surely meant (a time that holds no time or is read from
@@ -13,7 +14,8 @@
 // text of several words or too wide, an "#aend" for a "#cend", words the
 // load ignores, groupings where playback does not look for them), each
 // once, at its word. Linear in the entries, but for one sort of the texts
-// shown.
-void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out);
+// shown. A warning whose kind is in `ignored` is not looked for at all.
+void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out,
+                          const jtqFindingSet& ignored = jtqFindingSet());
 
 #endif  // JTQ_CHECK_PLAYBACK_WARNINGS_H_

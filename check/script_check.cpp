@@ -9,11 +9,13 @@
 // over the text that holds them. The texts are files or texts in memory
 // alike.
 //
-// After a refusal, the repair of its mistake (repair/) is made in a copy of
-// the words, which is loaded the run's way again: each round gives one
-// error, mapped back to the file's words, until a load passes, no repair
-// is certain, or the rounds reach kMaxCheckErrors. The verdict is the first
-// load's. A load that passes gets the warnings of playback_warnings.
+// After a refusal, the repair of its mistake (repair/) is made in the
+// load's own words, moved out of it into a word copy that knows where each
+// came from, and moved on into the next load, made the run's way again:
+// each round gives one error, mapped back to the file's words, until a
+// load passes, no repair is certain, or the rounds reach the most errors
+// asked. The verdict is the first load's. A load that passes gets the
+// warnings of playback_warnings, but for those of ignored codes.
 #include "check/script_check.h"
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include "check/file_finding.h"
 #include "check/finding_table.h"
 #include "check/finding_words.h"
+#include "check/missing_mode_name.h"
 #include "check/playback_warnings.h"
 #include "check/report_text.h"
 #include "errors/constants.h"
@@ -231,6 +234,10 @@ jtqPendingFinding refusalOf(const jtqLoadView& load, const std::vector<jtqExcept
     return finding(id, scriptWord(1), findingText(id, {modeSource}));
   }
   if (code == errIncompleteOrNoneFound.code) {
+    jtqPendingFinding missing = finding(jtqFindingId::NoReport, kWholeFile, "");
+    if (missingModeNameFinding(load, files.modeNames, files.modeSourceName, missing)) {
+      return missing;
+    }
     return finding(jtqFindingId::UnknownMode, scriptWord(2),
                    findingText(jtqFindingId::UnknownMode,
                                {quotedWord(mode.modeName), modeSource,
@@ -341,18 +348,19 @@ struct jtqCheckLoad {
 };
 
 // A load of the script `script` the run's way, or, given `words`, of those
-// words in place of the script's.
+// words in place of the script's: they are moved into the load, which
+// reads them where they are.
 std::unique_ptr<jtqCheckLoad> checkLoad(const jtqTextSource& script,
                                         const jtqTextSource& modeSource,
-                                        const std::vector<std::string>* words) {
+                                        std::vector<std::string>* words) {
   auto load = std::make_unique<jtqCheckLoad>();
   load->script.source = script;
   try {
     if (words == nullptr) {
       loadScript(load->script, load->mode, modeSource);
     } else {
-      load->script.tokens = *words;
-      load->script.tokenCount = static_cast<std::int32_t>(words->size());
+      load->script.tokens = std::move(*words);
+      load->script.tokenCount = static_cast<std::int32_t>(load->script.tokens.size());
       runLoadPipeline(load->script, load->mode, modeSource);
     }
   } catch (const jtqException&) {
@@ -366,8 +374,8 @@ std::unique_ptr<jtqCheckLoad> checkLoad(const jtqTextSource& script,
 // A place in the repaired words as a place in the file's.
 jtqWordRef original(const jtqWordCopy& copy, jtqWordRef ref) {
   if (ref.inModeSource || ref.word < 0) return ref;
-  if (ref.word >= static_cast<std::int64_t>(copy.words().size())) return ref;
-  const jtqWordOrigin& origin = copy.origin(static_cast<std::size_t>(ref.word));
+  if (ref.word >= static_cast<std::int64_t>(copy.size())) return ref;
+  const jtqWordOrigin origin = copy.origin(static_cast<std::size_t>(ref.word));
   jtqWordRef mapped;
   mapped.word = origin.word;
   if (origin.atEnd) {
@@ -433,7 +441,8 @@ std::string reportLinesOf(const std::vector<jtqException>& reported) {
 }  // namespace
 
 jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scriptName,
-                           const jtqTextSource& modeSource, const std::string& modeSourceName) {
+                           const jtqTextSource& modeSource, const std::string& modeSourceName,
+                           const jtqCheckOptions& options) {
   jtqCheckReport report;
   jtqCheckFiles files{script, scriptName, modeSourceName, modeSource, {}};
   std::vector<jtqPendingFinding> pending;
@@ -447,9 +456,11 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
 
   // After a refusal: the repair of each error, loaded the run's way, until
   // a load passes or no repair is certain.
-  // The words as repairs edit them: copied only for a refused script, so
-  // that a script that loads costs no more than its load.
-  jtqWordCopy copy(load->refused ? load->script.tokens : std::vector<std::string>());
+  // The words as repairs edit them: each load's own, moved from it to the
+  // copy for the repair and back into the next load, never copied; a
+  // script that loads costs no more than its load.
+  jtqWordCopy copy(std::vector<std::string>{});
+  bool copied = false;
   bool first = true;
   int errors = 0;
   bool namesRead = false;
@@ -475,33 +486,51 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     jtqPendingFinding error = mistakeFinding(view, repair, std::move(refusal));
     ++errors;
     // Said only where words follow that the check then leaves unread.
-    if (wordsAtFault && !certain && !readToEnd && error.at.word >= 0 &&
+    if (wordsAtFault && !certain && error.fix.empty() && !readToEnd && error.at.word >= 0 &&
         error.at.word + 1 < load->script.tokenCount) {
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteUncertain, {})});
-    } else if (certain && errors == kMaxCheckErrors) {
+    } else if (certain && errors == options.maxErrors) {
       error.notes.push_back({error.at, findingText(jtqFindingId::NoteTooManyErrors, {})});
+      report.capped = true;
     }
     mapFinding(copy, error);
     // A repair that led back to the same error made no progress: the
     // check stops rather than say it again.
     if (!pending.empty() && sameError(pending.back(), error)) break;
     pending.push_back(std::move(error));
-    if (!certain || errors == kMaxCheckErrors) break;
+    if (!certain || errors == options.maxErrors) break;
 
-    applyRepair(repair, copy);
-    // The last load goes before the next is made: one at a time.
+    // The load's words are the copy's as the last repair left them (the
+    // file's, before the first): the load reads them and changes none.
+    if (!copied) {
+      copy = jtqWordCopy(std::move(load->script.tokens));
+      copied = true;
+    } else {
+      copy.giveBack(std::move(load->script.tokens));
+    }
+    // The last load goes before the repair, whose insertion may move the
+    // words, and before the next load is made: one at a time.
     load.reset();
-    load = checkLoad(script, modeSource, &copy.words());
+    applyRepair(repair, copy);
+    std::vector<std::string> words = copy.lend();
+    load = checkLoad(script, modeSource, &words);
     first = false;
   }
   if (!load->refused) {
     // Playback's queries are not run, but what a warning asks of the
     // records would report to the load's list, not to the console.
-    std::vector<jtqPendingFinding> warnings;
-    findPlaybackWarnings(jtqLoadView{load->script, load->mode}, warnings);
-    for (jtqPendingFinding& warning : warnings) {
-      if (report.refused) mapFinding(copy, warning);
-      pending.push_back(std::move(warning));
+    // Added to the errors where they are: one list of findings, never two.
+    const jtqFindingSet ignored(options.ignored);
+    const std::size_t errorCount = pending.size();
+    findPlaybackWarnings(jtqLoadView{load->script, load->mode}, pending, ignored);
+    pending.erase(std::remove_if(pending.begin() + static_cast<std::ptrdiff_t>(errorCount),
+                                 pending.end(),
+                                 [&](const jtqPendingFinding& warning) {
+                                   return ignored.has(warning.id);
+                                 }),
+                  pending.end());
+    if (report.refused) {
+      for (std::size_t k = errorCount; k < pending.size(); ++k) mapFinding(copy, pending[k]);
     }
   }
   load.reset();

@@ -2,9 +2,21 @@
 #define JTQ_CHECK_SCRIPT_CHECK_H_
 
 #include <string>
+#include <vector>
 
 #include "check/check_findings.h"
+#include "check/check_record.h"
 #include "text/text_source.h"
+
+// What a check of a script is asked to do beyond the run's load.
+struct jtqCheckOptions {
+  // The check stops after this many errors, the run's first and those that
+  // repairs lead to; 0: no limit.
+  int maxErrors = kMaxCheckErrors;
+  // Codes whose findings are not wanted: not reported, and where they are
+  // warnings, not even looked for.
+  std::vector<std::string> ignored;
+};
 
 // Checks the script `script` with `modeSource` as its mode source, as a
 // run would load them (a run reads the file "standard.jtq" of its working
@@ -17,6 +29,7 @@
 // gets a warning for each thing that would play otherwise than surely
 // meant.
 jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scriptName,
-                           const jtqTextSource& modeSource, const std::string& modeSourceName);
+                           const jtqTextSource& modeSource, const std::string& modeSourceName,
+                           const jtqCheckOptions& options = jtqCheckOptions());
 
 #endif  // JTQ_CHECK_SCRIPT_CHECK_H_

@@ -22,6 +22,13 @@ bool isKeyword(const std::string& word) {
   return false;
 }
 
+// Whether `text` begins as an entry's time does, two digits and a colon
+// ("08:01"): a keyword glued before it was meant to stand apart.
+bool startsWithTime(const std::string& text) {
+  const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+  return text.size() >= 5 && digit(0) && digit(1) && text[2] == ':' && digit(3) && digit(4);
+}
+
 }  // namespace
 
 std::string lowerAscii(std::string text) {
@@ -61,7 +68,8 @@ jtqKeywordGuess guessKeyword(const std::string& word, const std::vector<std::str
       guess = {jtqKeywordGuess::Kind::Glued, candidate, word.size() - candidate.size()};
       return guess;
     }
-    if (startsWith(word, candidate) && isKeyword(word.substr(candidate.size()))) {
+    if (startsWith(word, candidate) && (isKeyword(word.substr(candidate.size())) ||
+                                        startsWithTime(word.substr(candidate.size())))) {
       guess = {jtqKeywordGuess::Kind::Glued, candidate, candidate.size()};
       return guess;
     }

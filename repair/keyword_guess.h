@@ -25,9 +25,9 @@ struct jtqKeywordGuess {
 // equally.
 // Glued covers a keyword at the end of the word after other bytes
 // ("Walk#cend", "#cend#aend"), and a keyword followed by another keyword
-// ("#cend#aend" for "#cend"). Case and Typo compare bytes, ASCII letters
-// without their case for Case; a Typo must begin with the same first byte
-// as its keyword.
+// ("#cend#aend" for "#cend") or by a time ("#cat08:01" for "#cat"). Case
+// and Typo compare bytes, ASCII letters without their case for Case; a
+// Typo must begin with the same first byte as its keyword.
 jtqKeywordGuess guessKeyword(const std::string& word, const std::vector<std::string>& candidates);
 
 // True when `a` and `b` differ by at most one edit: a byte added, dropped

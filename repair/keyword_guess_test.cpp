@@ -51,6 +51,10 @@ TEST(KeywordGuessTest, WhatAWordWasSurelyMeantToBe) {
       {"", cend, "none"},
       {"#bend", {"#cend", "#aend"}, "none"},
       {"#at", {"#cat", "#aend"}, "typo #cat"},
+      {"#cat08:01", {"#cat"}, "glued #cat at 4"},
+      {"#cat08:01x", {"#cat"}, "glued #cat at 4"},
+      {"#cat8:01", {"#cat"}, "none"},
+      {"#catalog", {"#cat"}, "none"},
   };
   for (const Case& c : cases) EXPECT_EQ(guessText(c.word, c.candidates), c.guess) << c.word;
 }

@@ -17,7 +17,13 @@ struct jtqWordOrigin {
 };
 
 // A script's words, edited by repairs, each with its origin in the words
-// that the file holds. Every edit costs at most one move of the words.
+// that the file holds. The words are the file's own, moved in, never
+// copied; the origins are kept as runs of words that no repair touched,
+// and a record for each word that one made, so that they cost memory for
+// the repairs only. Every edit costs at most one move of the words.
+//
+// The words can be lent to a load, which reads them where they are, and
+// given back unchanged; the origins stay meanwhile.
 class jtqWordCopy {
  public:
   // The file's words themselves, each its own origin.
@@ -32,12 +38,38 @@ class jtqWordCopy {
   // Cuts word `at` in two before its byte `offset` (0 < offset < size).
   void split(std::size_t at, std::size_t offset);
 
+  // How many words there are, lent or not.
+  std::size_t size() const { return count; }
   const std::vector<std::string>& words() const { return copy; }
-  const jtqWordOrigin& origin(std::size_t at) const { return origins[at]; }
+  jtqWordOrigin origin(std::size_t at) const;
+
+  // Moves the words out, to a load; the copy then holds none until
+  // giveBack(), but keeps their origins.
+  std::vector<std::string> lend();
+  // Takes back the words that lend() gave, as they were.
+  void giveBack(std::vector<std::string> words);
 
  private:
+  // Words [start, start + length) of the copy: a run of whole words of the
+  // original from `first.word` on, or one word whose origin is `first`.
+  struct Span {
+    std::size_t start;
+    std::size_t length;
+    jtqWordOrigin first;
+    bool run;
+  };
+  // The index in `spans` of the span that holds word `at`.
+  std::size_t spanOf(std::size_t at) const;
+  // Makes a span begin at word `at` (at most the number of words), cutting
+  // a run in two; returns its index in `spans`.
+  std::size_t beginSpanAt(std::size_t at);
+  // Puts one word's span at index `index`, for the word `at`, and moves
+  // the spans after it one word on.
+  void insertSpan(std::size_t index, std::size_t at, const jtqWordOrigin& origin);
+
   std::vector<std::string> copy;
-  std::vector<jtqWordOrigin> origins;
+  std::vector<Span> spans;
+  std::size_t count = 0;
 };
 
 #endif  // JTQ_REPAIR_WORD_COPY_H_

@@ -52,12 +52,37 @@ TEST(WordCopyTest, EditsKeepWhereEachWordCameFrom) {
          c.split(2, 4);
        },
        "#cat@0 x@0$ Walk@1+0/4 #cend@1+4/-1 #aend@2"},
+      {"a later edit first, then an earlier one",
+       [](jtqWordCopy& c) {
+         c.insert(3, "#aend");
+         c.split(1, 4);
+         c.insert(0, "#mode");
+       },
+       "#mode@0 #cat@0 Walk@1+0/4 #cend@1+4/-1 #aend@2 #aend@2$"},
+      {"the words between two edits keep their own",
+       [](jtqWordCopy& c) {
+         c.insert(1, "x");
+         c.insert(3, "y");
+       },
+       "#cat@0 x@0$ Walk#cend@1 y@1$ #aend@2"},
   };
   for (const Case& c : cases) {
     jtqWordCopy copy({"#cat", "Walk#cend", "#aend"});
     c.edit(copy);
     EXPECT_EQ(shown(copy), c.words) << c.what;
   }
+}
+
+TEST(WordCopyTest, LentWordsComeBackAndTheirOriginsStay) {
+  jtqWordCopy copy({"#cat", "Walk#cend", "#aend"});
+  copy.split(1, 4);
+  std::vector<std::string> lent = copy.lend();
+  EXPECT_TRUE(copy.words().empty());
+  EXPECT_EQ(copy.size(), 4u);
+  EXPECT_EQ(copy.origin(3).word, 2);
+  EXPECT_EQ(lent, (std::vector<std::string>{"#cat", "Walk", "#cend", "#aend"}));
+  copy.giveBack(std::move(lent));
+  EXPECT_EQ(shown(copy), "#cat@0 Walk@1+0/4 #cend@1+4/-1 #aend@2");
 }
 
 }  // namespace

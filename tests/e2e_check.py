@@ -23,6 +23,28 @@ FATAL = "FATAL error in main routine : 90\n"
 READ = 1 << 16  # bytes the load reads at a time
 
 
+SUMMARY = re.compile(rb"(\d+) errors?, (\d+) warnings?\n\Z")
+FINDING = re.compile(rb"^[^\n]*?:\d+:\d+: (error|warning): ", re.M)
+
+
+def without_summary(err):
+    """Standard error of a check without its summary line, after checking
+    that the line is there, last, exactly when findings were written, and
+    counts them. Takes and gives text or bytes."""
+    data = err.encode("latin-1") if isinstance(err, str) else err
+    kinds = [m.group(1) for m in FINDING.finditer(data)]
+    start = data.rfind(b"\n", 0, len(data) - 1) + 1
+    match = SUMMARY.match(data, start)
+    if not kinds:
+        assert match is None, "a summary without findings: %r" % data
+        return err
+    assert match is not None, "no summary line after the findings: %r" % data[-200:]
+    counts = (int(match.group(1)), int(match.group(2)))
+    assert counts == (kinds.count(b"error"), kinds.count(b"warning")), data
+    rest = data[:start]
+    return rest.decode("latin-1") if isinstance(err, str) else rest
+
+
 def locale_env(charset):
     """The environment with the locale's character set named `charset`."""
     env = {k: v for k, v in os.environ.items()
@@ -41,7 +63,7 @@ def check(files, *names, args=("--check",), env=None):
         proc = subprocess.run([jtq_e2e.JTQ, *args, *names], capture_output=True,
                               stdin=subprocess.DEVNULL, cwd=cwd, timeout=60,
                               start_new_session=True, env=env or locale_env("C"))
-    return (proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1"),
+    return (proc.stdout.decode("latin-1"), without_summary(proc.stderr.decode("latin-1")),
             proc.returncode)
 
 
@@ -62,8 +84,8 @@ def check_on_terminal(files, *names):
             reader.pump(0.2)
         finally:
             os.close(master)
-    return (out.decode("latin-1"), reader.output.decode("latin-1").replace("\r\n", "\n"),
-            rc)
+    return (out.decode("latin-1"),
+            without_summary(reader.output.decode("latin-1").replace("\r\n", "\n")), rc)
 
 
 def day(header="#cat Daily Plan 08:00 08:05 waiting #cend", entries=(),
@@ -459,6 +481,15 @@ WARNINGS = [
      " more than the 38 blanks that playback writes before each entry: its"
      " tail stays on the screen behind the shorter text \"short\" that"
      " follows it [wide-text]\n"),
+    ("a text of ideographs, two columns each on the screen",
+     day(entries=["08:01 " + "\u4e2d" * 20, "08:02 short", "08:03 " + "\u4e2d" * 19,
+                  "08:04 y"]),
+     # The C locale shows the bytes of the text escaped, the first 39 of them.
+     "s.jtq:4:14: warning: the text \"" + "\\xE4\\xB8\\xAD" * 13 + "...\" is 40"
+     " characters wide,"
+     " more than the 38 blanks that playback writes before each entry: its"
+     " tail stays on the screen behind the shorter text \"short\" that"
+     " follows it [wide-text]\n"),
     ("an entry time that is not all digits, as playback reads it",
      day(entries=["07:4C Late", "08:0C Odd"]),
      "s.jtq:4:8: warning: the entry's time \"07:4C\" (read as 07:59) never"
@@ -580,7 +611,7 @@ class Refusals(unittest.TestCase):
                                           timeout=30, env=locale_env("C"))
                     self.assertLess(time.monotonic() - started, 1.0)
                 self.assertEqual(proc.stdout.decode(), reports + (FATAL if reports else ""))
-                self.assertEqual(proc.stderr.decode(), error)
+                self.assertEqual(without_summary(proc.stderr.decode()), error)
                 self.assertEqual(proc.returncode, 1)
 
     def test_the_check_stops_after_fifty_errors(self):
@@ -605,6 +636,7 @@ class Refusals(unittest.TestCase):
         out, rc, err = run_with_vanishing_file(
             {"standard.jtq": STANDARD}, "s.jtq", script, "", args=("--check", "s.jtq"),
             with_stderr=True, passes=2, env=locale_env("C"))
+        err = without_summary(err)
         self.assertEqual((out, rc), (b"", 0))
         self.assertEqual(err, b"s.jtq:1:1: warning: the entry's text has 3 words, but"
                               b" playback shows only the first, \"Walk\" [multi-word-text]\n")
@@ -630,6 +662,7 @@ class Refusals(unittest.TestCase):
                 out, rc, err = run_with_vanishing_file(
                     files, gone, text, "", args=("--check", "s.jtq"),
                     with_stderr=True, as_fifo=label.endswith("then"))
+                err = without_summary(err)
                 self.assertEqual(out, reports + FATAL.encode())
                 self.assertEqual(err, error)
                 self.assertEqual(rc, 1)
@@ -728,9 +761,11 @@ class SeveralFiles(unittest.TestCase):
         files = {"standard.jtq": STANDARD, "good.jtq": DAY,
                  "bad.jtq": DAY.replace("#aend\n", "")}
         out, err, rc = check(files, "good.jtq", "bad.jtq", "gone.jtq")
-        self.assertEqual(out, "no alignment termination : 54\n"
-                              "poor adherence to mode possible : 80\n" + FATAL +
-                              "bad stream : 10\n" + FATAL)
+        # With several FILEs, every line names its file: the run's too.
+        self.assertEqual(out, "bad.jtq: no alignment termination : 54\n"
+                              "bad.jtq: poor adherence to mode possible : 80\n"
+                              "bad.jtq: " + FATAL +
+                              "gone.jtq: bad stream : 10\ngone.jtq: " + FATAL)
         self.assertEqual(err, "bad.jtq:5:24: error: \"#aend\" is missing here:"
                               " the alignment \"#align plan\" runs on to the end"
                               " of the script [missing-aend]\n"
@@ -747,15 +782,18 @@ class SeveralFiles(unittest.TestCase):
                  "warned.jtq": day(entries=["08:01 Walk the dog"])}
         cases = [
             ("a directory among the FILEs", ("sub", "good.jtq"),
-             "bad stream : 10\n" + FATAL,
+             "sub: bad stream : 10\nsub: " + FATAL,
              "sub:1:1: error: this is a directory, not a file [directory]\n", 1),
             ("a refused file before a clean one", ("gone.jtq", "good.jtq"),
-             "bad stream : 10\n" + FATAL,
+             "gone.jtq: bad stream : 10\ngone.jtq: " + FATAL,
              "gone.jtq:1:1: error: there is no such file [no-such-file]\n", 1),
-            ("- is a FILE", ("-",), "bad stream : 10\n" + FATAL,
-             "-:1:1: error: there is no such file [no-such-file]\n", 1),
+            # "-" is the script on standard input, here empty.
+            ("- is standard input", ("-",),
+             "current object is too high : 21\nbad mode source link : 30\n" + FATAL,
+             "<stdin>:1:1: error: the script ends after 0 words, before its header"
+             " \"#mode standard NAME\" is complete [short-header]\n", 1),
             ("--strict after -- is a FILE", ("warned.jtq", "--", "--strict"),
-             "bad stream : 10\n" + FATAL,
+             "--strict: bad stream : 10\n--strict: " + FATAL,
              "warned.jtq:4:19: warning: the entry's text has 3 words, but playback"
              " shows only the first, \"Walk\" [multi-word-text]\n"
              "--strict:1:1: error: there is no such file [no-such-file]\n", 1),
@@ -821,7 +859,7 @@ class SeveralFiles(unittest.TestCase):
                                           capture_output=True, cwd=cwd, timeout=60)
                 self.assertEqual(proc.returncode, 0)
                 self.assertEqual(proc.stdout, b"")
-                lines = proc.stderr.decode().splitlines()
+                lines = without_summary(proc.stderr).decode().splitlines()
                 self.assertEqual([line.split(":4:19: warning:")[0] for line in lines],
                                  [name, path])
 
@@ -847,7 +885,7 @@ class SeveralFiles(unittest.TestCase):
                                           capture_output=True, cwd=cwd, timeout=60,
                                           env=locale_env(charset))
                 self.assertEqual(proc.returncode, 1)
-                self.assertEqual(proc.stderr.decode("latin-1"),
+                self.assertEqual(without_summary(proc.stderr.decode("latin-1")),
                                  error % (shown, word, shown))
 
 

@@ -100,8 +100,10 @@ class CommandLine(unittest.TestCase):
         files = {"standard.jtq": STANDARD, "day.jtq": day,
                  "good.jtq": day.replace("Breakfast", "Breakfast #cend")}
         out, err, rc = run_with_arguments(files, ["--check", "good.jtq", "day.jtq"])
-        self.assertEqual(out, b"no category termination : 53\n"
-                              b"poor adherence to mode possible : 80\n" + FATAL)
+        # With several FILEs, the report lines name their file.
+        self.assertEqual(out, b"day.jtq: no category termination : 53\n"
+                              b"day.jtq: poor adherence to mode possible : 80\n"
+                              b"day.jtq: " + FATAL)
         self.assertIn(b"day.jtq:4:23: error: \"#cend\" is missing here: the category"
                       b" \"#cat 08:00\" runs on to \"#aend\" [missing-cend]\n"
                       b"day.jtq:4:3: note: the category opened here"

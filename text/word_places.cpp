@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "text/byte_order_mark.h"
 #include "text/word_scan.h"
 
 std::vector<jtqWordPlace> findWordPlaces(const jtqTextSource& source,
@@ -30,8 +31,13 @@ std::vector<jtqWordPlace> findWordPlaces(const jtqTextSource& source,
   // The asked places of the word being read, order[open..next), whose
   // lengths grow with each part of it read.
   std::size_t open = next;
+  bool first = true;
   while ((next < order.size() || open < next) && reader.read(data, got)) {
     std::size_t at = 0;
+    // The word passes skip a byte-order mark at the start; its bytes still
+    // count in line 1's columns.
+    if (first && startsWithByteOrderMark(data, got)) at = kUtf8ByteOrderMarkSize;
+    first = false;
     while (at < got && (next < order.size() || open < next)) {
       if (!inWord) {
         const std::size_t start = skipSeparators(data, at, got);

@@ -50,6 +50,10 @@ TEST(WordPlacesTest, LinesAndColumnsOfWords) {
        "1:65535 1:65540"},
       {"a word longer than a read", block + block + " tail\n z", {0, 1, 2}, "1:1 1:131074 2:2"},
       {"many lines before", std::string(70000, '\n') + "w", {0}, "70001:1"},
+      {"a byte-order mark: no word, but its columns", "\xEF\xBB\xBF#mode a\nb", {0, 1, 2},
+       "1:4 1:10 2:1"},
+      {"a byte-order mark before a line end", "\xEF\xBB\xBF\n#mode", {0}, "2:1"},
+      {"a byte-order mark later is in its word", "a \xEF\xBB\xBF" "b c", {1, 2}, "1:3 1:8"},
   };
   for (const Case& c : cases) EXPECT_EQ(placesOf(c.content, c.indexes), c.places) << c.what;
 }

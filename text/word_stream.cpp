@@ -1,9 +1,13 @@
 #include "text/word_stream.h"
 
+#include "text/byte_order_mark.h"
+
 bool jtqWordStream::open(const jtqTextSource& source) {
   close();
   if (!reader.open(source)) return false;
   stored = 0;
+  // One byte-order mark at the very start is no part of the first word.
+  if (fill() && startsWithByteOrderMark(data, end)) position = kUtf8ByteOrderMarkSize;
   return true;
 }
 

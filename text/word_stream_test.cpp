@@ -59,6 +59,29 @@ std::string bytes(std::initializer_list<int> values) {
   return text;
 }
 
+TEST(WordStreamTest, OneByteOrderMarkAtTheStartIsNoPartOfAWord) {
+  const std::string mark = "\xEF\xBB\xBF";
+  struct Case {
+    const char* what;
+    std::string content;
+    Words words;
+  } cases[] = {
+      {"before the first word", mark + "#mode standard day\n", {"#mode", "standard", "day"}},
+      {"before a line end", mark + "\n#mode x", {"#mode", "x"}},
+      {"alone", mark, {}},
+      {"only the first of two", mark + mark + "a", {mark + "a"}},
+      {"later, in its word", "a " + mark + "b", {"a", mark + "b"}},
+      {"cut short", "\xEF\xBB" "a", {"\xEF\xBB" "a"}},
+      {"no mark: as before", "#mode standard day\n", {"#mode", "standard", "day"}},
+  };
+  for (const Case& c : cases) {
+    jtqTempDir dir;
+    const std::string file = dir.write("s.jtq", c.content);
+    EXPECT_EQ(nextWords(file), c.words) << c.what;
+    EXPECT_EQ(skippedWords(file, 100), static_cast<std::int64_t>(c.words.size())) << c.what;
+  }
+}
+
 TEST(WordSeparator, IsExactlyTheSixWhitespaceBytes) {
   struct Case {
     int byte;

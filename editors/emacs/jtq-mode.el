@@ -82,6 +82,10 @@ symbol, so symbol boundaries are the blanks between words."
                       jtq-script-font-lock-keywords)
                     t))
   (setq-local font-lock-multiline t)
+  ;; The check counts a tab as one column, as it counts every byte, so a
+  ;; finding's column is no screen column; compilation mode obeys this in
+  ;; the buffer that an error points into.
+  (setq-local compilation-error-screen-columns nil)
   (when buffer-file-name
     (setq-local compile-command
                 (concat "jtq --check -- "

@@ -1,0 +1,224 @@
+#include "app/fix_files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+#include "app/file_check.h"
+#include "app/file_replace.h"
+#include "check/check_output.h"
+#include "check/check_summary.h"
+#include "check/fix_apply.h"
+#include "console/console.h"
+#include "console/terminal_stream.h"
+#include "text/text_source.h"
+#include "text/unified_diff.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFileUnreadable = 2;
+constexpr int kFileUnwritten = 3;
+// Rounds of repair before --fix gives up on a text that never settles.
+constexpr int kMaxRounds = 200;
+
+// What --fix says of a FILE beyond the check's findings, once each: the
+// file's name goes before the text, the system's words at $1.
+enum class jtqFixMessage {
+  Fixed,
+  NoSuchFile,
+  Directory,
+  NotRegular,
+  Unreadable,
+  ReadOnly,
+  Changed,
+  WriteFailed,
+  Uncertain,
+  Unsettled,
+};
+const char* const kFixMessages[] = {
+    ": fixed: ",
+    ": not fixed: there is no such file",
+    ": not fixed: this is a directory, not a file",
+    ": not fixed: this is not a regular file",
+    ": not fixed: it cannot be read",
+    ": not fixed: the file is read-only; it is as it was",
+    ": not fixed: the file changed after it was read; it is as it was",
+    ": not fixed: the new file could not be written ($1); the file is as it was",
+    ": not fixed: not every error has a certain repair; the file is as it was",
+    ": not fixed: its repairs do not settle; the file is as it was",
+};
+
+std::string fixMessage(jtqFixMessage id, const std::string& words = std::string()) {
+  std::string text = kFixMessages[static_cast<int>(id)];
+  const std::size_t at = text.find("$1");
+  if (at != std::string::npos) text.replace(at, 2, words);
+  return text;
+}
+
+// A name or message as safe to write: control bytes escaped.
+std::string shown(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The diff as safe to write on a terminal: control bytes other than the
+// line feed and the tab escaped. Written elsewhere, it is as diff writes it.
+std::string shownDiff(const std::string& diff, bool terminal) {
+  if (!terminal) return diff;
+  std::string out;
+  for (const char c : diff) {
+    if (c == '\n' || c == '\t') {
+      out += c;
+    } else {
+      out += shown(std::string(1, c));
+    }
+  }
+  return out;
+}
+
+void say(const std::string& lines) {
+  std::cerr.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+  std::cerr.flush();
+}
+
+void sayOf(const std::string& file, jtqFixMessage id, const std::string& words = std::string()) {
+  say("jtq: " + shown(file) + fixMessage(id, words) + "\n");
+}
+
+// The file's bytes, or a status and a message when it cannot be read.
+bool readWhole(const std::string& file, std::string& text, int& status) {
+  std::error_code error;
+  const fs::file_status kind = fs::status(file, error);
+  jtqFixMessage problem = jtqFixMessage::Unreadable;
+  if (!fs::exists(kind)) {
+    problem = jtqFixMessage::NoSuchFile;
+  } else if (fs::is_directory(kind)) {
+    problem = jtqFixMessage::Directory;
+  } else if (!fs::is_regular_file(kind)) {
+    problem = jtqFixMessage::NotRegular;
+  } else {
+    // Read as the check reads it (text/text_source.h): opened without
+    // waiting and looked at again once open, so that a pipe put in its
+    // place meanwhile is refused rather than waited on.
+    jtqTextReader reader;
+    if (reader.open(jtqTextSource::file(file), jtqTextReader::Mode::Binary)) {
+      text.clear();
+      const char* data = nullptr;
+      std::size_t size = 0;
+      while (reader.read(data, size)) text.append(data, size);
+      if (!reader.failed()) return true;
+    }
+  }
+  sayOf(file, problem);
+  status = kFileUnreadable;
+  return false;
+}
+
+// The findings of `report` written as the check writes them, without the
+// run's report lines, and their tally.
+jtqCheckTally writeFindings(const jtqCheckReport& report) {
+  jtqCheckStyle style;
+  std::ostringstream discarded;
+  std::ostringstream lines;
+  const jtqCheckTally tally = writeCheckReport(report, style, discarded, lines);
+  say(lines.str());
+  return tally;
+}
+
+std::string placeText(const jtqSourcePlace& place) {
+  return shown(place.file) + ':' + std::to_string(place.line) + ':' + std::to_string(place.column);
+}
+
+int fixFile(const std::string& file, bool diffOnly, jtqCheckTally& left) {
+  std::string original;
+  int status = 0;
+  if (!readWhole(file, original, status)) return status;
+
+  const jtqCheckReport first = checkFile(file);
+  std::string text = original;
+  jtqCheckReport report = first;
+  std::string fixed;  // the lines that say what was repaired
+  bool settled = false;
+  for (int round = 0; round < kMaxRounds && !settled; ++round) {
+    const jtqAppliedFixes repair = applyFixes(text, report.findings, file);
+    if (repair.applied.empty() || repair.text == text) {
+      settled = true;
+      break;
+    }
+    for (const std::size_t f : repair.applied) {
+      const jtqCheckFinding& finding = report.findings[f];
+      fixed += placeText(finding.place) + fixMessage(jtqFixMessage::Fixed) + shown(finding.message) +
+               " [" + finding.code + "]\n";
+    }
+    text = repair.text;
+    // The repaired text is checked in memory, under the file's name.
+    report = checkText(jtqTextSource::memory(text, file), file);
+  }
+  if (!settled) {
+    sayOf(file, jtqFixMessage::Unsettled);
+    left = writeFindings(first);
+    return 1;
+  }
+  if (report.refused) {
+    // An error is left that no repair answers: the file stays as it is,
+    // and its findings are those of its check.
+    sayOf(file, jtqFixMessage::Uncertain);
+    left = writeFindings(first);
+    return 1;
+  }
+  if (text != original) {
+    if (diffOnly) {
+      const std::string diff = unifiedDiff(original, text, file, file);
+      std::cout << shownDiff(diff, standardOutputIsTerminal());
+      flushOutput();
+    } else {
+      const jtqReplaceResult result = replaceFile(file, original, text);
+      switch (result.outcome) {
+        case jtqReplaceOutcome::Replaced:
+          break;
+        case jtqReplaceOutcome::ReadOnly:
+          sayOf(file, jtqFixMessage::ReadOnly);
+          return kFileUnwritten;
+        case jtqReplaceOutcome::Changed:
+          sayOf(file, jtqFixMessage::Changed);
+          return kFileUnwritten;
+        case jtqReplaceOutcome::Failed:
+          sayOf(file, jtqFixMessage::WriteFailed, shown(result.reason));
+          return kFileUnwritten;
+      }
+      say(fixed);
+    }
+  }
+  left = writeFindings(report);
+  return 0;
+}
+
+}  // namespace
+
+int fixFiles(const std::vector<std::string>& files, bool diffOnly) {
+  int worst = 0;
+  jtqCheckTally total;
+  for (const std::string& file : files) {
+    jtqCheckTally left;
+    worst = std::max(worst, fixFile(file, diffOnly, left));
+    total.errors += left.errors;
+    total.warnings += left.warnings;
+  }
+  say(checkSummaryLine(total));
+  return worst;
+}

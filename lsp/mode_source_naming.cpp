@@ -1,0 +1,30 @@
+#include "lsp/mode_source_naming.h"
+
+#include <filesystem>
+
+#include "check/finding_words.h"
+
+namespace {
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+void nameModeSourceRelatively(jtqCheckReport& report, const std::string& scriptPath,
+                              const std::string& modeSourcePath) {
+  const std::filesystem::path folder = std::filesystem::path(scriptPath).parent_path();
+  const std::filesystem::path relative =
+      std::filesystem::path(modeSourcePath).lexically_relative(folder);
+  if (relative.empty() || relative.string() == modeSourcePath) return;
+  // The messages quote the name as they quote every word.
+  const std::string full = quotedWord(modeSourcePath);
+  const std::string shown = quotedWord(relative.string());
+  for (jtqCheckFinding& finding : report.findings) {
+    replaceAll(finding.message, full, shown);
+    for (jtqCheckNote& note : finding.notes) replaceAll(note.text, full, shown);
+  }
+}
