@@ -49,6 +49,20 @@ int waitClock(int ticks) {
   return reading;
 }
 
+void writeScriptText(const std::string& text) {
+  const jtqConsoleDevice& device = consoleDevice();
+  if (!device.showsOnTerminal()) {
+    std::cout << text;
+    return;
+  }
+  const jtqCharset charset = device.terminalCharset();
+  if (isVisibleText(text, charset)) {
+    std::cout << text;
+  } else {
+    std::cout << visibleText(text, charset);
+  }
+}
+
 void flushOutput() { consoleDevice().flush(); }
 
 int waitKey() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "console/visible_text.h"
 #include "lsp/editor_range.h"
 #include "lsp/text_layout.h"
 
@@ -61,20 +62,25 @@ class jtqPlaceMap {
   std::vector<std::unique_ptr<jtqTextLayout>> layouts;
 };
 
+// A message as an editor shows it: the words it quotes from a script in
+// their visible form, as the check writes them to a terminal.
+std::string shownMessage(const std::string& text) { return visibleText(text, jtqCharset::Utf8); }
+
 nlohmann::json diagnosticOf(const jtqCheckFinding& finding, const jtqPlaceMap& places) {
   const bool here = places.fileOf(finding.place) == 0;
   nlohmann::json related = nlohmann::json::array();
-  std::string message = finding.message;
+  std::string message = shownMessage(finding.message);
   nlohmann::json range;
   if (here) {
     range = places.range(finding.place, 0);
   } else {
     range = rangeJson({0, 0}, {0, 0});
     message = jtqPlaceMap::written(finding.place) + ": " + message;
-    related.push_back({{"location", places.location(finding.place)}, {"message", finding.message}});
+    related.push_back(
+        {{"location", places.location(finding.place)}, {"message", shownMessage(finding.message)}});
   }
   for (const jtqCheckNote& note : finding.notes) {
-    related.push_back({{"location", places.location(note.place)}, {"message", note.text}});
+    related.push_back({{"location", places.location(note.place)}, {"message", shownMessage(note.text)}});
   }
   nlohmann::json diagnostic = {
       {"range", range},
@@ -114,11 +120,11 @@ std::string repairTitle(const std::vector<jtqFixEdit>& fix) {
     if (edit.place.length == 0 && blanks) {
       title += "insert a blank";
     } else if (edit.place.length == 0) {
-      title += "insert \"" + shownText(edit.text) + "\"";
+      title += "insert \"" + shownMessage(shownText(edit.text)) + "\"";
     } else if (edit.text.empty()) {
       title += "delete";
     } else {
-      title += "replace with \"" + shownText(edit.text) + "\"";
+      title += "replace with \"" + shownMessage(shownText(edit.text)) + "\"";
     }
   }
   title[0] = static_cast<char>(title[0] - 'a' + 'A');
