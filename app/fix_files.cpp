@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -16,6 +14,7 @@
 #include "check/fix_apply.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
+#include "text/text_source.h"
 #include "text/unified_diff.h"
 
 namespace {
@@ -113,10 +112,16 @@ bool readWhole(const std::string& file, std::string& text, int& status) {
   } else if (!fs::is_regular_file(kind)) {
     problem = jtqFixMessage::NotRegular;
   } else {
-    std::ifstream in(file, std::ios::in | std::ios::binary);
-    if (in) {
-      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (!in.bad()) return true;
+    // Read as the check reads it (text/text_source.h): opened without
+    // waiting and looked at again once open, so that a pipe put in its
+    // place meanwhile is refused rather than waited on.
+    jtqTextReader reader;
+    if (reader.open(jtqTextSource::file(file), jtqTextReader::Mode::Binary)) {
+      text.clear();
+      const char* data = nullptr;
+      std::size_t size = 0;
+      while (reader.read(data, size)) text.append(data, size);
+      if (!reader.failed()) return true;
     }
   }
   sayOf(file, problem);

@@ -75,6 +75,20 @@ int jtqClockPace::wait() {
   return reading;
 }
 
+void writeScriptText(const std::string& text) {
+  const jtqConsoleDevice& device = consoleDevice();
+  if (!device.showsOnTerminal()) {
+    std::cout << text;
+    return;
+  }
+  const jtqCharset charset = device.terminalCharset();
+  if (isVisibleText(text, charset)) {
+    std::cout << text;
+  } else {
+    std::cout << visibleText(text, charset);
+  }
+}
+
 void flushOutput() { consoleDevice().flush(); }
 
 int waitKey() {

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/visible_text.h"
+
 // Standard output refused what the program wrote to it (a full disk, a
 // closed descriptor, a failed console write): the run can no longer show
 // what it must. what() is the system's reason, such as "No space left on
@@ -54,6 +56,16 @@ class jtqConsoleDevice {
   // more than once; never throws (a failed write here is left unreported,
   // since the run is over).
   virtual void endSession() = 0;
+
+  // True when standard output is a terminal (on Windows, a console), where
+  // text from a script is shown in its visible form.
+  virtual bool showsOnTerminal() const { return false; }
+
+  // How that terminal reads the bytes above 127: on a POSIX terminal as the
+  // locale says (UTF-8, or else ISO 8859, whose 0x80 to 0x9F are controls).
+  virtual jtqCharset terminalCharset() const {
+    return localeIsUtf8() ? jtqCharset::Utf8 : jtqCharset::EightBit;
+  }
 };
 
 // The platform's device: the real console of this machine.
@@ -112,6 +124,11 @@ class jtqClockPace {
 // code or -1 when no key can come. A failed flush throws, as flushOutput's
 // does, and no key is read.
 int waitKey();
+
+// Writes `text`, which comes from a script, to std::cout: on a terminal in
+// its visible form (console/visible_text.h), so that no byte of it acts as
+// a command to the terminal; into a pipe or a file exactly as it is.
+void writeScriptText(const std::string& text);
 
 // Makes everything written to std::cout reach standard output; throws
 // jtqOutputFailure (or std::bad_alloc) as jtqConsoleDevice::flush does.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "console/visible_text.h"
 #include "lsp/json_text.h"
 #include "lsp/text_layout.h"
 
@@ -96,6 +97,10 @@ class jtqPlaceMap {
   std::vector<std::unique_ptr<jtqTextLayout>> layouts;
 };
 
+// A message as an editor shows it: the words it quotes from a script in
+// their visible form, as the check writes them to a terminal.
+std::string shownMessage(const std::string& text) { return visibleText(text, jtqCharset::Utf8); }
+
 void appendRelated(std::string& out, bool& first, const jtqPlaceMap& places,
                    const jtqSourcePlace& place, const std::string& message) {
   out += first ? "[" : ",";
@@ -114,16 +119,16 @@ void appendDiagnostic(std::string& out, const jtqCheckFinding& finding, const jt
   out += "{\"code\":";
   appendJsonString(out, finding.code);
   out += ",\"message\":";
-  appendJsonString(out, here ? finding.message
-                             : jtqPlaceMap::written(finding.place) + ": " + finding.message);
+  const std::string message = shownMessage(finding.message);
+  appendJsonString(out, here ? message : jtqPlaceMap::written(finding.place) + ": " + message);
   out += ",\"range\":";
   appendRange(out, range);
   if (!here || !finding.notes.empty()) {
     out += ",\"relatedInformation\":";
     bool first = true;
-    if (!here) appendRelated(out, first, places, finding.place, finding.message);
+    if (!here) appendRelated(out, first, places, finding.place, message);
     for (const jtqCheckNote& note : finding.notes) {
-      appendRelated(out, first, places, note.place, note.text);
+      appendRelated(out, first, places, note.place, shownMessage(note.text));
     }
     out += ']';
   }
@@ -164,11 +169,11 @@ std::string repairTitle(const std::vector<jtqFixEdit>& fix) {
     if (edit.place.length == 0 && blanks) {
       title += "insert a blank";
     } else if (edit.place.length == 0) {
-      title += "insert \"" + shownText(edit.text) + "\"";
+      title += "insert \"" + shownMessage(shownText(edit.text)) + "\"";
     } else if (edit.text.empty()) {
       title += "delete";
     } else {
-      title += "replace with \"" + shownText(edit.text) + "\"";
+      title += "replace with \"" + shownMessage(shownText(edit.text)) + "\"";
     }
   }
   title[0] = static_cast<char>(title[0] - 'a' + 'A');

@@ -1,15 +1,13 @@
 #include "lsp/language_server.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
 #include <new>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,7 +26,9 @@
 #include "lsp/json_rpc.h"
 #include "lsp/json_text.h"
 #include "lsp/protocol_errors.h"
+#include "lsp/request_params.h"
 #include "lsp/text_layout.h"
+#include "text/text_source.h"
 
 namespace {
 
@@ -114,6 +114,7 @@ class jtqLanguageServer {
   // Messages
 
   void handle(const std::string& body) {
+    if (nestsDeeperThan(body, kMaxNesting)) return replyError(nullptr, kTooDeep);
     json message = json::parse(body, nullptr, false);
     if (message.is_discarded()) return replyError(nullptr, kParseError);
     if (!message.is_object()) return replyError(nullptr, kInvalidRequest);
@@ -161,6 +162,8 @@ class jtqLanguageServer {
       replyError(id, failure.error);
     } catch (const json::exception&) {
       replyError(id, kInvalidParams);
+    } catch (const jtqBadParams& failure) {
+      replyError(id, kInvalidParams, failure.what());
     } catch (const std::exception& failure) {
       replyError(id, kInternalError, failure.what());
     }
@@ -267,11 +270,6 @@ class jtqLanguageServer {
   // -------------------------------------------------------------------
   // Documents
 
-  // The editor's position that the LSP Position `position` gives.
-  static jtqEditorPosition positionOf(const json& position) {
-    return {position.at("line").get<std::int64_t>(), position.at("character").get<std::int64_t>()};
-  }
-
   static std::string uriOf(const json& params) {
     return params.at("textDocument").at("uri").get<std::string>();
   }
@@ -297,7 +295,10 @@ class jtqLanguageServer {
   void didOpen(json& params) {
     json& item = params.at("textDocument");
     const std::string uri = item.at("uri").get<std::string>();
-    const std::int64_t version = item.value("version", std::int64_t{0});
+    if (pathOfFileUri(uri).empty()) {
+      throw jtqBadParams("the document's URI names no file (a file: URI without control bytes)");
+    }
+    const std::int64_t version = countOf(item.value("version", json(0)), "a version");
     jtqDocument& document = documents.open(uri, takeText(item, "text"), version);
     touchModeSource(document.path);
   }
@@ -324,7 +325,7 @@ class jtqLanguageServer {
       text = std::make_shared<const std::string>(std::move(edited));
     }
     const std::int64_t version =
-        params.at("textDocument").value("version", document->version + 1);
+        countOf(params.at("textDocument").value("version", json(document->version + 1)), "a version");
     touchModeSource(documents.change(uri, std::move(text), version)->path);
   }
 
@@ -374,12 +375,16 @@ class jtqLanguageServer {
     // finds the file it knows.
     beside.uri = document.path.empty() ? fileUriOfPath(beside.path)
                                        : fileUriBeside(document.uri, kModeSourceFile);
-    std::ifstream file(beside.path, std::ios::binary);
-    std::error_code error;
-    if (file && std::filesystem::is_regular_file(beside.path, error)) {
-      std::ostringstream text;
-      text << file.rdbuf();
-      beside.held = std::make_shared<const std::string>(std::move(text).str());
+    // Only a regular file is read (text/text_source.h): a named pipe would
+    // block the server, a device could fill its memory without end. Left
+    // unread, the check opens it itself and says why it is refused.
+    jtqTextReader reader;
+    if (reader.open(jtqTextSource::file(beside.path), jtqTextReader::Mode::Binary)) {
+      std::string text;
+      const char* data = nullptr;
+      std::size_t size = 0;
+      while (reader.read(data, size)) text.append(data, size);
+      if (!reader.failed()) beside.held = std::make_shared<const std::string>(std::move(text));
     }
     return beside;
   }
@@ -477,6 +482,7 @@ class jtqLanguageServer {
   // Answers
 
   json codeAction(const json& params) {
+    checkRange(params.at("range"));
     jtqDocument& document = openDocument(params);
     const jtqDocumentModel& model = modelOf(document);
     return quickFixesOf(model.report, findingFilesOf(document, model.beside), params.at("range"));

@@ -30,6 +30,9 @@ TEST(TextLayout, PositionsCountEditorLinesAndUtf16Units) {
       {"two-byte character", "\xC3\xA0x", 2, 0, 1},
       {"three-byte character", "\xE2\x82\xAC" "x", 3, 0, 1},
       {"four-byte character is two units", "\xF0\x9F\x98\x80x", 4, 0, 2},
+      {"two three-byte characters", "\xE2\x82\xAC\xEF\xBF\xBDx", 6, 0, 2},
+      {"a three-byte character after a four-byte one", "\xF0\x9F\x98\x80\xE2\x82\xAC", 7, 0, 3},
+      {"a line after three-byte characters", "\xE2\x82\xAC\xE2\x82\xAC\nx", 8, 1, 1},
       {"end of text", "ab\n", 3, 1, 0},
   };
   for (const PositionCase& c : cases) {
@@ -79,6 +82,10 @@ TEST(TextLayout, PositionsPastALineOrTheTextAreClamped) {
   EXPECT_EQ(layout.offsetOf({0, 99}), 2u);  // before the CR
   EXPECT_EQ(layout.offsetOf({7, 0}), text.size());
   EXPECT_EQ(layout.offsetOf({-1, 0}), 0u);
+  // Between the two units of a four-byte character: at its start.
+  const std::string pairText = "\xF0\x9F\x98\x80x";
+  const jtqTextLayout pair(pairText);
+  EXPECT_EQ(pair.offsetOf({0, 1}), 0u);
 }
 
 // The check's places count line feeds only, and columns in bytes.
