@@ -98,8 +98,13 @@ class jtqPlaceMap {
 };
 
 // A message as an editor shows it: the words it quotes from a script in
-// their visible form, as the check writes them to a terminal.
-std::string shownMessage(const std::string& text) { return visibleText(text, jtqCharset::Utf8); }
+// their visible form, as the check writes them to a terminal. Most are
+// visible as they are and are not copied; a changed one is kept in `held`.
+const std::string& shownMessage(const std::string& text, std::string& held) {
+  if (isVisibleText(text, jtqCharset::Utf8)) return text;
+  held = visibleText(text, jtqCharset::Utf8);
+  return held;
+}
 
 void appendRelated(std::string& out, bool& first, const jtqPlaceMap& places,
                    const jtqSourcePlace& place, const std::string& message) {
@@ -119,7 +124,8 @@ void appendDiagnostic(std::string& out, const jtqCheckFinding& finding, const jt
   out += "{\"code\":";
   appendJsonString(out, finding.code);
   out += ",\"message\":";
-  const std::string message = shownMessage(finding.message);
+  std::string held;
+  const std::string& message = shownMessage(finding.message, held);
   appendJsonString(out, here ? message : jtqPlaceMap::written(finding.place) + ": " + message);
   out += ",\"range\":";
   appendRange(out, range);
@@ -128,7 +134,8 @@ void appendDiagnostic(std::string& out, const jtqCheckFinding& finding, const jt
     bool first = true;
     if (!here) appendRelated(out, first, places, finding.place, message);
     for (const jtqCheckNote& note : finding.notes) {
-      appendRelated(out, first, places, note.place, shownMessage(note.text));
+      std::string noteHeld;
+      appendRelated(out, first, places, note.place, shownMessage(note.text, noteHeld));
     }
     out += ']';
   }
@@ -169,11 +176,11 @@ std::string repairTitle(const std::vector<jtqFixEdit>& fix) {
     if (edit.place.length == 0 && blanks) {
       title += "insert a blank";
     } else if (edit.place.length == 0) {
-      title += "insert \"" + shownMessage(shownText(edit.text)) + "\"";
+      title += "insert \"" + visibleText(shownText(edit.text), jtqCharset::Utf8) + "\"";
     } else if (edit.text.empty()) {
       title += "delete";
     } else {
-      title += "replace with \"" + shownMessage(shownText(edit.text)) + "\"";
+      title += "replace with \"" + visibleText(shownText(edit.text), jtqCharset::Utf8) + "\"";
     }
   }
   title[0] = static_cast<char>(title[0] - 'a' + 'A');
