@@ -1,7 +1,6 @@
 #include "app/fix_files.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -14,6 +13,7 @@
 #include "check/fix_apply.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
+#include "console/visible_text.h"
 #include "text/text_source.h"
 #include "text/unified_diff.h"
 
@@ -60,21 +60,9 @@ std::string fixMessage(jtqFixMessage id, const std::string& words = std::string(
   return text;
 }
 
-// A name or message as safe to write: control bytes escaped.
-std::string shown(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+// A name or message as safe to write: control bytes escaped, the bytes
+// above 127 as they are.
+std::string shown(const std::string& text) { return visibleText(text, jtqCharset::CodePage); }
 
 // The diff as safe to write on a terminal: control bytes other than the
 // line feed and the tab escaped. Written elsewhere, it is as diff writes it.
