@@ -448,6 +448,7 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
   std::vector<jtqPendingFinding> pending;
 
   std::unique_ptr<jtqCheckLoad> load = checkLoad(script, modeSource, nullptr);
+  if (options.firstLoad) options.firstLoad(load->script, load->mode, !load->refused);
   report.refused = load->refused;
   report.reportLines = reportLinesOf(load->reported);
   if (report.refused) {

@@ -95,6 +95,31 @@ int clearRectangle(int firstRow, int firstColumn, int endRow, int endColumn);
 // second reading. Everything written before the wait has reached the screen.
 int waitClock(int ticks);
 
+// Waits that keep a steady pace on the clock: the n-th wait ends `ticks`
+// (more than zero) times n after one reading, the pace's start, counted
+// from that reading and never from the end of the work done between two
+// waits, so that work that takes long delays its own wait's end and
+// nothing after it. Each wait busy-waits as waitClock does, after making
+// everything written before it reach the screen, and returns its last
+// reading; one whose end has already passed returns its first reading.
+// Ends are compared with readings by their difference, across the wrap of
+// the int clock as anywhere else.
+class jtqClockPace {
+ public:
+  explicit jtqClockPace(int ticks) : ticks(ticks) {}
+
+  // Takes the start's reading and returns it; without it, the first wait's
+  // first reading is the start.
+  int start();
+
+  int wait();
+
+ private:
+  int ticks;
+  bool started = false;
+  unsigned int end = 0;  // the next wait's end, modulo 2^32
+};
+
 // Waits for one key press, unechoed, after flushing the output; returns its
 // code or -1 when no key can come. A failed flush throws, as flushOutput's
 // does, and no key is read.

@@ -157,9 +157,14 @@ void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& hea
   // A clock already at its end runs no minute, so nothing is prepared.
   if (hour == header.end.hour && minute == header.end.minute) return;
   jtqMinuteCycle cycle(script, mode);
+  // Minute k is drawn k seconds after the first began to be drawn: each
+  // wait ends whole seconds after the pace's start, so that a minute that
+  // takes long to draw delays itself and none after it.
+  jtqClockPace pace(kMinuteTicks);
+  pace.start();
   while (hour != header.end.hour || minute != header.end.minute) {
     cycle.draw(hour, minute);
-    waitClock(kMinuteTicks);
+    pace.wait();
     advanceClock(hour, minute);
   }
 }
