@@ -116,13 +116,26 @@ bool jtqTextReader::openFile(const std::string& name, Mode, jtqFileStamp& found)
 #endif
   found.changed = static_cast<std::int64_t>(changed.tv_sec) * 1000000000 +
                   static_cast<std::int64_t>(changed.tv_nsec);
-  descriptor = fd;
+  descriptor.reset(fd);
   readError = false;
   atEnd = false;
   return true;
 }
 
 bool jtqTextReader::failed() const { return readError; }
+
+jtqTextReader::jtqDescriptor& jtqTextReader::jtqDescriptor::operator=(jtqDescriptor&& other) noexcept {
+  if (this != &other) {
+    reset(other.fd);
+    other.fd = -1;
+  }
+  return *this;
+}
+
+void jtqTextReader::jtqDescriptor::reset(int value) {
+  if (fd >= 0) ::close(fd);
+  fd = value;
+}
 #endif
 
 bool jtqTextReader::open(const jtqTextSource& source, Mode mode) {
@@ -162,8 +175,7 @@ void jtqTextReader::close() {
   if (file.is_open()) file.close();
   file.clear();
 #else
-  if (descriptor >= 0) ::close(descriptor);
-  descriptor = -1;
+  descriptor.reset();
   readError = false;
   atEnd = false;
 #endif
@@ -187,12 +199,12 @@ bool jtqTextReader::read(const char*& data, std::size_t& size) {
   file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   const auto got = static_cast<std::size_t>(file.gcount());
 #else
-  if (descriptor < 0 || atEnd || readError) return false;
+  if (descriptor.get() < 0 || atEnd || readError) return false;
   // A whole piece, as a stream reads it: up to its size or to the end of
   // the file, which a piece shorter than the size has met.
   std::size_t got = 0;
   while (got < buffer.size()) {
-    const ssize_t count = ::read(descriptor, buffer.data() + got, buffer.size() - got);
+    const ssize_t count = ::read(descriptor.get(), buffer.data() + got, buffer.size() - got);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
       readError = true;

@@ -105,7 +105,25 @@ class jtqTextReader {
 #ifdef _WIN32
   std::ifstream file;
 #else
-  int descriptor = -1;
+  // A file descriptor that is closed when it is replaced or its owner
+  // ends: moved with the reader, never copied, so that no reader leaves
+  // its file open behind it.
+  class jtqDescriptor {
+   public:
+    jtqDescriptor() = default;
+    ~jtqDescriptor() { reset(); }
+    jtqDescriptor(jtqDescriptor&& other) noexcept : fd(other.fd) { other.fd = -1; }
+    jtqDescriptor& operator=(jtqDescriptor&& other) noexcept;
+    jtqDescriptor(const jtqDescriptor&) = delete;
+    jtqDescriptor& operator=(const jtqDescriptor&) = delete;
+    // Closes the descriptor held, if any, and holds `value` (-1: none).
+    void reset(int value = -1);
+    int get() const { return fd; }
+
+   private:
+    int fd = -1;
+  };
+  jtqDescriptor descriptor;
   bool readError = false;
   bool atEnd = false;
 #endif

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -150,5 +151,41 @@ TEST(TextReader, AReadErrorIsToldApartFromTheEnd) {
   EXPECT_FALSE(reader.failed());
   EXPECT_FALSE(reader.isOpen());
 }
+
+#ifdef __linux__
+// The files open in this process, as the system lists them.
+std::size_t openFiles() {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
+// A reader that ends, or is moved from, while its file is open leaves no
+// file open behind it: a check or a server reads many files in one
+// process, and every file left open would be one fewer that it may open.
+TEST(TextReader, LeavesNoFileOpenWhenItEnds) {
+  const jtqTempDir dir;
+  const jtqTextSource source = jtqTextSource::file(dir.write("s.jtq", "one two"));
+  const std::size_t before = openFiles();
+  {
+    jtqTextReader reader;
+    ASSERT_TRUE(reader.open(source));
+  }
+  {
+    jtqTextReader first;
+    ASSERT_TRUE(first.open(source));
+    jtqTextReader second = std::move(first);
+    const char* data = nullptr;
+    std::size_t size = 0;
+    EXPECT_TRUE(second.read(data, size));
+    jtqTextReader third;
+    third = std::move(second);
+  }
+  EXPECT_EQ(openFiles(), before);
+}
+#endif
 
 }  // namespace
