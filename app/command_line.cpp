@@ -17,6 +17,7 @@
 #include "check/named_report_lines.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
+#include "console/visible_text.h"
 #include "errors/version.h"
 
 
@@ -91,8 +92,11 @@ bool readMaxErrors(const std::string& text, int& count) {
   return true;
 }
 
+// `problem` may hold an argument as it was given: it is written in its
+// visible form, so that no byte of it acts as a command to a terminal.
 int usageError(const std::string& problem) {
-  std::cerr << "jtq: " << problem << '\n' << kSynopsis;
+  const jtqCharset charset = localeIsUtf8() ? jtqCharset::Utf8 : jtqCharset::Ascii;
+  std::cerr << "jtq: " << visibleText(problem, charset) << '\n' << kSynopsis;
   return kUsageError;
 }
 
@@ -106,21 +110,6 @@ int writeAll(const std::string& text) {
   std::cout << text;
   flushOutput();
   return 0;
-}
-
-// Whether the locale's character set, as the environment names it, is
-// UTF-8: the first of LC_ALL, LC_CTYPE and LANG that is set decides.
-bool localeIsUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    std::string text;
-    for (const char* c = value; *c != '\0'; ++c) {
-      if (*c != '-' && *c != '_') text += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
-    }
-    return text.find("utf8") != std::string::npos;
-  }
-  return false;
 }
 
 // The codes of "--ignore=A,B"; false, naming it in `unknown`, at a code

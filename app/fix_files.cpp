@@ -1,11 +1,8 @@
 #include "app/fix_files.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -16,6 +13,8 @@
 #include "check/fix_apply.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
+#include "console/visible_text.h"
+#include "text/text_source.h"
 #include "text/unified_diff.h"
 
 namespace {
@@ -61,21 +60,9 @@ std::string fixMessage(jtqFixMessage id, const std::string& words = std::string(
   return text;
 }
 
-// A name or message as safe to write: control bytes escaped.
-std::string shown(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+// A name or message as safe to write: control bytes escaped, the bytes
+// above 127 as they are.
+std::string shown(const std::string& text) { return visibleText(text, jtqCharset::CodePage); }
 
 // The diff as safe to write on a terminal: control bytes other than the
 // line feed and the tab escaped. Written elsewhere, it is as diff writes it.
@@ -113,10 +100,16 @@ bool readWhole(const std::string& file, std::string& text, int& status) {
   } else if (!fs::is_regular_file(kind)) {
     problem = jtqFixMessage::NotRegular;
   } else {
-    std::ifstream in(file, std::ios::in | std::ios::binary);
-    if (in) {
-      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-      if (!in.bad()) return true;
+    // Read as the check reads it (text/text_source.h): opened without
+    // waiting and looked at again once open, so that a pipe put in its
+    // place meanwhile is refused rather than waited on.
+    jtqTextReader reader;
+    if (reader.open(jtqTextSource::file(file), jtqTextReader::Mode::Binary)) {
+      text.clear();
+      const char* data = nullptr;
+      std::size_t size = 0;
+      while (reader.read(data, size)) text.append(data, size);
+      if (!reader.failed()) return true;
     }
   }
   sayOf(file, problem);

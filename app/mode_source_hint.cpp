@@ -1,35 +1,28 @@
 #include "app/mode_source_hint.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <system_error>
+
+#include "console/visible_text.h"
+#include "text/text_source.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Opened as the run opens it: only a regular file, and never one that
+// could block (a named pipe) or read without end (a device).
 bool opensForReading(const fs::path& path) {
-  std::error_code error;
-  if (fs::is_directory(path, error)) return false;
-  std::ifstream file(path, std::ios::binary);
-  return file.is_open();
+  jtqTextReader reader;
+  return reader.open(jtqTextSource::file(path.string()), jtqTextReader::Mode::Binary);
 }
 
-// The folder as the user named it, with a slash at its end; control bytes
-// (and DEL) as \xNN, so that a name cannot move the cursor or ring a bell.
+// The folder as the user named it, with a slash at its end, in its visible
+// form (console/visible_text.h), so that a name cannot move the cursor or
+// ring a bell.
 std::string shownFolder(const std::string& folder) {
-  std::string shown;
-  for (unsigned char c : folder) {
-    if (c < 0x20 || c == 0x7f) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02x", c);
-      shown += escape;
-    } else {
-      shown += static_cast<char>(c);
-    }
-  }
+  std::string shown = visibleText(folder, jtqCharset::CodePage);
   const char separator = static_cast<char>(fs::path::preferred_separator);
   if (shown.empty() || (shown.back() != '/' && shown.back() != separator)) shown += separator;
   return shown;

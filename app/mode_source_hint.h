@@ -14,7 +14,8 @@
 // there is one in FOLDER/" to `diagnostics` when `modeSourceFile` cannot be
 // opened for reading from the working directory and the folder of
 // `scriptFile` is another one that holds a regular file of that name.
-// Control bytes of the folder's name are written as \xNN. Writes nothing
+// Control bytes of the folder's name are written as \xNN (their visible
+// form, console/visible_text.h). Writes nothing
 // otherwise; returns whether it wrote the note.
 bool noteModeSourceBesideScript(const std::string& scriptFile, const std::string& modeSourceFile,
                                 std::ostream& diagnostics);

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "check/check_record.h"
 #include "check/file_findings.h"
 #include "check/finding_table.h"
@@ -438,9 +442,22 @@ TEST(CheckFindingsTest, EachModeSourceGivesItsFindingsAtTheirPlaces) {
 struct FileCase {
   const char* label;
   bool modeSourceAlone;  // checked as a mode source on its own
-  const char* made;      // "missing", "directory" or "unreadable"
+  // "missing", "directory", "unreadable", "fifo" (a named pipe), or
+  // "script": a script that plays, whose mode source is a named pipe.
+  const char* made;
   const char* code;
+  std::int64_t column = 1;  // of the finding, on line 1
 };
+
+// Makes `path` a named pipe; false where there are none.
+bool makeNamedPipe(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return false;
+#else
+  return mkfifo(path.c_str(), 0600) == 0;
+#endif
+}
 
 const FileCase kFileCases[] = {
     {"a script that does not exist", false, "missing", "no-such-file"},
@@ -449,6 +466,10 @@ const FileCase kFileCases[] = {
     {"a mode source that does not exist", true, "missing", "no-such-file"},
     {"a mode source that is a directory", true, "directory", "directory"},
     {"a mode source that fails its read", true, "unreadable", "unreadable-file"},
+    {"a script that is a named pipe", false, "fifo", "not-a-file"},
+    {"a mode source that is a named pipe", true, "fifo", "not-a-file"},
+    {"a script whose mode source is a named pipe", false, "script", "mode-source-not-a-file",
+     7},
 };
 
 TEST(CheckFindingsTest, FilesThatCannotBeReadAreFindingsOfTheWholeFile) {
@@ -462,13 +483,21 @@ TEST(CheckFindingsTest, FilesThatCannotBeReadAreFindingsOfTheWholeFile) {
     } else if (std::string(c.made) == "unreadable") {
       if (unreadableFile() == nullptr) continue;  // no such file here
       path = unreadableFile();
+    } else if (std::string(c.made) == "fifo") {
+      if (!makeNamedPipe(path)) continue;  // no named pipes here
     }
-    const std::string modeSourcePath = dir.write(kM + std::string(".kinds"), kStandard);
+    std::string modeSourcePath = dir.pathOf(kM + std::string(".kinds"));
+    if (std::string(c.made) == "script") {
+      path = dir.write(name, kDay);
+      if (!makeNamedPipe(modeSourcePath)) continue;
+    } else {
+      dir.write(kM + std::string(".kinds"), kStandard);
+    }
     const jtqCheckReport report = c.modeSourceAlone
                                       ? checkModeSource(jtqTextSource::file(path), name)
                                       : checkScript(jtqTextSource::file(path), name,
                                                     jtqTextSource::file(modeSourcePath), kM);
-    EXPECT_EQ(shown(report), std::vector<std::string>{shown(name, 1, 1, c.code)});
+    EXPECT_EQ(shown(report), std::vector<std::string>{shown(name, 1, c.column, c.code)});
     expectLevelsOfTheTable(report);
     EXPECT_TRUE(report.refused);
   }

@@ -1,48 +1,45 @@
 #include "check/check_output.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <ostream>
 #include <vector>
 
+#include "console/visible_text.h"
 #include "text/display_width.h"
 #include "text/source_lines.h"
 
 namespace {
 
-void appendEscape(std::string& text, unsigned char c) {
-  char escape[5];
-  std::snprintf(escape, sizeof escape, "\\x%02X", c);
-  text += escape;
-}
+// The character set that `text` is shown in: bytes above 127 escaped too
+// unless `keepHigh` (the locale's character set is UTF-8).
+jtqCharset charsetOf(bool keepHigh) { return keepHigh ? jtqCharset::Utf8 : jtqCharset::Ascii; }
 
-bool needsEscape(unsigned char byte, bool keepHigh) {
-  return byte < 0x20 || byte == 0x7f || (byte > 0x7f && !keepHigh);
-}
-
-// Appends `text` to `out` with control bytes escaped, and bytes above 127
-// too unless `keepHigh`; the runs that need none in one piece each.
-void appendEscaped(std::string& out, const std::string& text, bool keepHigh) {
-  std::size_t run = 0;  // where the bytes not yet appended begin
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (!needsEscape(byte, keepHigh)) continue;
-    out.append(text, run, i - run);
-    appendEscape(out, byte);
-    run = i + 1;
+// Appends `text` to `out` in its visible form (console/visible_text.h); a
+// text that needs no escape, the usual one, in one piece.
+void appendVisible(std::string& out, const std::string& text, jtqCharset charset) {
+  if (isVisibleText(text, charset)) {
+    out += text;
+  } else {
+    out += visibleText(text, charset);
   }
-  out.append(text, run, std::string::npos);
+}
+
+void appendEscaped(std::string& out, const std::string& text, bool keepHigh) {
+  appendVisible(out, text, charsetOf(keepHigh));
 }
 
 std::string escaped(const std::string& text, bool keepHigh) {
-  std::string out;
-  appendEscaped(out, text, keepHigh);
-  return out;
+  return visibleText(text, charsetOf(keepHigh));
+}
+
+// A file name as the editor must find it again: only the controls escaped.
+void appendName(std::string& out, const std::string& name) {
+  appendVisible(out, name, jtqCharset::CodePage);
 }
 
 void appendPlace(std::string& out, const jtqSourcePlace& place) {
-  appendEscaped(out, place.file, true);
+  appendName(out, place.file);
   out += ':';
   out += std::to_string(place.line);
   out += ':';
@@ -265,8 +262,8 @@ jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle
   if (report.capped && style.terminal && !report.findings.empty()) {
     // For a person, after the excerpts: said once more where it is read
     // last. An editor's reader has it in the note on the last error.
-    lines += escaped(report.findings.front().place.file, true) + ": stopped after " +
-             std::to_string(tally.errors) +
+    appendName(lines, report.findings.front().place.file);
+    lines += ": stopped after " + std::to_string(tally.errors) +
              " errors; more may follow (see --max-errors)\n";
   }
   diagnostics.write(lines.data(), static_cast<std::streamsize>(lines.size()));

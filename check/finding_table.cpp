@@ -19,6 +19,9 @@ const jtqFindingRow kFindingTable[] = {
   {jtqFindingId::DirectoryFile, "directory", E,
    "this is a directory, not a file",
    "the FILE named is a directory"},
+  {jtqFindingId::NotAFile, "not-a-file", E,
+   "this is $1, not a regular file; only regular files are read",
+   "the FILE named is a named pipe, a device, a socket or a loop of symbolic links"},
   {jtqFindingId::ChangedScript, "changed-script", E,
    "the script could not be read again for its second pass (it changed or went away after its "
    "words were counted)",
@@ -35,6 +38,9 @@ const jtqFindingRow kFindingTable[] = {
   {jtqFindingId::NoModeSource, "no-mode-source", E,
    "the mode source $1 cannot be opened or read in the working directory",
    "standard.jtq is missing or unreadable"},
+  {jtqFindingId::ModeSourceNotAFile, "mode-source-not-a-file", E,
+   "the mode source $1 is $2, not a regular file; only regular files are read",
+   "standard.jtq is a directory, a named pipe, a device, a socket or a loop of symbolic links"},
   {jtqFindingId::ChangedModeSource, "changed-mode-source", E,
    "the mode source $1 could not be read again for its second pass (it changed or went away "
    "after its kinds were counted)",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "check/check_record.h"
+#include "check/file_finding.h"
 #include "check/finding_table.h"
 #include "check/finding_words.h"
 #include "errors/constants.h"
@@ -124,17 +125,10 @@ jtqCheckReport checkModeSource(const jtqTextSource& modeSource, const std::strin
   std::vector<jtqPendingFinding> pending;
   jtqWordStream input;
   if (!input.open(modeSource)) {
-    switch (modeSource.whyNotOpened()) {
-      case jtqTextSource::Failure::Missing:
-        pending.push_back(fileFinding(jtqFindingId::NoSuchFile, {}));
-        break;
-      case jtqTextSource::Failure::Directory:
-        pending.push_back(fileFinding(jtqFindingId::DirectoryFile, {}));
-        break;
-      default:
-        pending.push_back(fileFinding(jtqFindingId::UnreadableFile, {"the mode source"}));
-        break;
-    }
+    const jtqFileFinding why = fileFindingOf(modeSource);
+    pending.push_back(fileFinding(why.id, {why.id == jtqFindingId::UnreadableFile
+                                               ? std::string("the mode source")
+                                               : why.kind}));
   } else {
     pending = definitionFindings(input);
     if (input.failed()) {

@@ -1,28 +1,9 @@
 #include "check/named_report_lines.h"
 
-#include <cstdio>
-
-namespace {
-
-std::string shownName(const std::string& file) {
-  std::string out;
-  for (const char c : file) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7f) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
+#include "console/visible_text.h"
 
 std::string namedReportLines(const std::string& lines, const std::string& file) {
-  const std::string prefix = shownName(file) + ": ";
+  const std::string prefix = visibleText(file, jtqCharset::CodePage) + ": ";
   std::string out;
   std::size_t start = 0;
   while (start < lines.size()) {

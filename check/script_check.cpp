@@ -25,6 +25,7 @@
 
 #include "check/check_load_view.h"
 #include "check/check_record.h"
+#include "check/file_finding.h"
 #include "check/finding_table.h"
 #include "check/finding_words.h"
 #include "check/missing_mode_name.h"
@@ -177,6 +178,7 @@ struct jtqCheckFiles {
   const jtqTextSource& script;
   const std::string& scriptName;
   const std::string& modeSourceName;
+  const jtqTextSource& modeSource;
   std::vector<std::string> modeNames;
 };
 
@@ -202,14 +204,9 @@ jtqPendingFinding refusalOf(const jtqLoadView& load, const std::vector<jtqExcept
       return finding(jtqFindingId::ChangedScript, kWholeFile,
                      findingText(jtqFindingId::ChangedScript, {}));
     }
-    const jtqTextSource::Failure why = files.script.whyNotOpened();
-    if (why == jtqTextSource::Failure::Missing) {
-      return finding(jtqFindingId::NoSuchFile, kWholeFile,
-                     findingText(jtqFindingId::NoSuchFile, {}));
-    }
-    if (why == jtqTextSource::Failure::Directory) {
-      return finding(jtqFindingId::DirectoryFile, kWholeFile,
-                     findingText(jtqFindingId::DirectoryFile, {}));
+    const jtqFileFinding why = fileFindingOf(files.script);
+    if (why.id != jtqFindingId::UnreadableFile) {
+      return finding(why.id, kWholeFile, findingText(why.id, {why.kind}));
     }
     return finding(jtqFindingId::UnreadableFile, kWholeFile,
                    findingText(jtqFindingId::UnreadableFile, {"the script"}));
@@ -230,6 +227,11 @@ jtqPendingFinding refusalOf(const jtqLoadView& load, const std::vector<jtqExcept
     // The kinds array exists once the count pass has succeeded.
     const jtqFindingId id =
         mode.kinds.empty() ? jtqFindingId::NoModeSource : jtqFindingId::ChangedModeSource;
+    const jtqFileFinding why = fileFindingOf(files.modeSource);
+    if (id == jtqFindingId::NoModeSource && why.id == jtqFindingId::NotAFile) {
+      return finding(jtqFindingId::ModeSourceNotAFile, scriptWord(1),
+                     findingText(jtqFindingId::ModeSourceNotAFile, {modeSource, why.kind}));
+    }
     return finding(id, scriptWord(1), findingText(id, {modeSource}));
   }
   if (code == errIncompleteOrNoneFound.code) {
@@ -406,8 +408,10 @@ bool repairable(jtqFindingId id) {
     case jtqFindingId::NoSuchFile:
     case jtqFindingId::UnreadableFile:
     case jtqFindingId::DirectoryFile:
+    case jtqFindingId::NotAFile:
     case jtqFindingId::ChangedScript:
     case jtqFindingId::NoModeSource:
+    case jtqFindingId::ModeSourceNotAFile:
     case jtqFindingId::ChangedModeSource:
     case jtqFindingId::BadKindWord:
     case jtqFindingId::CorruptKind:
@@ -432,10 +436,11 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
                            const jtqTextSource& modeSource, const std::string& modeSourceName,
                            const jtqCheckOptions& options) {
   jtqCheckReport report;
-  jtqCheckFiles files{script, scriptName, modeSourceName, {}};
+  jtqCheckFiles files{script, scriptName, modeSourceName, modeSource, {}};
   std::vector<jtqPendingFinding> pending;
 
   std::unique_ptr<jtqCheckLoad> load = checkLoad(script, modeSource, nullptr);
+  if (options.firstLoad) options.firstLoad(load->script, load->mode, !load->refused);
   report.refused = load->refused;
   report.reportLines = reportLinesOf(load->reported);
   if (report.refused) {

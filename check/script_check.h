@@ -1,12 +1,23 @@
 #ifndef JTQ_CHECK_SCRIPT_CHECK_H_
 #define JTQ_CHECK_SCRIPT_CHECK_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "check/check_findings.h"
 #include "check/check_record.h"
 #include "text/text_source.h"
+
+class jtqScript;
+class jtqMode;
+
+// Shown the run's own load of the script, the one whose verdict the check
+// gives, as soon as it is made and before any repair: its script and mode
+// as the load left them, and whether it loaded. For a reader that wants
+// more of that load than the findings (the editor's story of playback)
+// without loading the script again.
+using jtqFirstLoadWatch = std::function<void(const jtqScript&, const jtqMode&, bool loaded)>;
 
 // What a check of a script is asked to do beyond the run's load.
 struct jtqCheckOptions {
@@ -16,6 +27,8 @@ struct jtqCheckOptions {
   // Codes whose findings are not wanted: not reported, and where they are
   // warnings, not even looked for.
   std::vector<std::string> ignored;
+  // Shown the first load, when set.
+  jtqFirstLoadWatch firstLoad;
 };
 
 // Checks the script `script` with `modeSource` as its mode source, as a

@@ -49,6 +49,46 @@ int waitClock(int ticks) {
   return reading;
 }
 
+int jtqClockPace::start() {
+  const int reading = consoleDevice().readClock();
+  started = true;
+  end = static_cast<unsigned int>(reading);
+  return reading;
+}
+
+int jtqClockPace::wait() {
+  jtqConsoleDevice& device = consoleDevice();
+  device.flush();
+  int reading = device.readClock();
+  if (!started) {
+    started = true;
+    end = static_cast<unsigned int>(reading);
+  }
+  end += static_cast<unsigned int>(ticks);
+  // The end is still ahead while the ticks from the reading to it are
+  // more than none and fewer than half the clock's round.
+  const auto ahead = [this](int at) {
+    const unsigned int left = end - static_cast<unsigned int>(at);
+    return left != 0 && left <= 0x7FFFFFFFu;
+  };
+  while (ahead(reading)) reading = device.readClock();
+  return reading;
+}
+
+void writeScriptText(const std::string& text) {
+  const jtqConsoleDevice& device = consoleDevice();
+  if (!device.showsOnTerminal()) {
+    std::cout << text;
+    return;
+  }
+  const jtqCharset charset = device.terminalCharset();
+  if (isVisibleText(text, charset)) {
+    std::cout << text;
+  } else {
+    std::cout << visibleText(text, charset);
+  }
+}
+
 void flushOutput() { consoleDevice().flush(); }
 
 int waitKey() {

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/visible_text.h"
+
 // Standard output refused what the program wrote to it (a full disk, a
 // closed descriptor, a failed console write): the run can no longer show
 // what it must. what() is the system's reason, such as "No space left on
@@ -54,6 +56,16 @@ class jtqConsoleDevice {
   // more than once; never throws (a failed write here is left unreported,
   // since the run is over).
   virtual void endSession() = 0;
+
+  // True when standard output is a terminal (on Windows, a console), where
+  // text from a script is shown in its visible form.
+  virtual bool showsOnTerminal() const { return false; }
+
+  // How that terminal reads the bytes above 127: on a POSIX terminal as the
+  // locale says (UTF-8, or else ISO 8859, whose 0x80 to 0x9F are controls).
+  virtual jtqCharset terminalCharset() const {
+    return localeIsUtf8() ? jtqCharset::Utf8 : jtqCharset::EightBit;
+  }
 };
 
 // The platform's device: the real console of this machine.
@@ -83,10 +95,40 @@ int clearRectangle(int firstRow, int firstColumn, int endRow, int endColumn);
 // second reading. Everything written before the wait has reached the screen.
 int waitClock(int ticks);
 
+// Waits that keep a steady pace on the clock: the n-th wait ends `ticks`
+// (more than zero) times n after one reading, the pace's start, counted
+// from that reading and never from the end of the work done between two
+// waits, so that work that takes long delays its own wait's end and
+// nothing after it. Each wait busy-waits as waitClock does, after making
+// everything written before it reach the screen, and returns its last
+// reading; one whose end has already passed returns its first reading.
+// Ends are compared with readings by their difference, across the wrap of
+// the int clock as anywhere else.
+class jtqClockPace {
+ public:
+  explicit jtqClockPace(int ticks) : ticks(ticks) {}
+
+  // Takes the start's reading and returns it; without it, the first wait's
+  // first reading is the start.
+  int start();
+
+  int wait();
+
+ private:
+  int ticks;
+  bool started = false;
+  unsigned int end = 0;  // the next wait's end, modulo 2^32
+};
+
 // Waits for one key press, unechoed, after flushing the output; returns its
 // code or -1 when no key can come. A failed flush throws, as flushOutput's
 // does, and no key is read.
 int waitKey();
+
+// Writes `text`, which comes from a script, to std::cout: on a terminal in
+// its visible form (console/visible_text.h), so that no byte of it acts as
+// a command to the terminal; into a pipe or a file exactly as it is.
+void writeScriptText(const std::string& text);
 
 // Makes everything written to std::cout reach standard output; throws
 // jtqOutputFailure (or std::bad_alloc) as jtqConsoleDevice::flush does.

@@ -12,8 +12,12 @@
 // The key read takes one byte from the controlling terminal, which from
 // beginKeyInput() on is in non-canonical mode without echo (signals stay
 // on). Its settings are saved first and restored on every way out: normal
-// end, fatal end, SIGINT, SIGTERM, SIGHUP and SIGQUIT, and SIGPIPE when the
-// reader of the output goes away (restore, then re-raise). At a normal or
+// end, fatal end, and every signal whose own action ends the process:
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM and the like,
+// SIGPIPE when the reader of the output goes away, and the crashes (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT ...), which run on a stack of their own
+// (restore, then re-raise). A signal the run was started ignoring stays
+// ignored. At a normal or
 // fatal end the keys typed and not read are discarded with the restore.
 // Ctrl-Z gives the shell its terminal settings back while the run is
 // stopped; when it continues, the keys are unechoed again.
@@ -47,10 +51,22 @@ int terminalFd = -1;
 struct termios savedTerminal;
 struct termios keyTerminal;  // the settings of the key read
 
-const int kRestoredSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// Every signal whose own action ends the process. The first ones come from
+// outside and wait while a flush is written; the last are the crashes,
+// which come from the program's own instruction and so can never wait.
+const int kRestoredSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGPIPE, SIGUSR1,
+                                SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF,
+                                SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGABRT, SIGSYS,
+                                SIGTRAP};
 constexpr int kRestoredSignalCount = sizeof kRestoredSignals / sizeof kRestoredSignals[0];
+constexpr int kCrashSignalCount = 7;  // SIGSEGV onward
+constexpr int kHeldSignalCount = kRestoredSignalCount - kCrashSignalCount;
 struct sigaction savedActions[kRestoredSignalCount];
 struct sigaction savedStopAction;
+
+// The crash handler's own stack, so that a stack overflow still puts the
+// terminal back.
+alignas(16) char crashStack[64 * 1024];
 
 void onStopSignal(int);
 
@@ -155,7 +171,7 @@ class jtqTerminalBuffer : public std::streambuf {
     sigset_t fatal;
     sigset_t previous;
     sigemptyset(&fatal);
-    for (const int number : kRestoredSignals) sigaddset(&fatal, number);
+    for (int i = 0; i < kHeldSignalCount; ++i) sigaddset(&fatal, kRestoredSignals[i]);
     sigprocmask(SIG_BLOCK, &fatal, &previous);
     std::size_t done = 0;
     while (done < pending.size() && writeError == 0) {
@@ -211,6 +227,8 @@ class jtqPosixConsole : public jtqConsoleDevice {
     buffer.noteCursorRow(row);
   }
 
+  bool showsOnTerminal() const override { return outputIsTerminal; }
+
   int readClock() override {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     return static_cast<int>(
@@ -229,10 +247,19 @@ class jtqPosixConsole : public jtqConsoleDevice {
     if (tcgetattr(terminalFd, &savedTerminal) != 0) return;
     savedTerminalValid = 1;
 
+    stack_t alternate = {};
+    alternate.ss_sp = crashStack;
+    alternate.ss_size = sizeof crashStack;
+    sigaltstack(&alternate, nullptr);
     struct sigaction action = {};
     action.sa_handler = onFatalSignal;
+    action.sa_flags = SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (int i = 0; i < kRestoredSignalCount; ++i) sigaction(kRestoredSignals[i], &action, &savedActions[i]);
+    for (int i = 0; i < kRestoredSignalCount; ++i) {
+      // A signal that the run was started ignoring stays ignored.
+      sigaction(kRestoredSignals[i], nullptr, &savedActions[i]);
+      if (savedActions[i].sa_handler != SIG_IGN) sigaction(kRestoredSignals[i], &action, nullptr);
+    }
 
     // A stop signal that the run was started ignoring stays ignored.
     sigaction(SIGTSTP, nullptr, &savedStopAction);

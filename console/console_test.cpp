@@ -203,6 +203,79 @@ TEST(WaitClock, ShowsEverythingWrittenBeforeItWaits) {
   EXPECT_EQ(console.frames().back()[2], " 08:00");
 }
 
+// A paced wait ends a whole number of periods after the first wait's first
+// reading, whatever work came between the waits: work shorter than a
+// period shortens the wait after it, work past the next end ends that wait
+// at once, and no later end moves. Across the wrap of the clock as
+// anywhere.
+TEST(ClockPace, EachWaitEndsWholePeriodsAfterTheFirstWaitBegan) {
+  struct Case {
+    const char* name;
+    int start;                  // the clock when the first wait begins
+    std::vector<int> work;      // ticks of work before each wait but the first
+    std::vector<int> lastReadings;  // each wait's, as ticks after `start`
+  };
+  const std::vector<Case> cases = {
+      {"no work", 0, {0, 0, 0}, {1000, 2000, 3000, 4000}},
+      {"work within the period", 0, {300, 999, 10}, {1000, 2000, 3000, 4000}},
+      // The wait after 2500 ticks of work, and the next, whose end has
+      // passed too, return at once; the one after is on time again.
+      {"a long minute delays itself only", 0, {0, 2500, 0, 0},
+       {1000, 2000, 4501, 4502, 5000}},
+      // The waits whose ends passed during the work return at once, one
+      // after the other, until the clock is on time again.
+      {"work longer than four periods", 0, {4200, 0, 0, 0, 0},
+       {1000, 5201, 5202, 5203, 5204, 6000}},
+      {"across the wrap", kMax - 1500, {100, 100, 100}, {1000, 2000, 3000, 4000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GivingUpConsole console;
+    console.keepFrames = false;
+    console.clockNow = c.start;
+    console.clockStep = 1;
+    jtqClockPace pace(1000);
+    std::vector<int> got;
+    got.push_back(static_cast<int>(static_cast<unsigned int>(pace.wait()) -
+                                   static_cast<unsigned int>(c.start)));
+    for (const int work : c.work) {
+      console.clockNow = wrapped(console.clockNow, work);
+      got.push_back(static_cast<int>(static_cast<unsigned int>(pace.wait()) -
+                                     static_cast<unsigned int>(c.start)));
+    }
+    EXPECT_EQ(got, c.lastReadings);
+  }
+}
+
+// Started before the first work, the pace counts from that reading.
+TEST(ClockPace, CountsFromItsStartWhenStarted) {
+  GivingUpConsole console;
+  console.keepFrames = false;
+  console.clockNow = 700;
+  jtqClockPace pace(1000);
+  EXPECT_EQ(pace.start(), 700);
+  console.clockNow += 400;  // the first minute's work
+  EXPECT_EQ(pace.wait(), 1700);
+  console.clockNow += 1500;  // past the second's end
+  EXPECT_EQ(pace.wait(), 3201);
+  EXPECT_EQ(pace.wait(), 3700);
+}
+
+TEST(ClockPace, ShowsEverythingWrittenBeforeItWaits) {
+  RecordingConsole console;
+  jtqClockPace pace(5);
+  for (const char* clock : {"08:00", "08:01"}) {
+    ASSERT_EQ(setCursor(2, 1), 0);
+    std::cout << clock;
+    console.events.clear();
+    pace.wait();
+    ASSERT_FALSE(console.events.empty());
+    EXPECT_EQ(console.events.front(), "flush");
+    ASSERT_GE(console.frames().back().size(), 3u);
+    EXPECT_EQ(console.frames().back()[2], std::string(" ") + clock);
+  }
+}
+
 TEST(WaitKey, FlushesThenHandsOutTheKeysInOrder) {
   RecordingConsole console;
   console.keys = "q\xff";

@@ -122,6 +122,14 @@ class jtqWindowsConsole : public jtqConsoleDevice {
     SetConsoleCursorPosition(output, position);
   }
 
+  bool showsOnTerminal() const override { return outputIsConsole; }
+
+  // The console's output code page: UTF-8 (65001), or a code page whose
+  // bytes above 127 are all characters.
+  jtqCharset terminalCharset() const override {
+    return GetConsoleOutputCP() == CP_UTF8 ? jtqCharset::Utf8 : jtqCharset::CodePage;
+  }
+
   int readClock() override { return static_cast<int>(std::clock()); }
 
   void flush() override { flushStandardOutput(); }

@@ -1,5 +1,10 @@
 #include "lsp/completion.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "errors/constants.h"
@@ -28,7 +33,7 @@ std::vector<jtqCompletion> groupingKeywords(const std::string& text,
                                             std::size_t count) {
   jtqNesting nesting = jtqNesting::Between;
   for (std::size_t i = 3; i < count; ++i) {
-    const std::string word = text.substr(words[i].offset, words[i].length);
+    const std::string_view word(text.data() + words[i].offset, words[i].length);
     switch (nesting) {
       case jtqNesting::Between:
         if (word == "#cat") nesting = jtqNesting::InCategory;
@@ -63,8 +68,12 @@ std::vector<jtqCompletion> groupingKeywords(const std::string& text,
 }  // namespace
 
 nlohmann::json completionsAt(const jtqDocumentView& document, const jtqEditorPosition& position) {
-  const jtqTextLayout layout(document.text);
-  const std::vector<jtqTextWord> words = layout.words();
+  std::optional<jtqTextLayout> ownLayout;
+  std::optional<std::vector<jtqTextWord>> ownWords;
+  if (document.layout == nullptr) ownLayout.emplace(document.text);
+  const jtqTextLayout& layout = document.layout ? *document.layout : *ownLayout;
+  if (document.words == nullptr) ownWords.emplace(layout.words());
+  const std::vector<jtqTextWord>& words = document.words ? *document.words : *ownWords;
   const std::size_t offset = layout.offsetOf(position);
   // The word being typed, if any, and how many words stand before it.
   const std::int64_t at = jtqTextLayout::wordAt(words, offset);
@@ -74,7 +83,11 @@ nlohmann::json completionsAt(const jtqDocumentView& document, const jtqEditorPos
     before = static_cast<std::size_t>(at);
     start = words[before].offset;
   } else {
-    while (before < words.size() && words[before].offset < offset) ++before;
+    // The words that begin before the offset.
+    before = static_cast<std::size_t>(
+        std::lower_bound(words.begin(), words.end(), offset,
+                         [](const jtqTextWord& w, std::size_t at) { return w.offset < at; }) -
+        words.begin());
   }
 
   std::vector<jtqCompletion> completions;
@@ -95,11 +108,16 @@ nlohmann::json completionsAt(const jtqDocumentView& document, const jtqEditorPos
     if (document.modeSourceText) {
       const jtqTextLayout source(*document.modeSourceText);
       const jtqModeSourceOutline outline = outlineModeSource(*document.modeSourceText, source.words());
+      // How many times each name is defined, counted in one pass: a name
+      // defined again is offered once, at its first definition, with what
+      // a run takes for it.
+      std::unordered_map<std::string, std::size_t> times;
+      for (const jtqModeDefinition& definition : outline.definitions) ++times[definition.name];
+      std::unordered_set<std::string> offered;
       for (const jtqModeDefinition& definition : outline.definitions) {
-        // A name defined again is offered once, with what a run takes for it.
-        if (findModeDefinition(outline.definitions, definition.name) != &definition) continue;
+        if (!offered.insert(definition.name).second) continue;
         std::string kinds;
-        if (countModeDefinitions(outline.definitions, definition.name) < 2) {
+        if (times[definition.name] < 2) {
           for (const std::string& kind : definition.kinds) kinds += (kinds.empty() ? "" : " ") + kind;
         } else {
           const jtqModeTaken taken = outline.take(definition.name);

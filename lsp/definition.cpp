@@ -1,5 +1,6 @@
 #include "lsp/definition.h"
 
+#include <optional>
 #include <vector>
 
 #include "lsp/editor_range.h"
@@ -7,8 +8,12 @@
 
 nlohmann::json definitionAt(const jtqDocumentView& document, const jtqEditorPosition& position) {
   if (document.modeSource || document.modeSourceText == nullptr) return nullptr;
-  const jtqTextLayout layout(document.text);
-  const std::vector<jtqTextWord> words = layout.words();
+  std::optional<jtqTextLayout> ownLayout;
+  std::optional<std::vector<jtqTextWord>> ownWords;
+  if (document.layout == nullptr) ownLayout.emplace(document.text);
+  const jtqTextLayout& layout = document.layout ? *document.layout : *ownLayout;
+  if (document.words == nullptr) ownWords.emplace(layout.words());
+  const std::vector<jtqTextWord>& words = document.words ? *document.words : *ownWords;
   if (jtqTextLayout::wordAt(words, layout.offsetOf(position)) != 2) return nullptr;
   const std::string name = document.text.substr(words[2].offset, words[2].length);
 

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "lsp/editor_range.h"
+#include "console/visible_text.h"
+#include "lsp/json_text.h"
 #include "lsp/text_layout.h"
 
 namespace {
@@ -10,6 +11,28 @@ namespace {
 // LSP's DiagnosticSeverity values.
 constexpr int kSeverityError = 1;
 constexpr int kSeverityWarning = 2;
+
+// A range of the editor's positions.
+struct jtqEditorRange {
+  jtqEditorPosition start;
+  jtqEditorPosition end;
+};
+
+void appendPosition(std::string& out, const jtqEditorPosition& position) {
+  out += "{\"character\":";
+  appendJsonNumber(out, position.character);
+  out += ",\"line\":";
+  appendJsonNumber(out, position.line);
+  out += '}';
+}
+
+void appendRange(std::string& out, const jtqEditorRange& range) {
+  out += "{\"end\":";
+  appendPosition(out, range.end);
+  out += ",\"start\":";
+  appendPosition(out, range.start);
+  out += '}';
+}
 
 // The files of a check with their layouts, to turn places into ranges.
 class jtqPlaceMap {
@@ -28,26 +51,39 @@ class jtqPlaceMap {
     return -1;
   }
 
-  // The LSP Range of `place` in file `index`: its word, or an empty range
-  // at the file's start for the file as a whole. Without the file's text
-  // each byte counts as a character.
-  nlohmann::json range(const jtqSourcePlace& place, int index) const {
+  // The editor's range of `place` in file `index`: its word, or an empty
+  // range at the file's start for the file as a whole. Without the file's
+  // text each byte counts as a character.
+  jtqEditorRange range(const jtqSourcePlace& place, int index) const {
     const jtqTextLayout* layout = index >= 0 ? layouts[static_cast<std::size_t>(index)].get() : nullptr;
     if (layout == nullptr) {
-      return rangeJson({place.line - 1, place.column - 1},
-                       {place.line - 1, place.column - 1 + place.length});
+      return {{place.line - 1, place.column - 1}, {place.line - 1, place.column - 1 + place.length}};
     }
     const std::size_t begin = layout->offsetOfPlace(place.line, place.column);
     const std::size_t end = begin + static_cast<std::size_t>(place.length > 0 ? place.length : 0);
-    return rangeJson(layout->positionOf(begin), layout->positionOf(end));
+    return {layout->positionOf(begin), layout->positionOf(end)};
   }
 
-  // An LSP Location of `place`; the file's own name as a URI when it is
-  // none of `files`.
-  nlohmann::json location(const jtqSourcePlace& place) const {
+  // The editor's URI of the file of `place`: the file's own name when it
+  // is none of `files`.
+  const std::string& uriOf(const jtqSourcePlace& place, int index) const {
+    return index >= 0 ? files[static_cast<std::size_t>(index)].uri : place.file;
+  }
+
+  // An LSP Location of `place`.
+  void appendLocation(std::string& out, const jtqSourcePlace& place) const {
     const int index = fileOf(place);
-    const std::string uri = index >= 0 ? files[static_cast<std::size_t>(index)].uri : place.file;
-    return {{"uri", uri}, {"range", range(place, index)}};
+    out += "{\"range\":";
+    appendRange(out, range(place, index));
+    out += ",\"uri\":";
+    appendJsonString(out, uriOf(place, index));
+    out += '}';
+  }
+
+  nlohmann::json location(const jtqSourcePlace& place) const {
+    std::string text;
+    appendLocation(text, place);
+    return nlohmann::json::parse(text);
   }
 
   // "FILE:LINE:COLUMN", as the check writes a place.
@@ -61,39 +97,65 @@ class jtqPlaceMap {
   std::vector<std::unique_ptr<jtqTextLayout>> layouts;
 };
 
-nlohmann::json diagnosticOf(const jtqCheckFinding& finding, const jtqPlaceMap& places) {
-  const bool here = places.fileOf(finding.place) == 0;
-  nlohmann::json related = nlohmann::json::array();
-  std::string message = finding.message;
-  nlohmann::json range;
-  if (here) {
-    range = places.range(finding.place, 0);
-  } else {
-    range = rangeJson({0, 0}, {0, 0});
-    message = jtqPlaceMap::written(finding.place) + ": " + message;
-    related.push_back({{"location", places.location(finding.place)}, {"message", finding.message}});
-  }
-  for (const jtqCheckNote& note : finding.notes) {
-    related.push_back({{"location", places.location(note.place)}, {"message", note.text}});
-  }
-  nlohmann::json diagnostic = {
-      {"range", range},
-      {"severity", finding.severity == jtqSeverity::Error ? kSeverityError : kSeverityWarning},
-      {"code", finding.code},
-      {"source", "jtq"},
-      {"message", message},
-  };
-  if (!related.empty()) diagnostic["relatedInformation"] = related;
-  return diagnostic;
+// A message as an editor shows it: the words it quotes from a script in
+// their visible form, as the check writes them to a terminal. Most are
+// visible as they are and are not copied; a changed one is kept in `held`.
+const std::string& shownMessage(const std::string& text, std::string& held) {
+  if (isVisibleText(text, jtqCharset::Utf8)) return text;
+  held = visibleText(text, jtqCharset::Utf8);
+  return held;
 }
 
-// Whether two LSP ranges meet (touching counts).
-bool meets(const nlohmann::json& a, const nlohmann::json& b) {
-  const auto key = [](const nlohmann::json& position) {
-    return std::make_pair(position.at("line").get<std::int64_t>(),
-                          position.at("character").get<std::int64_t>());
+void appendRelated(std::string& out, bool& first, const jtqPlaceMap& places,
+                   const jtqSourcePlace& place, const std::string& message) {
+  out += first ? "[" : ",";
+  first = false;
+  out += "{\"location\":";
+  places.appendLocation(out, place);
+  out += ",\"message\":";
+  appendJsonString(out, message);
+  out += '}';
+}
+
+// The diagnostic of `finding`, whose range `range` is; its keys in the
+// order that dump sorts them.
+void appendDiagnostic(std::string& out, const jtqCheckFinding& finding, const jtqPlaceMap& places,
+                      const jtqEditorRange& range, bool here) {
+  out += "{\"code\":";
+  appendJsonString(out, finding.code);
+  out += ",\"message\":";
+  std::string held;
+  const std::string& message = shownMessage(finding.message, held);
+  appendJsonString(out, here ? message : jtqPlaceMap::written(finding.place) + ": " + message);
+  out += ",\"range\":";
+  appendRange(out, range);
+  if (!here || !finding.notes.empty()) {
+    out += ",\"relatedInformation\":";
+    bool first = true;
+    if (!here) appendRelated(out, first, places, finding.place, message);
+    for (const jtqCheckNote& note : finding.notes) {
+      std::string noteHeld;
+      appendRelated(out, first, places, note.place, shownMessage(note.text, noteHeld));
+    }
+    out += ']';
+  }
+  out += ",\"severity\":";
+  appendJsonNumber(out, finding.severity == jtqSeverity::Error ? kSeverityError : kSeverityWarning);
+  out += ",\"source\":\"jtq\"}";
+}
+
+// Where the diagnostic of `finding` is shown: at its word when it lies in
+// the document, else at the document's start.
+jtqEditorRange shownRange(const jtqCheckFinding& finding, const jtqPlaceMap& places, bool here) {
+  return here ? places.range(finding.place, 0) : jtqEditorRange{};
+}
+
+// Whether two ranges meet (touching counts).
+bool meets(const jtqEditorRange& a, const jtqEditorRange& b) {
+  const auto key = [](const jtqEditorPosition& position) {
+    return std::make_pair(position.line, position.character);
   };
-  return !(key(a.at("end")) < key(b.at("start")) || key(b.at("end")) < key(a.at("start")));
+  return !(key(a.end) < key(b.start) || key(b.end) < key(a.start));
 }
 
 // An edit's text as a title names it: without the blanks that part it
@@ -114,11 +176,11 @@ std::string repairTitle(const std::vector<jtqFixEdit>& fix) {
     if (edit.place.length == 0 && blanks) {
       title += "insert a blank";
     } else if (edit.place.length == 0) {
-      title += "insert \"" + shownText(edit.text) + "\"";
+      title += "insert \"" + visibleText(shownText(edit.text), jtqCharset::Utf8) + "\"";
     } else if (edit.text.empty()) {
       title += "delete";
     } else {
-      title += "replace with \"" + shownText(edit.text) + "\"";
+      title += "replace with \"" + visibleText(shownText(edit.text), jtqCharset::Utf8) + "\"";
     }
   }
   title[0] = static_cast<char>(title[0] - 'a' + 'A');
@@ -127,24 +189,48 @@ std::string repairTitle(const std::vector<jtqFixEdit>& fix) {
 
 }  // namespace
 
+std::string diagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files) {
+  std::string out;
+  writeDiagnosticsText(report, files, out);
+  return out;
+}
+
+void writeDiagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
+                          std::string& out) {
+  const jtqPlaceMap places(files);
+  out.assign(1, '[');
+  // Room for a diagnostic of a warning with a note, most of them are no
+  // larger: the text is seldom moved as it grows.
+  out.reserve(2 + report.findings.size() * 256);
+  for (const jtqCheckFinding& finding : report.findings) {
+    if (out.size() > 1) out += ',';
+    const bool here = places.fileOf(finding.place) == 0;
+    appendDiagnostic(out, finding, places, shownRange(finding, places, here), here);
+  }
+  out += ']';
+}
+
 nlohmann::json diagnosticsOf(const jtqCheckReport& report,
                              const std::vector<jtqFindingFile>& files) {
-  const jtqPlaceMap places(files);
-  nlohmann::json diagnostics = nlohmann::json::array();
-  for (const jtqCheckFinding& finding : report.findings) {
-    diagnostics.push_back(diagnosticOf(finding, places));
-  }
-  return diagnostics;
+  return nlohmann::json::parse(diagnosticsText(report, files));
 }
 
 nlohmann::json quickFixesOf(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
                             const nlohmann::json& range) {
+  const auto positionOf = [](const nlohmann::json& position) {
+    return jtqEditorPosition{position.at("line").get<std::int64_t>(),
+                             position.at("character").get<std::int64_t>()};
+  };
+  const jtqEditorRange asked{positionOf(range.at("start")), positionOf(range.at("end"))};
   const jtqPlaceMap places(files);
   nlohmann::json actions = nlohmann::json::array();
   for (const jtqCheckFinding& finding : report.findings) {
     if (finding.fix.empty()) continue;
-    const nlohmann::json diagnostic = diagnosticOf(finding, places);
-    if (!meets(diagnostic.at("range"), range)) continue;
+    const bool here = places.fileOf(finding.place) == 0;
+    const jtqEditorRange shown = shownRange(finding, places, here);
+    if (!meets(shown, asked)) continue;
+    std::string diagnostic;
+    appendDiagnostic(diagnostic, finding, places, shown, here);
     nlohmann::json changes = nlohmann::json::object();
     for (const jtqFixEdit& edit : finding.fix) {
       const nlohmann::json location = places.location(edit.place);
@@ -153,7 +239,7 @@ nlohmann::json quickFixesOf(const jtqCheckReport& report, const std::vector<jtqF
     }
     actions.push_back({{"title", repairTitle(finding.fix)},
                        {"kind", "quickfix"},
-                       {"diagnostics", nlohmann::json::array({diagnostic})},
+                       {"diagnostics", nlohmann::json::array({nlohmann::json::parse(diagnostic)})},
                        {"isPreferred", true},
                        {"edit", {{"changes", changes}}}});
   }

@@ -24,6 +24,17 @@ struct jtqFindingFile {
 nlohmann::json diagnosticsOf(const jtqCheckReport& report,
                              const std::vector<jtqFindingFile>& files);
 
+// The same diagnostics as the text of a JSON array, written as
+// writeFrame's dump would write diagnosticsOf, byte for byte, but made
+// straight from the findings: what the server publishes. Costs the
+// layouts of `files` and a few logarithmic look-ups for each place.
+std::string diagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files);
+
+// The same, written over `out`: a caller that keeps `out` from one check to
+// the next reuses its memory.
+void writeDiagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
+                          std::string& out);
+
 // The quick fixes (LSP CodeAction objects, kind "quickfix") for the
 // findings of `report` that carry a certain repair and whose range, as
 // diagnosticsOf gives it, meets `range` (an LSP Range in `files[0]`): each

@@ -140,3 +140,21 @@ TEST(Diagnostics, QuickFixesAreTheRepairsWhereAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The words a message quotes from a script are shown in their visible
+// form: no control byte reaches the editor's display.
+TEST(Diagnostics, MessagesShowControlBytesVisibly) {
+  jtqCheckReport report;
+  jtqCheckFinding glued = finding(jtqSeverity::Error, "glued-keyword", at("s.jtq", 2, 1, 4),
+                                  "\"#cat\x1b]0;x\x07\" is glued, P\xC3\xA0n");
+  glued.notes.push_back({at("s.jtq", 2, 1, 4), "note \x7f\xff"});
+  report.findings.push_back(glued);
+  const json got = diagnosticsOf(report, files());
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0]["message"], "\"#cat\\x1B]0;x\\x07\" is glued, P\xC3\xA0n");
+  EXPECT_EQ(got[0]["relatedInformation"][0]["message"], "note \\x7F\\xFF");
+}
+
+}  // namespace

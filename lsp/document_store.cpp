@@ -19,8 +19,8 @@ std::string documentFolder(const std::string& path) {
   return std::filesystem::path(path).parent_path().lexically_normal().string();
 }
 
-jtqDocument& jtqDocumentStore::open(const std::string& uri, std::string text,
-                                    std::int64_t version) {
+jtqDocument& jtqDocumentStore::open(const std::string& uri,
+                                    std::shared_ptr<const std::string> text, std::int64_t version) {
   jtqDocument& document = documents[uri];
   document.uri = uri;
   document.path = pathOfFileUri(uri);
@@ -30,7 +30,8 @@ jtqDocument& jtqDocumentStore::open(const std::string& uri, std::string text,
   return document;
 }
 
-jtqDocument* jtqDocumentStore::change(const std::string& uri, std::string text,
+jtqDocument* jtqDocumentStore::change(const std::string& uri,
+                                      std::shared_ptr<const std::string> text,
                                       std::int64_t version) {
   jtqDocument* document = find(uri);
   if (document == nullptr) return nullptr;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 struct jtqDocument {
   std::string uri;          // as the editor names it
   std::string path;         // the file it names; empty for a URI of no file
-  std::string text;         // the editor's text, unsaved changes included
+  // The editor's text, unsaved changes included: held once, shared with
+  // the checks that read it and the model of the version checked.
+  std::shared_ptr<const std::string> text = std::make_shared<const std::string>();
   std::int64_t version = 0;
   bool stale = true;        // changed since its diagnostics were last sent
 };
@@ -27,11 +30,13 @@ std::string documentFolder(const std::string& path);
 class jtqDocumentStore {
  public:
   // Opens (or opens anew) the document `uri` with `text`; it is stale.
-  jtqDocument& open(const std::string& uri, std::string text, std::int64_t version);
+  jtqDocument& open(const std::string& uri, std::shared_ptr<const std::string> text,
+                    std::int64_t version);
 
   // Gives the open document `uri` its new whole `text`, and makes it
   // stale; null when it is not open.
-  jtqDocument* change(const std::string& uri, std::string text, std::int64_t version);
+  jtqDocument* change(const std::string& uri, std::shared_ptr<const std::string> text,
+                      std::int64_t version);
 
   // Forgets the document `uri`; nothing when it is not open.
   void close(const std::string& uri);

@@ -2,6 +2,9 @@
 #define JTQ_LSP_DOCUMENT_VIEW_H_
 
 #include <string>
+#include <vector>
+
+#include "lsp/text_layout.h"
 
 // What the answers about one document see of it and of the mode source
 // beside it.
@@ -12,6 +15,10 @@ struct jtqDocumentView {
                                         // mode source): the editor's text, else the
                                         // file's; null when there is none
   std::string modeSourceUri;            // its URI
+  // The layout of `text` and its words, when the version's model holds
+  // them already; null: the answer makes its own.
+  const jtqTextLayout* layout = nullptr;
+  const std::vector<jtqTextWord>* words = nullptr;
 };
 
 #endif  // JTQ_LSP_DOCUMENT_VIEW_H_

@@ -13,16 +13,39 @@ jtqTextSource jtqEditorCheck::modeSourceOf(const std::string* editorText,
 jtqCheckReport jtqEditorCheck::checkScript(const std::string& text, const std::string& scriptName,
                                            const std::string* modeSourceText,
                                            const std::string& modeSourceName) {
-  const jtqTextSource script = jtqTextSource::memory(text, scriptName);
-  jtqCheckReport report = ::checkScript(script, scriptName,
-                                        modeSourceOf(modeSourceText, modeSourceName), modeSourceName);
+  return checkScript(std::make_shared<const std::string>(text), scriptName,
+                     modeSourceText ? std::make_shared<const std::string>(*modeSourceText) : nullptr,
+                     modeSourceName, nullptr);
+}
+
+jtqCheckReport jtqEditorCheck::checkScript(std::shared_ptr<const std::string> text,
+                                           const std::string& scriptName,
+                                           std::shared_ptr<const std::string> modeSourceText,
+                                           const std::string& modeSourceName,
+                                           jtqPlaybackStories* playback) {
+  const jtqTextSource modeSource =
+      modeSourceText ? jtqTextSource::memory(std::move(modeSourceText), modeSourceName)
+                     : jtqTextSource::file(modeSourceName);
+  jtqCheckOptions options;
+  if (playback != nullptr) {
+    options.firstLoad = [playback](const jtqScript& script, const jtqMode& mode, bool loaded) {
+      *playback = jtqPlaybackStories(script, mode, loaded);
+    };
+  }
+  const jtqTextSource script = jtqTextSource::memory(std::move(text), scriptName);
+  jtqCheckReport report = ::checkScript(script, scriptName, modeSource, modeSourceName, options);
   nameModeSourceRelatively(report, scriptName, modeSourceName);
   addFileFindings(report, script, scriptName);
   return report;
 }
 
 jtqCheckReport jtqEditorCheck::checkModeSource(const std::string& text, const std::string& name) {
-  const jtqTextSource modeSource = jtqTextSource::memory(text, name);
+  return checkModeSource(std::make_shared<const std::string>(text), name);
+}
+
+jtqCheckReport jtqEditorCheck::checkModeSource(std::shared_ptr<const std::string> text,
+                                               const std::string& name) {
+  const jtqTextSource modeSource = jtqTextSource::memory(std::move(text), name);
   jtqCheckReport report = ::checkModeSource(modeSource, name);
   addFileFindings(report, modeSource, name);
   return report;

@@ -1,6 +1,7 @@
 #ifndef JTQ_LSP_EDITOR_CHECK_H_
 #define JTQ_LSP_EDITOR_CHECK_H_
 
+#include <memory>
 #include <string>
 
 #include "check/check_findings.h"
@@ -20,8 +21,17 @@ class jtqEditorCheck {
   jtqCheckReport checkScript(const std::string& text, const std::string& scriptName,
                              const std::string* modeSourceText, const std::string& modeSourceName);
 
+  // The same for texts shared with the editor's documents, read where they
+  // are, without a copy. When `playback` is not null it is given the
+  // stories of playback read off the check's own load of the script (see
+  // jtqPlaybackStories), so that no answer needs a load of its own.
+  jtqCheckReport checkScript(std::shared_ptr<const std::string> text, const std::string& scriptName,
+                             std::shared_ptr<const std::string> modeSourceText,
+                             const std::string& modeSourceName, jtqPlaybackStories* playback);
+
   // Checks the mode source `text`, named `name` in the findings.
   jtqCheckReport checkModeSource(const std::string& text, const std::string& name);
+  jtqCheckReport checkModeSource(std::shared_ptr<const std::string> text, const std::string& name);
 
   // What playback makes of the script `text` with the mode source as for
   // checkScript (see followPlayback).

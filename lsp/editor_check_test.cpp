@@ -108,4 +108,47 @@ TEST(EditorCheck, NeedsNoFileForTextsInMemory) {
   EXPECT_FALSE(editor.followScript("#mode standard notes", nullptr, nowhere).loaded);
 }
 
+// The stories that a check reads off its own load are those of a load of
+// their own: the same verdict, kinds, entries and words; and the check's
+// findings are those of the check that keeps no stories.
+TEST(EditorCheck, TheCheckTellsPlaybackAsALoadOfItsOwnDoes) {
+  const std::string modeSource = kModeSource;
+  const std::string scripts[] = {
+      "#mode standard day #cat T S 08:00 08:05 w #cend #align p #cat 08:01 A #cend "
+      "#cat 08:03 B #cend #cat 08:03 C #cend #cat 9:00 D #cend #cat 08:09 E #cend #aend",
+      "#mode standard day #cat T S 08:00 08:00 w #cend #align p #cat 08:01 A #cend #aend",
+      "#mode standard day #cat T S 08:00 07:00 w #cend #align p #cat 08:30 #cend #aend",
+      "#mode standard day #cat T S 08:00 08:05 w #align p #aend",  // refused
+      "#mode standard notes #cat T S 08:00 08:05 w #cend",         // no schedule
+      "#mode standard nosuch",
+  };
+  jtqEditorCheck editor;
+  for (const std::string& script : scripts) {
+    const jtqPlaybackTimeline timeline = editor.followScript(script, &modeSource, "standard.jtq");
+    jtqPlaybackStories stories;
+    const jtqCheckReport report =
+        editor.checkScript(std::make_shared<const std::string>(script), "s.jtq",
+                           std::make_shared<const std::string>(modeSource), "standard.jtq",
+                           &stories);
+    EXPECT_EQ(describe(report), describe(editor.checkScript(script, "s.jtq", &modeSource,
+                                                            "standard.jtq")))
+        << script;
+    EXPECT_EQ(stories.loaded(), timeline.loaded) << script;
+    EXPECT_EQ(stories.kinds(), timeline.kinds) << script;
+    ASSERT_EQ(stories.size(), timeline.entries.size()) << script;
+    for (std::size_t i = 0; i < stories.size(); ++i) {
+      const jtqEntryStory story = stories.story(i);
+      EXPECT_EQ(story.text, timeline.entries[i].text) << script;
+      EXPECT_EQ(story.firstWord, timeline.entries[i].firstWord) << script;
+      EXPECT_EQ(story.lastWord, timeline.entries[i].lastWord) << script;
+      // Each of its words finds the entry, and the words between entries none.
+      for (std::int64_t word = story.firstWord; word <= story.lastWord; ++word) {
+        EXPECT_EQ(stories.entryAt(word), static_cast<std::int64_t>(i)) << script;
+      }
+      EXPECT_EQ(stories.entryAt(story.firstWord - 1), i == 0 ? -1 : static_cast<std::int64_t>(i) - 1)
+          << script;
+    }
+  }
+}
+
 }  // namespace

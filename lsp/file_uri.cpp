@@ -32,12 +32,16 @@ std::string pathOfFileUri(const std::string& uri) {
   for (std::size_t i = start; i < uri.size(); ++i) {
     if (uri[i] == '?' || uri[i] == '#') break;
     if (uri[i] != '%') {
+      if (static_cast<unsigned char>(uri[i]) < 0x20 || uri[i] == 0x7f) return {};
       path += uri[i];
       continue;
     }
     const int high = i + 2 < uri.size() ? hexValue(uri[i + 1]) : -1;
     const int low = i + 2 < uri.size() ? hexValue(uri[i + 2]) : -1;
     if (high < 0 || low < 0) return {};
+    // A control byte (NUL above all, which would cut the name short where
+    // the system reads it) names no file that an editor shows.
+    if (high * 16 + low < 0x20 || high * 16 + low == 0x7f) return {};
     path += static_cast<char>(high * 16 + low);
     i += 2;
   }

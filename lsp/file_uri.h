@@ -5,8 +5,9 @@
 
 // The file path that a "file:" URI names: the authority (empty or
 // "localhost") dropped, percent escapes decoded, and the slash before a
-// drive letter ("file:///C:/x") removed. Empty for a URI of another scheme
-// or a malformed escape.
+// drive letter ("file:///C:/x") removed. Empty for a URI of another scheme,
+// a malformed escape, or one that holds or decodes to a control byte (NUL,
+// 0x01 to 0x1F, DEL).
 std::string pathOfFileUri(const std::string& uri);
 
 // The "file:" URI of an absolute `path`: backslashes as slashes, and every

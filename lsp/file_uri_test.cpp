@@ -41,7 +41,9 @@ TEST(FileUri, BesideAFileKeepsTheClientsSpelling) {
 
 TEST(FileUri, NamesNoFileForOtherUris) {
   for (const char* uri : {"untitled:Untitled-1", "file://server/share/a.jtq", "file:///x/%4",
-                          "file:///x/%zz", "file:", "http://x/a.jtq"}) {
+                          "file:///x/%zz", "file:", "http://x/a.jtq", "file:///x/a.jtq%00.txt",
+                          "file:///x/%1B]0;x%07.jtq", "file:///x/%7F.jtq", "file:///x/%1f",
+                          "file:///x/a\x01.jtq", "file:///x/a\x7f.jtq"}) {
     EXPECT_EQ(pathOfFileUri(uri), "") << uri;
   }
 }

@@ -1,5 +1,6 @@
 #include "lsp/hover.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,12 +60,35 @@ nlohmann::json hoverOf(const std::string& text, const jtqTextLayout& layout, con
            rangeJson(layout.positionOf(from.offset), layout.positionOf(to.offset + to.length))}};
 }
 
-}  // namespace
+// What a script's hover asks of playback, from a whole timeline or from
+// the stories of a version's model.
+const std::vector<std::string>& kindsOf(const jtqPlaybackTimeline& timeline) { return timeline.kinds; }
+const std::vector<std::string>& kindsOf(const jtqPlaybackStories& stories) { return stories.kinds(); }
+bool loadedOf(const jtqPlaybackTimeline& timeline) { return timeline.loaded; }
+bool loadedOf(const jtqPlaybackStories& stories) { return stories.loaded(); }
 
-nlohmann::json hoverAt(const jtqDocumentView& document, const jtqEditorPosition& position,
-                       const std::function<jtqPlaybackTimeline()>& follow) {
-  const jtqTextLayout layout(document.text);
-  const std::vector<jtqTextWord> words = layout.words();
+std::optional<jtqEntryStory> storyAt(const jtqPlaybackTimeline& timeline, std::int64_t word) {
+  for (const jtqEntryStory& entry : timeline.entries) {
+    if (word >= entry.firstWord && word <= entry.lastWord) return entry;
+  }
+  return std::nullopt;
+}
+
+std::optional<jtqEntryStory> storyAt(const jtqPlaybackStories& stories, std::int64_t word) {
+  const std::int64_t entry = stories.entryAt(word);
+  if (entry < 0) return std::nullopt;
+  return stories.story(static_cast<std::size_t>(entry));
+}
+
+template <typename Playback>
+nlohmann::json hoverIn(const jtqDocumentView& document, const jtqEditorPosition& position,
+                       const std::function<Playback()>& follow) {
+  std::optional<jtqTextLayout> ownLayout;
+  std::optional<std::vector<jtqTextWord>> ownWords;
+  if (document.layout == nullptr) ownLayout.emplace(document.text);
+  const jtqTextLayout& layout = document.layout ? *document.layout : *ownLayout;
+  if (document.words == nullptr) ownWords.emplace(layout.words());
+  const std::vector<jtqTextWord>& words = document.words ? *document.words : *ownWords;
   const std::int64_t at = jtqTextLayout::wordAt(words, layout.offsetOf(position));
   if (at < 0) return nullptr;
   const auto index = static_cast<std::size_t>(at);
@@ -81,27 +105,35 @@ nlohmann::json hoverAt(const jtqDocumentView& document, const jtqEditorPosition&
   }
 
   if (index < 2) return nullptr;
-  const jtqPlaybackTimeline timeline = follow();
+  const Playback playback = follow();
+  const std::vector<std::string>& kinds = kindsOf(playback);
   if (index == 2) {
     const std::string name = document.text.substr(words[2].offset, words[2].length);
     const std::string text =
-        timeline.kinds.empty()
-            ? "mode \"" + name + "\": no definition with kind words in " + kModeSourceFile
-            : "mode \"" + name + "\": " + kindsText(timeline.kinds);
+        kinds.empty() ? "mode \"" + name + "\": no definition with kind words in " + kModeSourceFile
+                      : "mode \"" + name + "\": " + kindsText(kinds);
     return hoverOf(text, layout, words[2], words[2]);
   }
-  for (const jtqEntryStory& entry : timeline.entries) {
-    if (static_cast<std::int64_t>(index) < entry.firstWord ||
-        static_cast<std::int64_t>(index) > entry.lastWord) {
-      continue;
-    }
-    const auto last = static_cast<std::size_t>(entry.lastWord);
-    return hoverOf(entry.text, layout, words[static_cast<std::size_t>(entry.firstWord)],
+  if (const std::optional<jtqEntryStory> entry = storyAt(playback, static_cast<std::int64_t>(index))) {
+    const auto last = static_cast<std::size_t>(entry->lastWord);
+    return hoverOf(entry->text, layout, words[static_cast<std::size_t>(entry->firstWord)],
                    words[last < words.size() ? last : words.size() - 1]);
   }
-  if (!timeline.loaded) {
+  if (!loadedOf(playback)) {
     return hoverOf("a run refuses this script, so nothing of it is played", layout, words[index],
                    words[index]);
   }
   return nullptr;
+}
+
+}  // namespace
+
+nlohmann::json hoverAt(const jtqDocumentView& document, const jtqEditorPosition& position,
+                       const std::function<jtqPlaybackTimeline()>& follow) {
+  return hoverIn<jtqPlaybackTimeline>(document, position, follow);
+}
+
+nlohmann::json hoverAt(const jtqDocumentView& document, const jtqEditorPosition& position,
+                       const std::function<const jtqPlaybackStories&()>& stories) {
+  return hoverIn<const jtqPlaybackStories&>(document, position, stories);
 }

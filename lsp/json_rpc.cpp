@@ -69,8 +69,13 @@ jtqFrameRead readFrame(std::istream& in, std::string& body) {
 }
 
 void writeFrame(std::ostream& out, const nlohmann::json& message) {
-  const std::string text =
-      message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  out << "Content-Length: " << text.size() << "\r\n\r\n" << text;
+  writeFrameText(out, {message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)});
+}
+
+void writeFrameText(std::ostream& out, std::initializer_list<std::string_view> text) {
+  std::size_t size = 0;
+  for (const std::string_view piece : text) size += piece.size();
+  out << "Content-Length: " << size << "\r\n\r\n";
+  for (const std::string_view piece : text) out << piece;
   out.flush();
 }

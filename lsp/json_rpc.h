@@ -1,8 +1,10 @@
 #ifndef JTQ_LSP_JSON_RPC_H_
 #define JTQ_LSP_JSON_RPC_H_
 
+#include <initializer_list>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -25,5 +27,10 @@ jtqFrameRead readFrame(std::istream& in, std::string& body);
 // its JSON text in UTF-8 (invalid UTF-8 in its strings replaced), then
 // flushes.
 void writeFrame(std::ostream& out, const nlohmann::json& message);
+
+// Writes the pieces of `text` in turn, together a message already written
+// as JSON text in UTF-8, as one framed message, then flushes. A large
+// message is written from where its pieces are, never joined first.
+void writeFrameText(std::ostream& out, std::initializer_list<std::string_view> text);
 
 #endif  // JTQ_LSP_JSON_RPC_H_

@@ -34,6 +34,20 @@ TEST(JsonRpc, ReadsFramesAndGoesOnAfterABadHeader) {
       {"a length past every integer", "Content-Length: 99999999999999999999999\r\n\r\n",
        {jtqFrameRead::BadHeader, jtqFrameRead::End}, {}},
       {"nothing", "", {jtqFrameRead::End}, {}},
+      {"a doubled Content-Length: the last one counts",
+       "Content-Length: 5\r\nContent-Length: 2\r\n\r\nab",
+       {jtqFrameRead::Message, jtqFrameRead::End}, {"ab"}},
+      {"a doubled Content-Length, the longer last",
+       "Content-Length: 1\r\nContent-Length: 12\r\n\r\n[1,2,3,4,56]",
+       {jtqFrameRead::Message, jtqFrameRead::End}, {"[1,2,3,4,56]"}},
+      {"a header without CR whose length ends in a digit", "Content-Length: 12\n\n[1,2,3,4,56]",
+       {jtqFrameRead::Message, jtqFrameRead::End}, {"[1,2,3,4,56]"}},
+      {"a length with blanks after it and none before", "Content-Length:2\t \r\n\r\n{}",
+       {jtqFrameRead::Message, jtqFrameRead::End}, {"{}"}},
+      {"a body one byte short, then nothing", "Content-Length: 3\r\n\r\nab",
+       {jtqFrameRead::End}, {}},
+      {"an empty body", "Content-Length: 0\r\n\r\nContent-Length: 1\r\n\r\n7",
+       {jtqFrameRead::Message, jtqFrameRead::Message, jtqFrameRead::End}, {"", "7"}},
   };
   for (const FrameCase& c : cases) {
     std::istringstream in(c.input);

@@ -1,14 +1,13 @@
 #include "lsp/language_server.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <system_error>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,8 +24,11 @@
 #include "lsp/file_uri.h"
 #include "lsp/hover.h"
 #include "lsp/json_rpc.h"
+#include "lsp/json_text.h"
 #include "lsp/protocol_errors.h"
+#include "lsp/request_params.h"
 #include "lsp/text_layout.h"
+#include "text/text_source.h"
 
 namespace {
 
@@ -53,27 +55,37 @@ struct jtqRequestFailure {
 
 // The mode source that a document runs with.
 struct jtqModeSourceBeside {
-  std::string path;                         // "standard.jtq" of the document's folder
-  std::string uri;                          // the editor's URI when open, else the path's
-  const std::string* editorText = nullptr;  // the editor's text when open
-  std::optional<std::string> diskText;      // else the file's, when there is one
+  std::string path;  // "standard.jtq" of the document's folder
+  std::string uri;   // the editor's URI when open, else the path's
+  // Its text: the editor's when open there (shared with that document),
+  // else the file's, else null: none.
+  std::shared_ptr<const std::string> held;
+  bool inEditor = false;  // `held` is the editor's text
 
-  // Its text: the editor's, else the file's, else null: none.
-  const std::string* text() const {
-    if (editorText) return editorText;
-    return diskText ? &*diskText : nullptr;
-  }
+  const std::string* text() const { return held.get(); }
 };
 
 // What the server knows of one version of an open document, made once by
-// its check: the check's report, the mode source it was checked with (its
-// text kept, so that the answers see what the check saw), and the story of
-// its playback, foreseen at the first question that needs it. Every answer
-// about that version comes from here; none loads or plays the script again.
+// its check: the version's text, the check's report, the mode source it was
+// checked with (its text kept, so that the answers see what the check saw),
+// the stories of its playback read off the check's own load, and the
+// text's layout and words, made at the first answer that needs them. Every
+// answer about that version comes from here; none loads or plays the
+// script again.
 struct jtqDocumentModel {
+  std::shared_ptr<const std::string> text;
   jtqCheckReport report;
   jtqModeSourceBeside beside;
-  std::optional<jtqPlaybackTimeline> timeline;
+  jtqPlaybackStories playback;
+  std::unique_ptr<jtqTextLayout> layout;
+  std::vector<jtqTextWord> words;
+
+  // The layout and the words, made once.
+  void outline() {
+    if (layout) return;
+    layout = std::make_unique<jtqTextLayout>(*text);
+    words = layout->words();
+  }
 };
 
 class jtqLanguageServer {
@@ -102,7 +114,8 @@ class jtqLanguageServer {
   // Messages
 
   void handle(const std::string& body) {
-    const json message = json::parse(body, nullptr, false);
+    if (nestsDeeperThan(body, kMaxNesting)) return replyError(nullptr, kTooDeep);
+    json message = json::parse(body, nullptr, false);
     if (message.is_discarded()) return replyError(nullptr, kParseError);
     if (!message.is_object()) return replyError(nullptr, kInvalidRequest);
     const bool hasId = message.contains("id");
@@ -116,11 +129,15 @@ class jtqLanguageServer {
       if (hasId && (message.contains("result") || message.contains("error"))) return;
       return replyError(id, kInvalidRequest);
     }
-    const json params = message.value("params", json::object());
+    const std::string name = method->get<std::string>();
+    // Taken out of the message, not copied: a document's text is moved on
+    // into the document.
+    const auto found = message.find("params");
+    json params = found != message.end() ? std::move(*found) : json::object();
     if (hasId) {
-      request(id, method->get<std::string>(), params);
+      request(id, name, params);
     } else {
-      notification(method->get<std::string>(), params);
+      notification(name, params);
     }
   }
 
@@ -145,13 +162,15 @@ class jtqLanguageServer {
       replyError(id, failure.error);
     } catch (const json::exception&) {
       replyError(id, kInvalidParams);
+    } catch (const jtqBadParams& failure) {
+      replyError(id, kInvalidParams, failure.what());
     } catch (const std::exception& failure) {
       replyError(id, kInternalError, failure.what());
     }
   }
 
-  void notification(const std::string& method, const json& params) {
-    using Handler = void (jtqLanguageServer::*)(const json&);
+  void notification(const std::string& method, json& params) {
+    using Handler = void (jtqLanguageServer::*)(json&);
     static const std::map<std::string, Handler> kNotifications = {
         {"textDocument/didOpen", &jtqLanguageServer::didOpen},
         {"textDocument/didChange", &jtqLanguageServer::didChange},
@@ -190,6 +209,21 @@ class jtqLanguageServer {
     writeFrame(out, {{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
   }
 
+  // A publishDiagnostics of `diagnostics`, a JSON array's text, for the
+  // version `version` of `uri`; written as notify would write it.
+  void publishDiagnostics(const std::string& uri, std::int64_t version,
+                          const std::string& diagnostics) {
+    std::string tail = ",\"uri\":";
+    appendJsonString(tail, uri);
+    tail += ",\"version\":";
+    appendJsonNumber(tail, version);
+    tail += "}}";
+    writeFrameText(
+        out,
+        {R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":)",
+         diagnostics, tail});
+  }
+
   void logError(const std::string& text) {
     notify("window/logMessage", {{"type", kMessageError}, {"message", "jtq: " + text}});
   }
@@ -215,7 +249,7 @@ class jtqLanguageServer {
   // Asks a client that can watch files for it to tell of every change to
   // a standard.jtq, so that a mode source changed outside the editor
   // re-checks the scripts beside it too.
-  void clientInitialized(const json&) {
+  void clientInitialized(json&) {
     if (!mayWatchFiles) return;
     writeFrame(out, {{"jsonrpc", "2.0"},
                      {"id", "jtq-watch-mode-sources"},
@@ -236,11 +270,6 @@ class jtqLanguageServer {
   // -------------------------------------------------------------------
   // Documents
 
-  // The editor's position that the LSP Position `position` gives.
-  static jtqEditorPosition positionOf(const json& position) {
-    return {position.at("line").get<std::int64_t>(), position.at("character").get<std::int64_t>()};
-  }
-
   static std::string uriOf(const json& params) {
     return params.at("textDocument").at("uri").get<std::string>();
   }
@@ -258,45 +287,56 @@ class jtqLanguageServer {
     for (jtqDocument* script : documents.scriptsIn(documentFolder(path))) script->stale = true;
   }
 
-  void didOpen(const json& params) {
-    const json& item = params.at("textDocument");
-    jtqDocument& document = documents.open(item.at("uri").get<std::string>(),
-                                           item.at("text").get<std::string>(),
-                                           item.value("version", std::int64_t{0}));
+  // The string at `key` of `object`, moved out of it into a text of its own.
+  static std::shared_ptr<const std::string> takeText(json& object, const char* key) {
+    return std::make_shared<const std::string>(std::move(object.at(key).get_ref<std::string&>()));
+  }
+
+  void didOpen(json& params) {
+    json& item = params.at("textDocument");
+    const std::string uri = item.at("uri").get<std::string>();
+    if (pathOfFileUri(uri).empty()) {
+      throw jtqBadParams("the document's URI names no file (a file: URI without control bytes)");
+    }
+    const std::int64_t version = countOf(item.value("version", json(0)), "a version");
+    jtqDocument& document = documents.open(uri, takeText(item, "text"), version);
     touchModeSource(document.path);
   }
 
-  void didChange(const json& params) {
+  void didChange(json& params) {
     const std::string uri = uriOf(params);
     jtqDocument* document = documents.find(uri);
     if (document == nullptr) return;
-    std::string text = document->text;
-    for (const json& change : params.at("contentChanges")) {
-      const std::string& newText = change.at("text").get_ref<const std::string&>();
+    std::shared_ptr<const std::string> text = document->text;
+    for (json& change : params.at("contentChanges")) {
       if (!change.contains("range")) {
-        text = newText;
+        text = takeText(change, "text");
         continue;
       }
       // A client may send ranges even so: apply them.
-      const jtqTextLayout layout(text);
+      const std::string& newText = change.at("text").get_ref<const std::string&>();
+      const jtqTextLayout layout(*text);
       const json& range = change.at("range");
       const std::size_t start = layout.offsetOf(positionOf(range.at("start")));
       const std::size_t end = std::max(start, layout.offsetOf(positionOf(range.at("end"))));
-      text = text.substr(0, start) + newText + text.substr(end);
+      std::string edited;
+      edited.reserve(text->size() - (end - start) + newText.size());
+      edited.append(*text, 0, start).append(newText).append(*text, end, std::string::npos);
+      text = std::make_shared<const std::string>(std::move(edited));
     }
     const std::int64_t version =
-        params.at("textDocument").value("version", document->version + 1);
+        countOf(params.at("textDocument").value("version", json(document->version + 1)), "a version");
     touchModeSource(documents.change(uri, std::move(text), version)->path);
   }
 
-  void didSave(const json& params) {
+  void didSave(json& params) {
     jtqDocument* document = documents.find(uriOf(params));
     if (document == nullptr) return;
     document->stale = true;
     touchModeSource(document->path);
   }
 
-  void didClose(const json& params) {
+  void didClose(json& params) {
     const std::string uri = uriOf(params);
     jtqDocument* document = documents.find(uri);
     if (document == nullptr) return;
@@ -306,7 +346,7 @@ class jtqLanguageServer {
     notify("textDocument/publishDiagnostics", {{"uri", uri}, {"diagnostics", json::array()}});
   }
 
-  void didChangeWatchedFiles(const json& params) {
+  void didChangeWatchedFiles(json& params) {
     for (const json& change : params.at("changes")) {
       touchModeSource(pathOfFileUri(change.at("uri").get<std::string>()));
     }
@@ -326,7 +366,8 @@ class jtqLanguageServer {
     beside.path = (std::filesystem::path(folder) / kModeSourceFile).string();
     if (const jtqDocument* open = documents.modeSourceIn(folder)) {
       beside.uri = open->uri;
-      beside.editorText = &open->text;
+      beside.held = open->text;
+      beside.inEditor = true;
       return beside;
     }
     // Named as the client names the document's folder, so that a client
@@ -334,12 +375,16 @@ class jtqLanguageServer {
     // finds the file it knows.
     beside.uri = document.path.empty() ? fileUriOfPath(beside.path)
                                        : fileUriBeside(document.uri, kModeSourceFile);
-    std::ifstream file(beside.path, std::ios::binary);
-    std::error_code error;
-    if (file && std::filesystem::is_regular_file(beside.path, error)) {
-      std::ostringstream text;
-      text << file.rdbuf();
-      beside.diskText = text.str();
+    // Only a regular file is read (text/text_source.h): a named pipe would
+    // block the server, a device could fill its memory without end. Left
+    // unread, the check opens it itself and says why it is refused.
+    jtqTextReader reader;
+    if (reader.open(jtqTextSource::file(beside.path), jtqTextReader::Mode::Binary)) {
+      std::string text;
+      const char* data = nullptr;
+      std::size_t size = 0;
+      while (reader.read(data, size)) text.append(data, size);
+      if (!reader.failed()) beside.held = std::make_shared<const std::string>(std::move(text));
     }
     return beside;
   }
@@ -348,16 +393,22 @@ class jtqLanguageServer {
   // for a script the mode source beside it.
   static std::vector<jtqFindingFile> findingFilesOf(const jtqDocument& document,
                                                     const jtqModeSourceBeside& beside) {
-    std::vector<jtqFindingFile> files = {{nameOf(document), document.uri, &document.text}};
+    std::vector<jtqFindingFile> files = {{nameOf(document), document.uri, document.text.get()}};
     if (!isModeSourcePath(document.path)) files.push_back({beside.path, beside.uri, beside.text()});
     return files;
   }
 
-  // What the answers see of `document`, with `beside` as its mode source.
-  static jtqDocumentView viewOf(const jtqDocument& document, const jtqModeSourceBeside& beside) {
+  // What the answers see of `document`: its model's version, with the
+  // layout and the words made once for it.
+  static jtqDocumentView viewOf(const jtqDocument& document, jtqDocumentModel& model) {
     const bool modeSource = isModeSourcePath(document.path);
-    return {document.text, modeSource, modeSource ? &document.text : beside.text(),
-            modeSource ? document.uri : beside.uri};
+    model.outline();
+    return {*model.text,
+            modeSource,
+            modeSource ? model.text.get() : model.beside.text(),
+            modeSource ? document.uri : model.beside.uri,
+            model.layout.get(),
+            &model.words};
   }
 
   jtqEditorCheck& editorCheck() {
@@ -365,27 +416,48 @@ class jtqLanguageServer {
     return *check;
   }
 
-  // Checks `document` on its text and sends its diagnostics.
+  // Checks `document` on its text and sends its diagnostics. A check that
+  // runs out of memory leaves the version with one error that says so, and
+  // a model with no findings; the server goes on.
   void checkDocument(jtqDocument& document) {
     document.stale = false;
-    const jtqModeSourceBeside beside = modeSourceOf(document);
-    const bool modeSource = isModeSourcePath(document.path);
-    jtqCheckReport report =
-        modeSource ? editorCheck().checkModeSource(document.text, nameOf(document))
-                   : editorCheck().checkScript(document.text, nameOf(document), beside.editorText,
-                                               beside.path);
-    notify("textDocument/publishDiagnostics",
-           {{"uri", document.uri},
-            {"version", document.version},
-            {"diagnostics", diagnosticsOf(report, findingFilesOf(document, beside))}});
-    jtqDocumentModel& model = models[document.uri];
-    model.report = std::move(report);
-    model.beside = beside;
-    if (model.beside.editorText != nullptr) {
-      model.beside.diskText = *model.beside.editorText;
-      model.beside.editorText = nullptr;
+    try {
+      checkInMemory(document);
+    } catch (const std::bad_alloc&) {
+      models.erase(document.uri);
+      std::string().swap(diagnosticsBuffer);
+      jtqDocumentModel& model = models[document.uri];
+      model.text = document.text;
+      model.beside = modeSourceOf(document);
+      std::string text = "[{\"code\":\"out-of-memory\",\"message\":";
+      appendJsonString(text, "the text (" + std::to_string(document.text->size()) +
+                                 " bytes) is too large to check in the memory available; "
+                                 "nothing of it is checked");
+      text += R"(,"range":{"end":{"character":0,"line":0},"start":{"character":0,"line":0}},)"
+              R"("severity":1,"source":"jtq"}])";
+      publishDiagnostics(document.uri, document.version, text);
     }
-    model.timeline.reset();
+  }
+
+  // The check of checkDocument. The last version's model is let go only
+  // once the new one is published, so that its freeing never delays the
+  // diagnostics.
+  void checkInMemory(jtqDocument& document) {
+    jtqModeSourceBeside beside = modeSourceOf(document);
+    const bool modeSource = isModeSourcePath(document.path);
+    jtqDocumentModel model;
+    model.text = document.text;
+    // A script's mode source from the editor is read as the editor holds
+    // it; from disk, afresh by each pass, as a run reads it.
+    model.report = modeSource ? editorCheck().checkModeSource(document.text, nameOf(document))
+                              : editorCheck().checkScript(
+                                    document.text, nameOf(document),
+                                    beside.inEditor ? beside.held : nullptr, beside.path,
+                                    &model.playback);
+    writeDiagnosticsText(model.report, findingFilesOf(document, beside), diagnosticsBuffer);
+    publishDiagnostics(document.uri, document.version, diagnosticsBuffer);
+    model.beside = std::move(beside);
+    models[document.uri] = std::move(model);
   }
 
   // The model of the document's present version, checking it first when
@@ -410,6 +482,7 @@ class jtqLanguageServer {
   // Answers
 
   json codeAction(const json& params) {
+    checkRange(params.at("range"));
     jtqDocument& document = openDocument(params);
     const jtqDocumentModel& model = modelOf(document);
     return quickFixesOf(model.report, findingFilesOf(document, model.beside), params.at("range"));
@@ -417,28 +490,21 @@ class jtqLanguageServer {
 
   json completion(const json& params) {
     jtqDocument& document = openDocument(params);
-    const jtqDocumentModel& model = modelOf(document);
-    return completionsAt(viewOf(document, model.beside), positionOf(params.at("position")));
+    jtqDocumentModel& model = modelOf(document);
+    return completionsAt(viewOf(document, model), positionOf(params.at("position")));
   }
 
   json hover(const json& params) {
     jtqDocument& document = openDocument(params);
     jtqDocumentModel& model = modelOf(document);
-    return hoverAt(viewOf(document, model.beside), positionOf(params.at("position")), [&] {
-      // Foreseen once for the version, with the mode source it was
-      // checked with.
-      if (!model.timeline) {
-        model.timeline = editorCheck().followScript(document.text, model.beside.text(),
-                                                    model.beside.path);
-      }
-      return *model.timeline;
-    });
+    return hoverAt(viewOf(document, model), positionOf(params.at("position")),
+                   [&model]() -> const jtqPlaybackStories& { return model.playback; });
   }
 
   json definition(const json& params) {
     jtqDocument& document = openDocument(params);
-    const jtqDocumentModel& model = modelOf(document);
-    return definitionAt(viewOf(document, model.beside), positionOf(params.at("position")));
+    jtqDocumentModel& model = modelOf(document);
+    return definitionAt(viewOf(document, model), positionOf(params.at("position")));
   }
 
   std::istream& in;
@@ -446,6 +512,7 @@ class jtqLanguageServer {
   jtqDocumentStore documents;
   std::map<std::string, jtqDocumentModel> models;  // of each open document's version
   std::unique_ptr<jtqEditorCheck> check;          // made at the first check
+  std::string diagnosticsBuffer;  // the last diagnostics' text, its memory kept for the next
   bool initialized = false;
   bool mayWatchFiles = false;  // the client registers file watchers on request
   bool shutDown = false;

@@ -126,4 +126,63 @@ TEST(LanguageServerTest, AnswersEachVersionFromItsOwnModel) {
   EXPECT_EQ(hoverText(answers.at(5)), "a run refuses this script, so nothing of it is played");
 }
 
+json didChange(const std::string& uri, int version, const std::string& text) {
+  return notification("textDocument/didChange",
+                      {{"textDocument", {{"uri", uri}, {"version", version}}},
+                       {"contentChanges", json::array({{{"text", text}}})}});
+}
+
+// Changes that come faster than the checks are coalesced: while messages
+// are at hand none is checked, then only the newest text of a document; a
+// request is answered from the newest version, checked first when it is
+// new; and every request is answered once, in the order asked.
+TEST(LanguageServerTest, ChecksOnlyTheNewestOfChangesAtHand) {
+  jtqTempDir dir;
+  dir.write("standard.jtq", kStandard);
+  const std::string uri = fileUriOfPath(dir.write("s.jtq", kScript));
+  // Version k: the script with k blanks at its end; version 7 lacks a
+  // "#cend", the only version with an error.
+  const auto text = [](int k) {
+    std::string t = std::string(kScript) + std::string(static_cast<std::size_t>(k), ' ');
+    if (k == 7) t.replace(t.find("Walk #cend"), 10, "Walk");
+    return t;
+  };
+  std::vector<json> first = {
+      {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", json::object()}}}},
+      notification("initialized", json::object()),
+      notification("textDocument/didOpen",
+                   {{"textDocument", {{"uri", uri}, {"languageId", "jtq"}, {"version", 1}, {"text", text(1)}}}}),
+  };
+  for (int k = 2; k <= 5; ++k) first.push_back(didChange(uri, k, text(k)));
+  first.push_back(hoverAt(2, uri, 3, 10));
+  first.push_back(didChange(uri, 6, text(6)));
+  first.push_back(didChange(uri, 7, text(7)));
+  const std::string second = framed({
+      hoverAt(3, uri, 3, 10),
+      hoverAt(4, uri, 0, 16),
+      {{"jsonrpc", "2.0"}, {"id", 5}, {"method", "shutdown"}},
+      notification("exit", json::object()),
+  });
+  PartedInput parted({framed(first), second}, [] {});
+  std::istream input(&parted);
+  std::ostringstream output;
+  EXPECT_EQ(runLanguageServer(input, output), 0);
+
+  std::istringstream replies(output.str());
+  std::vector<std::string> said;  // "v5 0 errors" for diagnostics, "#2" for an answer
+  for (std::string body; readFrame(replies, body) == jtqFrameRead::Message;) {
+    const json reply = json::parse(body);
+    if (reply.value("method", "") == "textDocument/publishDiagnostics") {
+      int errors = 0;
+      for (const json& d : reply["params"]["diagnostics"]) errors += d["severity"] == 1 ? 1 : 0;
+      said.push_back("v" + std::to_string(reply["params"]["version"].get<int>()) + " " +
+                     std::to_string(errors) + " errors");
+    } else if (reply.contains("id")) {
+      said.push_back("#" + std::to_string(reply["id"].get<int>()));
+    }
+  }
+  EXPECT_EQ(said, (std::vector<std::string>{"#1", "v5 0 errors", "#2", "v7 1 errors", "#3", "#4",
+                                            "#5"}));
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "lsp/playback_timeline.h"
 
+#include <algorithm>
+
 #include "errors/exception.h"
 #include "errors/report_line.h"
 #include "mode/grouping_kind.h"
@@ -40,22 +42,19 @@ jtqPlaybackTimeline followPlayback(const jtqTextSource& scriptText,
   return timeline;
 }
 
-jtqPlaybackTimeline timelineOf(const jtqScript& script, const jtqMode& mode, bool loaded) {
-  jtqPlaybackTimeline timeline;
-  timeline.loaded = loaded;
+jtqPlaybackStories::jtqPlaybackStories(const jtqScript& script, const jtqMode& mode, bool loaded)
+    : wasLoaded(loaded) {
   for (const std::int32_t kind : mode.kinds) {
-    timeline.kinds.push_back(kind == Alignment ? "align" : kind == Category ? "cat" : "?");
+    kindWords.push_back(kind == Alignment ? "align" : kind == Category ? "cat" : "?");
   }
-  if (!loaded || mode.kindCount <= 0) return timeline;
+  if (!loaded || mode.kindCount <= 0) return;
   const jtqScheduleLookup lookup = findSchedule(mode);
-  if (lookup.record < 0) return timeline;
+  if (lookup.record < 0) return;
 
-  const jtqPlaybackForecast forecast = forecastPlayback(script, mode);
+  forecast = forecastPlayback(script, mode);
   const jtqGroupingPlace first = groupingPlace(mode, kHeaderModeIndex);
-  const std::vector<jtqCategory>& entries =
+  const std::vector<jtqCategory>& schedule =
       script.alignments[static_cast<std::size_t>(lookup.record)].categories;
-  // Why nothing at all is shown, when that is so.
-  std::string none;
   if (first.kind != Category) {
     none = "never shown: the first grouping is not the header category, so no clock runs";
   } else if (!forecast.timesKnown) {
@@ -64,49 +63,71 @@ jtqPlaybackTimeline timelineOf(const jtqScript& script, const jtqMode& mode, boo
     none = "never shown: the end time equals the start time, so no clock runs";
   }
   const jtqTime& end = forecast.end;
-  const std::string until =
-      forecast.ends ? "until the clock stops at " + clockText(end.hour, end.minute)
-                    : "until the run is stopped (the clock never reaches " +
-                          clockText(end.hour, end.minute) + ")";
-  const auto textOf = [&entries](std::size_t i) {
-    const std::string* text = categoryItem(entries[i], kEntryTextItem);
-    return text ? quoted(*text) : std::string("\"null\"");
-  };
-
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const jtqCategory& entry = entries[i];
-    std::string story;
-    const std::int64_t k = i < forecast.shownAs.size() ? forecast.shownAs[i] : -1;
-    if (!none.empty()) {
-      story = none;
-    } else if (k < 0) {
-      const std::string* time = categoryItem(entry, kEntryTimeItem);
-      if (time == nullptr || time->size() < kTimeTextLength) {
-        story = "never shown: its time " + (time ? quoted(*time) : std::string("(none)")) +
-                " holds no time (hh:mm)";
-      } else {
-        story = "never shown: " + forecast.span() + " and never shows " +
-                clockText(timePairValue(*time, 0), timePairValue(*time, 3));
-      }
-    } else {
-      // The entry written next replaces it: later in the same minute, or at
-      // a later one.
-      const auto index = static_cast<std::size_t>(k);
-      const jtqPlaybackForecast::Showing& now = forecast.shown[index];
-      const std::string at = clockText(now.hour, now.minute);
-      if (index + 1 < forecast.shown.size()) {
-        const jtqPlaybackForecast::Showing& next = forecast.shown[index + 1];
-        story = next.step == now.step
-                    ? "never seen: shown at " + at + " and replaced in the same minute by " +
-                          textOf(next.entry)
-                    : "shown at " + at + ", replaced at " + clockText(next.hour, next.minute) +
-                          " by " + textOf(next.entry);
-      } else {
-        story = "shown at " + at + ", " + until;
-      }
-    }
-    timeline.entries.push_back({entry.firstWord, entry.firstWord + entry.count - 1,
-                                "entry " + textOf(i) + ": " + story});
+  until = forecast.ends ? "until the clock stops at " + clockText(end.hour, end.minute)
+                        : "until the run is stopped (the clock never reaches " +
+                              clockText(end.hour, end.minute) + ")";
+  entries.reserve(schedule.size());
+  for (const jtqCategory& entry : schedule) {
+    const std::string* time = categoryItem(entry, kEntryTimeItem);
+    const std::string* text = categoryItem(entry, kEntryTextItem);
+    entries.push_back({entry.firstWord, entry.firstWord + entry.count - 1, time != nullptr,
+                       text != nullptr, time ? *time : std::string(), text ? *text : std::string()});
   }
+}
+
+std::string jtqPlaybackStories::textOf(std::size_t i) const {
+  return entries[i].hasText ? quoted(entries[i].text) : std::string("\"null\"");
+}
+
+jtqEntryStory jtqPlaybackStories::story(std::size_t i) const {
+  const Entry& entry = entries[i];
+  std::string story;
+  const std::int64_t k = i < forecast.shownAs.size() ? forecast.shownAs[i] : -1;
+  if (!none.empty()) {
+    story = none;
+  } else if (k < 0) {
+    if (!entry.hasTime || entry.time.size() < kTimeTextLength) {
+      story = "never shown: its time " + (entry.hasTime ? quoted(entry.time) : std::string("(none)")) +
+              " holds no time (hh:mm)";
+    } else {
+      story = "never shown: " + forecast.span() + " and never shows " +
+              clockText(timePairValue(entry.time, 0), timePairValue(entry.time, 3));
+    }
+  } else {
+    // The entry written next replaces it: later in the same minute, or at
+    // a later one.
+    const auto index = static_cast<std::size_t>(k);
+    const jtqPlaybackForecast::Showing& now = forecast.shown[index];
+    const std::string at = clockText(now.hour, now.minute);
+    if (index + 1 < forecast.shown.size()) {
+      const jtqPlaybackForecast::Showing& next = forecast.shown[index + 1];
+      story = next.step == now.step
+                  ? "never seen: shown at " + at + " and replaced in the same minute by " +
+                        textOf(next.entry)
+                  : "shown at " + at + ", replaced at " + clockText(next.hour, next.minute) +
+                        " by " + textOf(next.entry);
+    } else {
+      story = "shown at " + at + ", " + until;
+    }
+  }
+  return {entry.firstWord, entry.lastWord, "entry " + textOf(i) + ": " + story};
+}
+
+std::int64_t jtqPlaybackStories::entryAt(std::int64_t word) const {
+  // The last entry that begins at or before the word.
+  const auto next = std::upper_bound(entries.begin(), entries.end(), word,
+                                     [](std::int64_t at, const Entry& e) { return at < e.firstWord; });
+  if (next == entries.begin()) return -1;
+  const auto index = static_cast<std::size_t>(next - entries.begin()) - 1;
+  return word <= entries[index].lastWord ? static_cast<std::int64_t>(index) : -1;
+}
+
+jtqPlaybackTimeline timelineOf(const jtqScript& script, const jtqMode& mode, bool loaded) {
+  const jtqPlaybackStories stories(script, mode, loaded);
+  jtqPlaybackTimeline timeline;
+  timeline.loaded = stories.loaded();
+  timeline.kinds = stories.kinds();
+  timeline.entries.reserve(stories.size());
+  for (std::size_t i = 0; i < stories.size(); ++i) timeline.entries.push_back(stories.story(i));
   return timeline;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "playback/playback_forecast.h"
 #include "text/text_source.h"
 
 // What playback makes of one entry of the schedule, said for a person
@@ -22,15 +23,59 @@ struct jtqPlaybackTimeline {
   std::vector<jtqEntryStory> entries;  // in script order
 };
 
+class jtqScript;
+class jtqMode;
+
+// What playback makes of a load, kept small enough to be read off every
+// check and held for each version of a document: for each entry its words,
+// its time and text, and where the forecast writes it; each story is said
+// only when asked for. timelineOf says every story this way.
+class jtqPlaybackStories {
+ public:
+  jtqPlaybackStories() = default;
+
+  // The stories of the script `script` as a load left it under `mode`;
+  // `loaded` false when the load was refused, which leaves only the kinds
+  // read. Costs one forecast of the playback (forecastPlayback) and a copy
+  // of each entry's time and text.
+  jtqPlaybackStories(const jtqScript& script, const jtqMode& mode, bool loaded);
+
+  bool loaded() const { return wasLoaded; }
+  const std::vector<std::string>& kinds() const { return kindWords; }
+  std::size_t size() const { return entries.size(); }
+
+  // The story of entry `i` (less than size()).
+  jtqEntryStory story(std::size_t i) const;
+
+  // The index of the entry whose words hold the script word `word`, or -1
+  // when none does; a binary search.
+  std::int64_t entryAt(std::int64_t word) const;
+
+ private:
+  struct Entry {
+    std::int64_t firstWord;
+    std::int64_t lastWord;
+    bool hasTime;
+    bool hasText;
+    std::string time;
+    std::string text;
+  };
+  std::string textOf(std::size_t i) const;
+
+  bool wasLoaded = false;
+  std::vector<std::string> kindWords;
+  std::vector<Entry> entries;
+  std::string none;   // why nothing at all is shown, when that is so
+  std::string until;  // how the last shown entry's story ends
+  jtqPlaybackForecast forecast;
+};
+
 // Loads the script `script` with `modeSource` as a run would (the run's own
 // load, its report lines kept from the console) and follows playback's clock without waiting: every entry that
 // the clock shows, the entry that replaces it next (the later entry of the
 // same minute, or the first entry shown at a later minute), and the end.
 // Costs the load and one forecast of the playback.
 jtqPlaybackTimeline followPlayback(const jtqTextSource& script, const jtqTextSource& modeSource);
-
-class jtqScript;
-class jtqMode;
 
 // The same for a script already loaded under `mode`; `loaded` false when
 // the load was refused, which leaves only the kinds read. Costs one

@@ -9,3 +9,4 @@ const jtqProtocolError kServerNotInitialized{-32002, "the server is not initiali
 const jtqProtocolError kAlreadyInitialized{-32600, "the server is already initialized"};
 const jtqProtocolError kShutDown{-32600, "the server is shut down; only \"exit\" is left"};
 const jtqProtocolError kBadHeader{-32700, "the message header has no Content-Length"};
+const jtqProtocolError kTooDeep{-32600, "the message nests its arrays and objects too deep"};

@@ -17,6 +17,7 @@ extern const jtqProtocolError kInternalError;         // -32603: the answer fail
 extern const jtqProtocolError kServerNotInitialized;  // -32002: before "initialize"
 extern const jtqProtocolError kAlreadyInitialized;    // -32600: a second "initialize"
 extern const jtqProtocolError kShutDown;              // -32600: after "shutdown"
+extern const jtqProtocolError kTooDeep;              // -32600: arrays and objects nested too deep
 extern const jtqProtocolError kBadHeader;             // -32700: a header with no Content-Length
 
 #endif  // JTQ_LSP_PROTOCOL_ERRORS_H_

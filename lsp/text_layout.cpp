@@ -21,6 +21,7 @@ jtqTextLayout::jtqTextLayout(const std::string& text) : text(text) {
   editorLineStarts.push_back(0);
   feedLineStarts.push_back(0);
   for (std::size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) ascii = false;
     if (text[i] == '\n') {
       editorLineStarts.push_back(i + 1);
       feedLineStarts.push_back(i + 1);
@@ -28,6 +29,25 @@ jtqTextLayout::jtqTextLayout(const std::string& text) : text(text) {
       editorLineStarts.push_back(i + 1);
     }
   }
+  if (ascii) return;
+  unitMarks.reserve(text.size() / kUnitStride + 1);
+  std::uint64_t units = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i % kUnitStride == 0) unitMarks.push_back(units);
+    units += static_cast<std::uint64_t>(utf16Units(static_cast<unsigned char>(text[i])));
+  }
+}
+
+std::uint64_t jtqTextLayout::unitsBefore(std::size_t offset) const {
+  if (ascii) return offset;
+  // A text that is not all ASCII has at least one byte, hence one mark;
+  // only its end may lie a whole stride past the last mark.
+  const std::size_t mark = std::min(offset / kUnitStride, unitMarks.size() - 1);
+  std::uint64_t units = unitMarks[mark];
+  for (std::size_t i = mark * kUnitStride; i < offset; ++i) {
+    units += static_cast<std::uint64_t>(utf16Units(static_cast<unsigned char>(text[i])));
+  }
+  return units;
 }
 
 jtqEditorPosition jtqTextLayout::positionOf(std::size_t offset) const {
@@ -36,9 +56,8 @@ jtqEditorPosition jtqTextLayout::positionOf(std::size_t offset) const {
   const std::size_t line = static_cast<std::size_t>(next - editorLineStarts.begin()) - 1;
   jtqEditorPosition position;
   position.line = static_cast<std::int64_t>(line);
-  for (std::size_t i = editorLineStarts[line]; i < offset; ++i) {
-    position.character += utf16Units(static_cast<unsigned char>(text[i]));
-  }
+  position.character =
+      static_cast<std::int64_t>(unitsBefore(offset) - unitsBefore(editorLineStarts[line]));
   return position;
 }
 

@@ -22,16 +22,24 @@ struct jtqTextWord {
 
 // A document's text with its lines, in both ways of counting them: the
 // check's (line feeds only, columns in bytes) and the editor's. Keeps a
-// reference to `text`, which must outlive it and not change.
+// reference to `text`, which must outlive it and not change. Made in one
+// pass over the text; a position is then found in logarithmic time (the
+// line by a binary search, the character from the nearest of the marks
+// that count the UTF-16 units every kUnitStride bytes), so that placing
+// every finding of a long line costs no more than placing them apart.
 class jtqTextLayout {
  public:
   explicit jtqTextLayout(const std::string& text);
+
+  // Bytes between two marks of the UTF-16 units counted before them.
+  static constexpr std::size_t kUnitStride = 64;
 
   // The editor's position of byte `offset` (at most the text's size).
   jtqEditorPosition positionOf(std::size_t offset) const;
 
   // The byte offset of an editor's position; a character past its line's
-  // end gives the line's end, a line past the text the text's end.
+  // end gives the line's end, a line past the text the text's end. Reads
+  // the line up to the position.
   std::size_t offsetOf(const jtqEditorPosition& position) const;
 
   // The byte offset of the check's place: `line` from 1 counting line
@@ -47,7 +55,12 @@ class jtqTextLayout {
   static std::int64_t wordAt(const std::vector<jtqTextWord>& words, std::size_t offset);
 
  private:
+  // The UTF-16 units of the text's bytes before byte `offset`.
+  std::uint64_t unitsBefore(std::size_t offset) const;
+
   const std::string& text;
+  bool ascii = true;                     // every byte is one unit: no marks needed
+  std::vector<std::uint64_t> unitMarks;  // units before byte k * kUnitStride
   std::vector<std::size_t> editorLineStarts;  // the editor's lines
   std::vector<std::size_t> feedLineStarts;    // the check's lines
 };

@@ -30,6 +30,9 @@ TEST(TextLayout, PositionsCountEditorLinesAndUtf16Units) {
       {"two-byte character", "\xC3\xA0x", 2, 0, 1},
       {"three-byte character", "\xE2\x82\xAC" "x", 3, 0, 1},
       {"four-byte character is two units", "\xF0\x9F\x98\x80x", 4, 0, 2},
+      {"two three-byte characters", "\xE2\x82\xAC\xEF\xBF\xBDx", 6, 0, 2},
+      {"a three-byte character after a four-byte one", "\xF0\x9F\x98\x80\xE2\x82\xAC", 7, 0, 3},
+      {"a line after three-byte characters", "\xE2\x82\xAC\xE2\x82\xAC\nx", 8, 1, 1},
       {"end of text", "ab\n", 3, 1, 0},
   };
   for (const PositionCase& c : cases) {
@@ -41,12 +44,48 @@ TEST(TextLayout, PositionsCountEditorLinesAndUtf16Units) {
   }
 }
 
+// Across the marks that count UTF-16 units: every offset of long lines
+// mixing characters of each width, lines of every ending and marks that
+// fall inside a character, against a count from the line's start.
+TEST(TextLayout, PositionsAcrossManyMarksMatchACountFromTheLineStart) {
+  const std::vector<std::string> pieces = {"ab", "\xC3\xA0", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
+                                           "\n", "\r\n", "\r", " "};
+  std::string text;
+  for (std::size_t i = 0; text.size() < 20 * jtqTextLayout::kUnitStride; ++i) {
+    // Mostly characters, now and then a line end: lines of some hundred bytes.
+    const std::size_t k = (i * 7 + i / 5) % pieces.size();
+    if (k >= 4 && k <= 6 && i % 23 != 0) continue;
+    text += pieces[k];
+  }
+  const jtqTextLayout layout(text);
+  std::int64_t line = 0;
+  std::int64_t character = 0;
+  for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+    const jtqEditorPosition position = layout.positionOf(offset);
+    ASSERT_EQ(position.line, line) << offset;
+    ASSERT_EQ(position.character, character) << offset;
+    if (offset == text.size()) break;
+    const unsigned char c = static_cast<unsigned char>(text[offset]);
+    const bool ends = c == '\n' || (c == '\r' && (offset + 1 == text.size() || text[offset + 1] != '\n'));
+    if (ends) {
+      ++line;
+      character = 0;
+    } else {
+      character += (c & 0xC0) == 0x80 ? 0 : (c & 0xF8) == 0xF0 ? 2 : 1;
+    }
+  }
+}
+
 TEST(TextLayout, PositionsPastALineOrTheTextAreClamped) {
   const std::string text = "ab\r\ncd";
   const jtqTextLayout layout(text);
   EXPECT_EQ(layout.offsetOf({0, 99}), 2u);  // before the CR
   EXPECT_EQ(layout.offsetOf({7, 0}), text.size());
   EXPECT_EQ(layout.offsetOf({-1, 0}), 0u);
+  // Between the two units of a four-byte character: at its start.
+  const std::string pairText = "\xF0\x9F\x98\x80x";
+  const jtqTextLayout pair(pairText);
+  EXPECT_EQ(pair.offsetOf({0, 1}), 0u);
 }
 
 // The check's places count line feeds only, and columns in bytes.

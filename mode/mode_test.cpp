@@ -43,6 +43,12 @@ const ModeCase kCases[] = {
      "mode source bad stream : 11\n", 0, {}},
     {"name not after any #modedef", "day cat\n#modedef other cat align\n", "standard", "day",
      Stop::Count, "incomplete or none found : 31\n", 0, {}},
+    {"name only a beginning of the defined one", "#modedef days cat align\n", "standard", "day",
+     Stop::Count, "incomplete or none found : 31\n", 0, {}},
+    {"name longer than the defined one", "#modedef day cat align\n", "standard", "days",
+     Stop::Count, "incomplete or none found : 31\n", 0, {}},
+    {"name differing in case only", "#modedef Day cat align\n", "standard", "day", Stop::Count,
+     "incomplete or none found : 31\n", 0, {}},
     {"empty mode source", "", "standard", "day", Stop::Count,
      "incomplete or none found : 31\n", 0, {}},
     {"definition without kinds, then #modedef", "#modedef day #modedef other cat\n", "standard",
@@ -151,9 +157,10 @@ TEST(ModeSource, GivesTheSameFromATextInMemoryToItsSink) {
   }
 }
 
-// A mode source that shrinks between the two passes: the read pass ends with
-// the file, writes no entry past what it read, and the rest keep their 0.
-TEST(ModeSourceChange, ReadPassEndingEarlyLeavesTheUnreadEntriesAtCategory) {
+// A mode source that shrinks between the two passes is another file: the
+// read pass reports it as one that cannot be opened, and the kinds keep
+// the value that the caller gave them.
+TEST(ModeSourceChange, ReadPassOfAChangedFileReportsBadStream) {
   jtqTempWorkingDir cwd;
   cwd.write("standard.jtq", "#modedef day cat cat align\n");
   jtqMode mode;
@@ -166,10 +173,10 @@ TEST(ModeSourceChange, ReadPassEndingEarlyLeavesTheUnreadEntriesAtCategory) {
   mode.kinds.assign(3, Category);
 
   cwd.write("standard.jtq", "#modedef day align");
-  EXPECT_EQ(mode.readKinds(), 0);
-  EXPECT_EQ(mode.kinds, (std::vector<std::int32_t>{Alignment, Category, Category}));
-  EXPECT_EQ(mode.status.raised, 0);
-  EXPECT_EQ(console.output(), "");
+  EXPECT_EQ(mode.readKinds(), -1);
+  EXPECT_EQ(mode.kinds, (std::vector<std::int32_t>{Category, Category, Category}));
+  EXPECT_EQ(mode.status.raised, 1);
+  EXPECT_EQ(console.output(), "mode source bad stream : 11\n");
   EXPECT_FALSE(mode.input.isOpen());
 }
 

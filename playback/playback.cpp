@@ -131,7 +131,7 @@ void jtqMinuteCycle::draw(std::int32_t hour, std::int32_t minute) {
     setCursor(kTextRow, kEntryColumn);
     std::cout.write(kEntryWipe, kEntryWipeWidth);
     setCursor(kTextRow, kEntryColumn);
-    std::cout << queryEntryItem(script, mode, index, kEntryTextItem);
+    writeScriptText(queryEntryItem(script, mode, index, kEntryTextItem));
   }
 }
 
@@ -143,9 +143,11 @@ void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& hea
 
   clearRectangle(0, 0, kHeaderRows, kHeaderColumns);
   setCursor(1, kTitleColumn);
-  std::cout << header.title << ' ' << header.subtitle;
+  writeScriptText(header.title);
+  std::cout << ' ';
+  writeScriptText(header.subtitle);
   setCursor(kTextRow, kEntryColumn);
-  std::cout << script.queryItem(mode, kHeaderModeIndex, kOpeningItem);
+  writeScriptText(script.queryItem(mode, kHeaderModeIndex, kOpeningItem));
 
   // Without both times there is no clock to run.
   if (!startKnown || !endKnown) return;
@@ -155,9 +157,14 @@ void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& hea
   // A clock already at its end runs no minute, so nothing is prepared.
   if (hour == header.end.hour && minute == header.end.minute) return;
   jtqMinuteCycle cycle(script, mode);
+  // Minute k is drawn k seconds after the first began to be drawn: each
+  // wait ends whole seconds after the pace's start, so that a minute that
+  // takes long to draw delays itself and none after it.
+  jtqClockPace pace(kMinuteTicks);
+  pace.start();
   while (hour != header.end.hour || minute != header.end.minute) {
     cycle.draw(hour, minute);
-    waitClock(kMinuteTicks);
+    pace.wait();
     advanceClock(hour, minute);
   }
 }

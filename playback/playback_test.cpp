@@ -142,11 +142,11 @@ TEST_F(PlaybackTest, PlaysTheDailyPlanMinuteByMinute) {
   EXPECT_EQ(c.screen(), expected);
   EXPECT_EQ(c.output().find('\n'), std::string::npos) << "no report line";
 
-  // Five waits of exactly 1000 ticks: a wait reads the clock once for its
-  // target and then until the target is reached, 1001 readings with a
-  // clock that steps by one.
-  EXPECT_EQ(c.clockAtFlush, (std::vector<int>{0, 1001, 2002, 3003, 4004}));
-  EXPECT_EQ(c.clockReadings, 5 * 1001);
+  // One reading for the start before the first minute is drawn, then five
+  // waits, each until a whole second after it: 1000 readings each with a
+  // clock that steps by one, so that no reading moves a minute later.
+  EXPECT_EQ(c.clockAtFlush, (std::vector<int>{1, 1001, 2001, 3001, 4001}));
+  EXPECT_EQ(c.clockReadings, 1 + 5 * 1000);
 }
 
 TEST_F(PlaybackTest, StartEqualToEndDrawsTheHeaderOnlyAndDoesNotWait) {

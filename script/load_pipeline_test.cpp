@@ -20,25 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A mode source that shrinks between the pipeline's two passes over it:
-// "standard.jtq" is a named pipe, and the thread that feeds it puts the
-// shorter file in its place once the count pass has it open, before it
-// writes the count pass's text. The read pass then opens the shorter file
-// and ends inside the definition, so the kinds it never reaches keep the
-// value that the pipeline gave the whole array.
-TEST(LoadPipeline, KindsThatAShrinkingModeSourceLeavesUnreadStayCategories) {
+// A mode source that is a named pipe is refused at its count pass, at
+// once: nothing waits for a writer, and no pass reads words without end.
+TEST(LoadPipeline, AModeSourceThatIsANamedPipeIsABadStream) {
   jtqTempWorkingDir cwd;
   if (std::system("mkfifo standard.jtq") != 0 ||
       fs::status("standard.jtq").type() != fs::file_type::fifo) {
     GTEST_SKIP() << "no named pipes on this system";
   }
-  std::thread feeder([&cwd] {
-    std::ofstream pipe("standard.jtq", std::ios::binary);  // waits for the count pass
-    cwd.write("shorter.jtq", "#modedef day align\n");
-    fs::rename(cwd.pathOf("shorter.jtq"), cwd.pathOf("standard.jtq"));
-    pipe << "#modedef day align cat\n";
-  });
-
   jtqScript script;
   jtqMode mode;
   script.tokens = {"#mode", "standard", "day", "#align", "plan", "#aend", "#cat", "a", "#cend"};
@@ -51,22 +40,11 @@ TEST(LoadPipeline, KindsThatAShrinkingModeSourceLeavesUnreadStayCategories) {
     } catch (const jtqException&) {
       loaded = false;
     }
-    EXPECT_EQ(console.output(), "");
+    EXPECT_EQ(console.output(), "mode source bad stream : 11\n");
   }
-  // A pipeline that stopped before the count pass never opened the pipe:
-  // read it here, so that the feeder can finish.
-  if (fs::status("standard.jtq").type() == fs::file_type::fifo) {
-    std::ifstream pipe("standard.jtq", std::ios::binary);
-    std::string ignored(std::istreambuf_iterator<char>(pipe), {});
-  }
-  feeder.join();
-
-  EXPECT_TRUE(loaded);
-  EXPECT_EQ(mode.kindCount, 2);
-  EXPECT_EQ(mode.kinds, (std::vector<std::int32_t>{Alignment, Category}));
-  EXPECT_EQ(script.alignmentCount, 1);
-  EXPECT_EQ(script.categoryCount, 1);
-  EXPECT_EQ(script.cursor, script.tokenCount);
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(mode.kindCount, 0);
+  EXPECT_FALSE(mode.input.isOpen());
   releaseLoad(script, mode);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -122,28 +123,39 @@ TEST_F(ScriptPasses, AFileThatCannotBeReadIsABadStreamInEitherPass) {
   EXPECT_FALSE(reading.input.isOpen());
 }
 
-TEST_F(ScriptPasses, AFileThatShrankBeforeTheReadLeavesTheMissingWordsEmpty) {
-  fileName = dir.write("change.jtq", "one two three four");
-  script.source = jtqTextSource::file(fileName);
-  ASSERT_EQ(script.countTokens(), 0);
-  script.tokens = Words(static_cast<std::size_t>(script.tokenCount));
-  dir.write("change.jtq", "uno\ndos");
-  jtqCapturedConsole console;
-  EXPECT_EQ(script.readTokens(), 0);
-  EXPECT_EQ(script.tokens, (Words{"uno", "dos", "", ""}));
-  EXPECT_EQ(console.output(), "");
-  EXPECT_EQ(script.status.raised, 0);
-}
-
-TEST_F(ScriptPasses, AFileThatGrewBeforeTheReadGivesOnlyTheCountedWords) {
-  fileName = dir.write("change.jtq", "one two");
-  script.source = jtqTextSource::file(fileName);
-  ASSERT_EQ(script.countTokens(), 0);
-  script.tokens = Words(static_cast<std::size_t>(script.tokenCount));
-  dir.write("change.jtq", "uno dos tres cuatro");
-  EXPECT_EQ(script.readTokens(), 0);
-  EXPECT_EQ(script.tokenCount, 2);
-  EXPECT_EQ(script.tokens, (Words{"uno", "dos"}));
+// A file that changed between the passes (its size, or its time of
+// change) is another file: the read pass reports it as one that cannot be
+// opened and stores nothing, so that no word of either version is played.
+TEST_F(ScriptPasses, AFileThatChangedBeforeTheReadIsReportedAndNothingIsStored) {
+  struct Case {
+    const char* label;
+    const char* first;
+    const char* second;
+    bool touch;  // the same bytes again, an hour later
+  };
+  const Case cases[] = {
+      {"shrank", "one two three four", "uno\ndos", false},
+      {"grew", "one two", "uno dos tres cuatro", false},
+      {"the same size, changed later", "one two", "uno dos", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    jtqScript changing;
+    fileName = dir.write("change.jtq", c.first);
+    changing.source = jtqTextSource::file(fileName);
+    ASSERT_EQ(changing.countTokens(), 0);
+    changing.tokens = Words(static_cast<std::size_t>(changing.tokenCount));
+    const Words before = changing.tokens;
+    const auto counted = fs::last_write_time(fileName);
+    dir.write("change.jtq", c.second);
+    fs::last_write_time(fileName, c.touch ? counted + std::chrono::hours(1) : counted);
+    jtqCapturedConsole console;
+    EXPECT_EQ(changing.readTokens(), -1);
+    EXPECT_EQ(changing.tokens, before);
+    EXPECT_EQ(console.output(), "bad stream : 10\n");
+    EXPECT_EQ(changing.status.raised, 1);
+    EXPECT_FALSE(changing.input.isOpen());
+  }
 }
 
 // The editor's text is read from memory by the same passes, and a script

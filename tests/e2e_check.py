@@ -169,6 +169,15 @@ REFUSALS = [
      " \"#cat 08:01\" runs on to \"#aend\" [missing-cend]\n"
      "s.jtq:4:3: note: the category opened here (\"#cat 08:01\") has no"
      " \"#cend\" before \"#aend\"\n"),
+    ("a category after the alignment with no #cend: the last one read is at fault",
+     {"standard.jtq": "#modedef three cat align cat\n",
+      "s.jtq": "#mode standard three\n#cat Plan Day 08:00 08:05 waiting #cend\n#align plan\n"
+               "  #cat 08:01 Breakfast #cend\n#aend\n#cat Notes a b\n"},
+     "no category termination : 53\npoor adherence to mode possible : 80\n",
+     "s.jtq:6:15: error: \"#cend\" is missing here: the category \"#cat Notes\" runs on to"
+     " the end of the script [missing-cend]\n"
+     "s.jtq:6:1: note: the category opened here (\"#cat Notes\") has no \"#cend\" before"
+     " the end of the script\n"),
     ("a stray word where an entry begins, after a tab",
      {"s.jtq": day(entries=["08:01 Breakfast"]).replace("  #cat", "\tstray #cat")},
      "bad initial position : 50\npoor adherence to mode possible : 80\n",
@@ -447,6 +456,10 @@ WARNINGS = [
      day(entries=["08:01 Walk the dog"]),
      "s.jtq:4:19: warning: the entry's text has 3 words, but playback shows"
      " only the first, \"Walk\" [multi-word-text]\n"),
+    ("an entry text of two words",
+     day(entries=["08:01 Walk dogs"]),
+     "s.jtq:4:19: warning: the entry's text has 2 words, but playback shows"
+     " only the first, \"Walk\" [multi-word-text]\n"),
     ("a header category with no opening text",
      day(header="#cat Daily Plan 08:00 08:05 #cend", entries=["08:01 Walk"]),
      "s.jtq:2:1: warning: the header category has no opening text: playback"
@@ -550,6 +563,57 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(err, error)
                 self.assertEqual(rc, 1)
 
+    def test_files_that_are_not_regular_files(self):
+        # Each is refused at once, with a finding that says what it is; the
+        # mode source checked as a FILE of its own says so too.
+        loop = ("loop", None)
+        cases = [
+            ("a script that is a named pipe", "s.jtq", "fifo", "s.jtq", "bad stream : 10\n",
+             "s.jtq:1:1: error: this is a named pipe (FIFO), not a regular file; only"
+             " regular files are read [not-a-file]\n"),
+            ("a script that is a link to /dev/zero", "s.jtq", "/dev/zero", "s.jtq",
+             "bad stream : 10\n",
+             "s.jtq:1:1: error: this is a device, not a regular file; only regular files"
+             " are read [not-a-file]\n"),
+            ("a script in a loop of links", "s.jtq", loop, "s.jtq", "bad stream : 10\n",
+             "s.jtq:1:1: error: this is a loop of symbolic links, not a regular file;"
+             " only regular files are read [not-a-file]\n"),
+            ("a mode source that is a link to /dev/zero", "standard.jtq", "/dev/zero",
+             "s.jtq", "mode source bad stream : 11\n",
+             "s.jtq:1:7: error: the mode source \"standard.jtq\" is a device, not a regular"
+             " file; only regular files are read [mode-source-not-a-file]\n"),
+            ("a mode source in a loop of links", "standard.jtq", loop, "s.jtq",
+             "mode source bad stream : 11\n",
+             "s.jtq:1:7: error: the mode source \"standard.jtq\" is a loop of symbolic"
+             " links, not a regular file; only regular files are read"
+             " [mode-source-not-a-file]\n"),
+            ("the mode source checked itself, a named pipe", "standard.jtq", "fifo",
+             "standard.jtq", "",
+             "standard.jtq:1:1: error: this is a named pipe (FIFO), not a regular file;"
+             " only regular files are read [not-a-file]\n"),
+        ]
+        for label, name, what, checked, reports, error in cases:
+            with self.subTest(label):
+                files = {"s.jtq": DAY, "standard.jtq": STANDARD}
+                del files[name]
+                with make_dir(files) as cwd:
+                    path = os.path.join(cwd, name)
+                    if what == "fifo":
+                        os.mkfifo(path)
+                    elif what == loop:
+                        os.symlink(name + ".other", path)
+                        os.symlink(name, path + ".other")
+                    else:
+                        os.symlink(what, path)
+                    started = time.monotonic()
+                    proc = subprocess.run([jtq_e2e.JTQ, "--check", checked], cwd=cwd,
+                                          capture_output=True, stdin=subprocess.DEVNULL,
+                                          timeout=30, env=locale_env("C"))
+                    self.assertLess(time.monotonic() - started, 1.0)
+                self.assertEqual(proc.stdout.decode(), reports + (FATAL if reports else ""))
+                self.assertEqual(without_summary(proc.stderr.decode()), error)
+                self.assertEqual(proc.returncode, 1)
+
     def test_the_check_stops_after_fifty_errors(self):
         script = day(entries=["08:01 a%d#cend" % i for i in range(55)]).replace(
             "#cend #cend", "#cend")
@@ -566,31 +630,14 @@ class Refusals(unittest.TestCase):
             "s.jtq:53:14: note: too many errors: the check stops here"])
 
     def test_a_script_gone_before_its_places_are_found(self):
-        # The script is a named pipe that two passes read, each its own,
-        # and then no file: its findings keep their text, at line 1.
-        script = day(entries=["08:01 Walk the dog"]).encode()
-        with make_dir({"standard.jtq": STANDARD}) as cwd:
-            path = os.path.join(cwd, "s.jtq")
-            os.mkfifo(path)
-            proc = subprocess.Popen([jtq_e2e.JTQ, "--check", "s.jtq"], cwd=cwd,
-                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE, env=locale_env("C"))
-            try:
-                for last in (False, True):
-                    fd = jtq_e2e.open_fifo_writer(path, proc)
-                    os.write(fd, script)
-                    # The next pass finds the next pipe, or no file at all.
-                    os.unlink(path)
-                    if not last:
-                        os.mkfifo(path)
-                    os.close(fd)
-                out, err = proc.communicate(timeout=60)
-                err = without_summary(err)
-            finally:
-                if proc.poll() is None:
-                    proc.kill()
-                    proc.wait()
-        self.assertEqual((out, proc.returncode), (b"", 0))
+        # Two passes read the script, and then there is no file: its
+        # findings keep their text, at line 1.
+        script = day(entries=["08:01 Walk the dog"])
+        out, rc, err = run_with_vanishing_file(
+            {"standard.jtq": STANDARD}, "s.jtq", script, "", args=("--check", "s.jtq"),
+            with_stderr=True, passes=2, env=locale_env("C"))
+        err = without_summary(err)
+        self.assertEqual((out, rc), (b"", 0))
         self.assertEqual(err, b"s.jtq:1:1: warning: the entry's text has 3 words, but"
                               b" playback shows only the first, \"Walk\" [multi-word-text]\n")
 
@@ -607,11 +654,14 @@ class Refusals(unittest.TestCase):
              b" read again for its second pass (it changed or went away after"
              b" its kinds were counted) [changed-mode-source]\n"),
         ]
+        # A named pipe in the mode source's place is a change too, not a
+        # mode source that was never a file.
+        cases.append(("the mode source, a named pipe then",) + cases[1][1:])
         for label, files, gone, text, reports, error in cases:
             with self.subTest(label):
                 out, rc, err = run_with_vanishing_file(
                     files, gone, text, "", args=("--check", "s.jtq"),
-                    with_stderr=True)
+                    with_stderr=True, as_fifo=label.endswith("then"))
                 err = without_summary(err)
                 self.assertEqual(out, reports + FATAL.encode())
                 self.assertEqual(err, error)
@@ -854,6 +904,11 @@ class CommandLine(unittest.TestCase):
     def test_usage_errors(self):
         cases = [
             ("unknown option", ("--bogus",), "jtq: unknown option --bogus\n"),
+            ("an unknown option of one letter", ("--check", "-x"), "jtq: unknown option -x\n"),
+            ("an unknown option holding bytes above 127, in the C locale", ("--caf\xe9",),
+             "jtq: unknown option --caf\\xC3\\xA9\n"),
+            ("an unknown option holding controls", ("--\x1b]0;x\x07\x7f",),
+             "jtq: unknown option --\\x1B]0;x\\x07\\x7F\n"),
             ("no FILE", ("--check",), "jtq: --check needs at least one FILE\n"),
             ("two FILEs without --check", ("s.jtq", "s.jtq"),
              "jtq: only one FILE can be played\n"),

@@ -136,9 +136,9 @@ class VimCompiler(unittest.TestCase):
 
     QUICKFIX = "call writefile(map(getqflist(), {_, e -> join([bufname(e.bufnr), e.lnum, e.col, e.type, e.valid, e.text], '|')}), 'out.txt')"
 
-    def make(self, files, path_dirs):
+    def make(self, files, path_dirs, name="s.jtq"):
         with make_dir(files) as cwd:
-            lines = run_vim(cwd, ["edit s.jtq", "compiler jtq", "silent make!",
+            lines = run_vim(cwd, ["edit " + name, "compiler jtq", "silent make!",
                                   self.QUICKFIX], path_dirs)
             args = None
             if os.path.exists(os.path.join(cwd, "args.txt")):
@@ -151,7 +151,7 @@ class VimCompiler(unittest.TestCase):
             fake = os.path.join(bin_dir, "jtq")
             os.chmod(fake, os.stat(fake).st_mode | stat.S_IXUSR)
             entries, args = self.make({"s.jtq": SCRIPT, "standard.jtq": STANDARD}, [bin_dir])
-        self.assertEqual(args, ["--check", "s.jtq"])
+        self.assertEqual(args, ["--check", "--", "s.jtq"])
         self.assertEqual(entries, [
             ["s.jtq", "5", "3", "e", "1",
              'the category opened here has no "#cend" [missing-cend]'],
@@ -168,11 +168,14 @@ class VimCompiler(unittest.TestCase):
                   "#align plan\n"
                   "  #cat 08:01 Breakfast\n"
                   "#aend\n")
-        entries, _ = self.make({"s.jtq": broken, "standard.jtq": STANDARD},
-                               [os.path.dirname(jtq_e2e.JTQ)])
-        self.assertEqual([e[:5] for e in entries],
-                         [["s.jtq", "4", "23", "e", "1"], ["s.jtq", "4", "3", "n", "1"]])
-        self.assertTrue(entries[0][5].endswith("[missing-cend]"), entries[0][5])
+        # A name that begins with "-" is a FILE too, not an option.
+        for name in ("s.jtq", "-x.jtq"):
+            with self.subTest(name):
+                entries, _ = self.make({name: broken, "standard.jtq": STANDARD},
+                                       [os.path.dirname(jtq_e2e.JTQ)], name)
+                self.assertEqual([e[:5] for e in entries],
+                                 [[name, "4", "23", "e", "1"], [name, "4", "3", "n", "1"]])
+                self.assertTrue(entries[0][5].endswith("[missing-cend]"), entries[0][5])
 
 
 def run_emacs(cwd, forms):
@@ -262,6 +265,16 @@ class EmacsMode(unittest.TestCase):
         with make_dir({}) as cwd:
             lines = run_emacs(cwd, [form])
         self.assertEqual(lines, ["s.jtq 5 3 2", "standard.jtq 2 5 0", "s.jtq 3 17 1"])
+
+    def test_compile_command_ends_the_options(self):
+        # A script named "-x.jtq" is a FILE to the check, not an option.
+        for name in ("s.jtq", "-x.jtq"):
+            with self.subTest(name):
+                with make_dir({name: SCRIPT}) as cwd:
+                    lines = run_emacs(cwd, [
+                        "(with-current-buffer (find-file-noselect %s)"
+                        " (princ (format \"%%s\\n\" compile-command)))" % elisp_string(name)])
+                self.assertEqual(lines, ["jtq --check -- " + name])
 
     def test_eglot_entry(self):
         # Emacs 29 and later bring eglot; here it is stood in for, to see the

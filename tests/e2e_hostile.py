@@ -203,7 +203,47 @@ class FilesThatAreNoFiles(HostileCase):
         self.assertFails({"sub/keep": ""}, "sub", BAD_STREAM)
 
     def test_script_that_is_dev_null(self):
-        self.assertFails({"standard.jtq": STANDARD}, "/dev/null", TOO_HIGH, BAD_LINK)
+        # A device, even one that reads as empty, is no regular file.
+        self.assertFails({"standard.jtq": STANDARD}, "/dev/null", BAD_STREAM)
+
+    def test_only_regular_files_are_read(self):
+        # Each would block a pass or feed it words without end; each is
+        # refused at once, as a file that cannot be opened.
+        MODE_SOURCE = line("mode source bad stream", 11)
+        cases = [
+            ("a script that is a named pipe", "script", "fifo", BAD_STREAM),
+            ("a script that is a link to /dev/zero", "script", "/dev/zero", BAD_STREAM),
+            ("a script that is a link to standard input", "script", "/dev/stdin", BAD_STREAM),
+            ("a script in a loop of links", "script", "loop", BAD_STREAM),
+            ("a mode source that is a named pipe", "mode source", "fifo", MODE_SOURCE),
+            ("a mode source that is a link to /dev/zero", "mode source", "/dev/zero",
+             MODE_SOURCE),
+            ("a mode source that is a link to a link to /dev/urandom", "mode source",
+             "/dev/urandom", MODE_SOURCE),
+            ("a mode source in a loop of links", "mode source", "loop", MODE_SOURCE),
+        ]
+        for label, which, what, report in cases:
+            with self.subTest(label):
+                name = "s.jtq" if which == "script" else "standard.jtq"
+                files = {"s.jtq": schedule(), "standard.jtq": STANDARD}
+                del files[name]
+                with make_dir(files) as cwd:
+                    path = os.path.join(cwd, name)
+                    if what == "fifo":
+                        os.mkfifo(path)
+                    elif what == "loop":
+                        os.symlink(name + ".other", path)
+                        os.symlink(name, path + ".other")
+                    else:
+                        os.symlink(what, path + ".link")
+                        os.symlink(name + ".link", path)
+                    started = time.monotonic()
+                    proc = subprocess.run([jtq_e2e.JTQ], input=b"s.jtq\n", capture_output=True,
+                                          cwd=cwd, timeout=30, start_new_session=True)
+                    elapsed = time.monotonic() - started
+                self.assertEqual(proc.stdout, PROMPT + report + FATAL)
+                self.assertEqual((proc.stderr, proc.returncode), (b"", 255))
+                self.assertLess(elapsed, 1.0)
 
 
 class ShortTimes(HostileCase):

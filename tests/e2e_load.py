@@ -186,7 +186,7 @@ class ModeSourceBesideTheScript(unittest.TestCase):
              "./a/b/s.jtq", no_mode, b"./a/b"),
             ("control bytes in the folder's name are escaped",
              {"a\x1bb/s.jtq": DAY, "a\x1bb/standard.jtq": STANDARD},
-             "a\x1bb/s.jtq", no_mode, b"a\\x1bb"),
+             "a\x1bb/s.jtq", no_mode, b"a\\x1Bb"),
             ("no standard.jtq beside the script either",
              {"sub/s.jtq": DAY}, "sub/s.jtq", no_mode, None),
             ("beside the script, a directory named standard.jtq",

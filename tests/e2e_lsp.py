@@ -324,6 +324,13 @@ EXCHANGES = [
          ("hover", "s.jtq", 0, 16, 'mode "day": cat align: a category, then an alignment'),
          ("hover", "s.jtq", 2, 2, None),
      ]),
+    ("hover tells times hours after the start",
+     {"standard.jtq": STANDARD}, [
+         ("open", "s.jtq", GOOD.replace("08:05", "11:05").replace("08:01", "10:01")
+          .replace("08:03", "10:33")),
+         ("hover", "s.jtq", 3, 10, 'entry "Breakfast": shown at 10:01, replaced at 10:33 by "Walk"'),
+         ("hover", "s.jtq", 4, 16, 'entry "Walk": shown at 10:33, until the clock stops at 11:05'),
+     ]),
     ("two entries in one minute: hover says the first is never seen",
      {"standard.jtq": STANDARD}, [
          ("open", "s.jtq", GOOD.replace("08:03", "08:01")),
@@ -350,6 +357,9 @@ EXCHANGES = [
          ("completion", "s.jtq", 2, 1, ["#cat", "#align"]),
          ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c #cend\n#align p\n"),
          ("completion", "s.jtq", 3, 0, ["#cat", "#aend"]),
+         ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c #cend\n#align p\n"
+          "#cat 08:01 x #cend \n"),
+         ("completion", "s.jtq", 3, 19, ["#cat", "#aend"]),
          ("open", "standard.jtq", STANDARD + "#modedef x "),
          ("completion", "standard.jtq", 2, 11, ["#modedef", "cat", "align"]),
          ("completion", "standard.jtq", 2, 9, []),
@@ -397,6 +407,96 @@ class Exchanges(unittest.TestCase):
                             session.exit(0)
                     finally:
                         session.client.kill()
+
+
+class HostileClient(unittest.TestCase):
+    """Messages that no editor sends: each gets an error, and the server
+    answers the next request as if nothing had come."""
+
+    def session(self, files):
+        folder = self.enterContext(make_dir(files))
+        folder = os.path.realpath(folder)
+        client = LspClient([jtq_e2e.JTQ, "--lsp"], cwd=folder)
+        self.addCleanup(client.kill)
+        client.initialize(uri_of(folder, ""))
+        return client, folder
+
+    def assertStillAnswers(self, client):
+        self.assertIn("result", client.request("shutdown"))
+        client.notify("exit")
+        self.assertEqual(client.wait(), 0)
+
+    def test_a_message_nested_too_deep(self):
+        client, folder = self.session({"standard.jtq": STANDARD})
+        deep = "[" * 300000 + "]" * 300000
+        body = ('{"jsonrpc": "2.0", "id": 7, "method": "textDocument/hover", "params": %s}'
+                % deep).encode()
+        client.send_raw(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+        answer = client.next_response()
+        self.assertEqual(answer["error"]["code"], -32600)
+        self.assertIn("too deep", answer["error"]["message"])
+        self.assertStillAnswers(client)
+
+    def test_numbers_that_are_no_counts(self):
+        client, folder = self.session({"standard.jtq": STANDARD})
+        uri = uri_of(folder, "s.jtq")
+        client.open(uri, GOOD)
+        client.diagnostics(uri)
+        for line, character in ((1.5, 0), (-1, 0), (0, -3), (9223372036854775807, 0),
+                                (0, 2147483648), ("1", 0), (1e300, 0)):
+            with self.subTest(line=line, character=character):
+                answer = client.request("textDocument/hover", {
+                    "textDocument": {"uri": uri},
+                    "position": {"line": line, "character": character}})
+                self.assertEqual(answer["error"]["code"], -32602, answer)
+        self.assertIn("result", client.request("textDocument/hover", {
+            "textDocument": {"uri": uri}, "position": {"line": 0, "character": 0}}))
+        self.assertStillAnswers(client)
+
+    def test_a_malformed_range_gets_an_error(self):
+        client, folder = self.session({"standard.jtq": STANDARD})
+        uri = uri_of(folder, "s.jtq")
+        client.open(uri, GOOD)
+        client.diagnostics(uri)
+        position = {"line": 1, "character": 2}
+        for label, range_ in (("no end", {"start": position}),
+                              ("no range", None),
+                              ("an end before the start",
+                               {"start": {"line": 2, "character": 0}, "end": position}),
+                              ("a float", {"start": position,
+                                           "end": {"line": 1.25, "character": 0}})):
+            with self.subTest(label):
+                params = {"textDocument": {"uri": uri}, "context": {"diagnostics": []}}
+                if range_ is not None:
+                    params["range"] = range_
+                answer = client.request("textDocument/codeAction", params)
+                self.assertEqual(answer["error"]["code"], -32602, answer)
+        self.assertStillAnswers(client)
+
+    def test_uris_that_name_no_file(self):
+        client, folder = self.session({"standard.jtq": STANDARD})
+        for uri in ("file://%s/s.jtq%%00.txt" % folder, "file://%s/%%1B]0;x%%07.jtq" % folder,
+                    "untitled:Untitled-1", "http://example.invalid/s.jtq"):
+            with self.subTest(uri):
+                client.open(uri, GOOD)
+                logged = client.notification("window/logMessage")
+                self.assertIn("names no file", logged["message"])
+                answer = client.request("textDocument/hover", {
+                    "textDocument": {"uri": uri}, "position": {"line": 0, "character": 0}})
+                self.assertEqual(answer["error"]["code"], -32602, answer)
+        self.assertStillAnswers(client)
+
+    def test_a_mode_source_that_is_no_regular_file(self):
+        client, folder = self.session({})
+        os.symlink("/dev/zero", os.path.join(folder, "standard.jtq"))
+        uri = uri_of(folder, "s.jtq")
+        started = time.monotonic()
+        client.open(uri, GOOD)
+        found = client.diagnostics(uri)
+        self.assertLess(time.monotonic() - started, 1.0)
+        self.assertEqual([d["code"] for d in found], ["mode-source-not-a-file"])
+        self.assertIn("is a device, not a regular file", found[0]["message"])
+        self.assertStillAnswers(client)
 
 
 class WatchedFiles(unittest.TestCase):

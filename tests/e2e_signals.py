@@ -1,9 +1,10 @@
 """Stopping a run from outside, under a pseudo-terminal.
 
-SIGINT, SIGTERM, SIGHUP and SIGQUIT, sent during playback and during the
-final key wait, each end the run by that signal, leave the terminal's settings exactly
-as they were before the run, and leave no escape sequence cut short in the
-output.
+Every signal whose own action ends the process (SIGINT, SIGTERM, SIGHUP,
+SIGQUIT, SIGUSR1, SIGALRM ..., and the crashes SIGSEGV, SIGBUS, SIGFPE,
+SIGILL and SIGABRT), sent during playback and during the final key wait,
+ends the run by that signal, leaves the terminal's settings exactly as they
+were before the run, and leaves no escape sequence cut short in the output.
 """
 
 import fcntl
@@ -36,6 +37,13 @@ SEQUENCE = re.compile(rb"\x1b\[[0-9;]*[A-Za-z]")
 resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
+# Every signal whose own action ends the process.
+ENDING = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE,
+          signal.SIGUSR1, signal.SIGUSR2, signal.SIGALRM, signal.SIGXCPU, signal.SIGXFSZ,
+          signal.SIGVTALRM, signal.SIGPROF, signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE,
+          signal.SIGILL, signal.SIGABRT, signal.SIGSYS, signal.SIGTRAP)
+
+
 def cut_sequences(output):
     """The positions of escape bytes that begin no complete sequence."""
     return [i for i in range(len(output))
@@ -61,14 +69,14 @@ class Signals(unittest.TestCase):
         self.assertEqual(cut_sequences(run.output), [], run.output[-200:])
 
     def test_signal_during_playback(self):
-        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+        for number in ENDING:
             with self.subTest(signal=number.name):
                 run = self.start(LONG, b"08:01")
                 run.signal(number)
                 self.assertEndedCleanly(run, -number)
 
     def test_signal_during_the_key_wait(self):
-        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+        for number in ENDING:
             with self.subTest(signal=number.name):
                 run = self.start(AT_ONCE, b"waiting")
                 run.signal(number)
@@ -103,17 +111,27 @@ class Signals(unittest.TestCase):
     def test_output_pipe_closed_under_a_terminal(self):
         # `jtq | head` at a terminal: the terminal is in key mode when the
         # reader of the output goes away, and the next write meets a broken
-        # pipe.
+        # pipe. SIGPIPE ends the run; started with SIGPIPE ignored, the run
+        # drops the output, plays on to its end and takes its key.
+        short = LONG.replace("09:00", "08:03")
+        cases = [("SIGPIPE as usual", LONG, signal.SIG_DFL, -signal.SIGPIPE),
+                 ("SIGPIPE ignored", short, signal.SIG_IGN, 0)]
+        for label, script, action, status in cases:
+            with self.subTest(label):
+                self.pipe_closed(script, action, status)
+
+    def pipe_closed(self, script, action, status):
         master, slave = os.openpty()
         self.addCleanup(os.close, master)
         self.addCleanup(os.close, slave)
         before = termios.tcgetattr(slave)
-        files = jtq_e2e.make_dir({"s.jtq": LONG, "standard.jtq": STANDARD})
+        files = jtq_e2e.make_dir({"s.jtq": script, "standard.jtq": STANDARD})
         self.addCleanup(files.cleanup)
 
         def own_terminal():
             os.setsid()
             fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+            signal.signal(signal.SIGPIPE, action)
 
         proc = subprocess.Popen([jtq_e2e.JTQ], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, cwd=files.name,
@@ -130,7 +148,8 @@ class Signals(unittest.TestCase):
         self.assertIn(b"08:00", out)
         self.assertNotEqual(termios.tcgetattr(slave), before)
         proc.stdout.close()
-        self.assertEqual(proc.wait(timeout=10), -signal.SIGPIPE)
+        os.write(master, b"k")
+        self.assertEqual(proc.wait(timeout=10), status)
         self.assertEqual(proc.stderr.read(), b"")
         proc.stderr.close()
         self.assertEqual(termios.tcgetattr(slave), before)

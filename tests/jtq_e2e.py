@@ -11,6 +11,7 @@ call jtq_e2e.main() from it. Two ways to run the program:
 Every run happens in a fresh temporary directory holding the files given.
 """
 
+import atexit
 import errno
 import fcntl
 import os
@@ -67,25 +68,6 @@ def run_piped(files, stdin, timeout=30, args=()):
     return proc.stdout, proc.stderr, proc.returncode
 
 
-def open_fifo_writer(path, proc, timeout=30):
-    """Opens the named pipe `path` for writing, blocking, once `proc` has it
-    open to read: a writer can open a pipe only then. Fails when `proc`
-    ends first or `timeout` seconds pass."""
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
-            break
-        except OSError as e:
-            if e.errno != errno.ENXIO or time.monotonic() > deadline:
-                raise
-            if proc.poll() is not None:
-                raise AssertionError("jtq ended before opening %s" % path)
-            time.sleep(0.01)
-    os.set_blocking(fd, True)
-    return fd
-
-
 def required_program(name):
     """The path of the program `name`, or a skip when it is not installed;
     under CI, where .ci/run installs it, its absence is a failure."""
@@ -97,41 +79,49 @@ def required_program(name):
     return path
 
 
-def run_with_vanishing_file(files, fifo_name, fifo_text, stdin, timeout=30,
-                            args=(), with_stderr=False):
-    """Runs jtq where `fifo_name` can be read once and then no longer.
+def preload_shim():
+    """tests/failing_read.c built as a library to preload, in a directory
+    kept for the run; skips the test when there is no C compiler."""
+    global _SHIM
+    if _SHIM is None:
+        compiler = shutil.which("cc") or shutil.which("gcc")
+        if compiler is None:
+            raise unittest.SkipTest("no C compiler for the preloaded read()")
+        build = tempfile.mkdtemp(prefix="jtq-e2e-")
+        atexit.register(shutil.rmtree, build, True)
+        _SHIM = os.path.join(build, "failing_read.so")
+        source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "failing_read.c")
+        subprocess.run([compiler, "-shared", "-fPIC", "-o", _SHIM, source, "-ldl"],
+                       check=True)
+    return _SHIM
 
-    The file is a named pipe: the first pass that opens it reads `fifo_text`,
-    and the pipe is removed before that pass sees the end of it, so the next
-    pass finds no file of that name. `args` go on jtq's command line.
-    Returns (stdout, exit status), and standard error after them when
-    `with_stderr` is set.
+
+_SHIM = None
+
+
+def run_with_vanishing_file(files, gone_name, gone_text, stdin, timeout=30,
+                            args=(), with_stderr=False, passes=1, env=None,
+                            as_fifo=False):
+    """Runs jtq where `gone_name` can be read `passes` times and then no
+    longer.
+
+    The file holds `gone_text`; tests/failing_read.c, preloaded, removes it
+    once `passes` passes have read it to its end, so the next pass finds no
+    file of that name. `args` go on jtq's command line. Returns (stdout,
+    exit status), and standard error after them when `with_stderr` is set.
+    `env`, when given, is the environment to add the preload to. With
+    `as_fifo`, a named pipe takes the file's place.
     """
-    with make_dir(files) as cwd:
-        fifo = os.path.join(cwd, fifo_name)
-        os.mkfifo(fifo)
-        errors = subprocess.PIPE if with_stderr else subprocess.DEVNULL
-        proc = subprocess.Popen([JTQ, *args], stdin=subprocess.PIPE,
-                                stdout=subprocess.PIPE, stderr=errors,
-                                cwd=cwd, start_new_session=True)
-        try:
-            proc.stdin.write(stdin.encode())
-            proc.stdin.close()
-            fd = open_fifo_writer(fifo, proc, timeout)
-            os.write(fd, fifo_text.encode())
-            os.unlink(fifo)
-            os.close(fd)
-            out = proc.stdout.read()
-            err = proc.stderr.read() if with_stderr else b""
-            rc = proc.wait(timeout=timeout)
-            return (out, rc, err) if with_stderr else (out, rc)
-        finally:
-            if proc.poll() is None:
-                proc.kill()
-                proc.wait()
-            proc.stdout.close()
-            if with_stderr:
-                proc.stderr.close()
+    env = dict(env if env is not None else os.environ, LD_PRELOAD=preload_shim(),
+               JTQ_GONE_NAME=gone_name,
+               JTQ_GONE_AFTER=str(passes))
+    if as_fifo:
+        env["JTQ_GONE_AS_FIFO"] = "1"
+    with make_dir(dict(files, **{gone_name: gone_text})) as cwd:
+        proc = subprocess.run([JTQ, *args], input=stdin.encode(), capture_output=True,
+                              cwd=cwd, timeout=timeout, start_new_session=True, env=env)
+    return ((proc.stdout, proc.returncode, proc.stderr) if with_stderr
+            else (proc.stdout, proc.returncode))
 
 
 def render(output, rows=25, columns=80):

@@ -22,7 +22,7 @@ class LspClient:
         self.proc = subprocess.Popen(command, stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, cwd=cwd, env=env)
-        self.buffer = b""
+        self.buffer = bytearray()  # read but not yet taken, grown in place
         self.next_id = 0
         self.notifications = []  # (method, params), in the order received
 
@@ -53,24 +53,30 @@ class LspClient:
 
     # -- reading -------------------------------------------------------
 
-    def _fill(self, deadline):
+    def _fill(self, deadline, size=1 << 16):
         remaining = deadline - time.monotonic()
         if remaining <= 0:
             raise LspError("no message from the server in time")
         ready, _, _ = select.select([self.proc.stdout], [], [], remaining)
         if not ready:
             raise LspError("no message from the server in time")
-        data = os.read(self.proc.stdout.fileno(), 1 << 16)
+        data = os.read(self.proc.stdout.fileno(), size)
         if not data:
             raise LspError("the server closed its output")
         self.buffer += data
 
     def read_message(self):
-        """The next message that the server sends, parsed."""
+        """The next message that the server sends, parsed. Each byte is
+        read once and searched once: a large message costs its size."""
         deadline = time.monotonic() + self.timeout
-        while b"\r\n\r\n" not in self.buffer:
+        searched = 0
+        while True:
+            end = self.buffer.find(b"\r\n\r\n", max(0, searched - 3))
+            if end >= 0:
+                break
+            searched = len(self.buffer)
             self._fill(deadline)
-        header, _, rest = self.buffer.partition(b"\r\n\r\n")
+        header = bytes(self.buffer[:end])
         length = None
         for line in header.split(b"\r\n"):
             name, _, value = line.partition(b":")
@@ -78,11 +84,12 @@ class LspClient:
                 length = int(value.strip())
         if length is None:
             raise LspError("a header without Content-Length: %r" % header)
-        while len(rest) < length:
-            self._fill(deadline)
-            rest = self.buffer.partition(b"\r\n\r\n")[2]
-        self.buffer = rest[length:]
-        return json.loads(rest[:length])
+        start = end + 4
+        while len(self.buffer) < start + length:
+            self._fill(deadline, max(1 << 16, start + length - len(self.buffer)))
+        body = bytes(self.buffer[start:start + length])
+        del self.buffer[:start + length]
+        return json.loads(body)
 
     def _keep(self, message):
         """Keeps `message` when it is a notification (or a request of the

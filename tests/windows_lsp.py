@@ -15,6 +15,7 @@ import ntpath
 import os
 import sys
 import tempfile
+import time
 import unittest
 import urllib.parse
 
@@ -64,6 +65,23 @@ def message(self, index, start):
                          shown[1:] == expected[1:], got)
 
 
+def mode_source_that_is_no_regular_file(self):
+    """e2e_lsp's row of a standard.jtq that is a link to /dev/zero. Under
+    the emulator the link leads to no Windows device, and what the server
+    sees there is the emulator's to say: it must not wait on it nor read
+    it, and it refuses it, as no regular file or as one it cannot read."""
+    client, folder = self.session({})
+    os.symlink("/dev/zero", os.path.join(folder, "standard.jtq"))
+    uri = e2e_lsp.uri_of(folder, "s.jtq")
+    started = time.monotonic()
+    client.open(uri, e2e_lsp.GOOD)
+    found = client.diagnostics(uri)
+    self.assertLess(time.monotonic() - started, 1.0)
+    self.assertIn([d["code"] for d in found],
+                  (["mode-source-not-a-file"], ["no-mode-source"]))
+    self.assertStillAnswers(client)
+
+
 def main():
     global EMULATOR, DRIVE_C
     if len(sys.argv) < 3:
@@ -79,6 +97,8 @@ def main():
     e2e_lsp.LspClient = EmulatedClient
     e2e_lsp.Session.message = message
     del e2e_lsp.LoadTime
+    e2e_lsp.HostileClient.test_a_mode_source_that_is_no_regular_file = \
+        mode_source_that_is_no_regular_file
     jtq_e2e.JTQ = os.path.abspath(sys.argv.pop(1))
     unittest.main(module=e2e_lsp, verbosity=2)
 

@@ -1,9 +1,14 @@
 #include "text/text_source.h"
 
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <utility>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 // Large reads keep the per-word cost to a table look-up per byte.
@@ -45,17 +50,84 @@ jtqTextSource jtqTextSource::memory(std::shared_ptr<const std::string> text, std
   return source;
 }
 
+jtqFileKind jtqTextSource::kindOf() const {
+  if (kind == Kind::Memory) return jtqFileKind::Regular;
+  if (kind == Kind::None) return jtqFileKind::Missing;
+  jtqFileStamp stamp;
+  return fileKindOf(label.c_str(), stamp);
+}
+
 jtqTextSource::Failure jtqTextSource::whyNotOpened() const {
   if (kind == Kind::Memory) return Failure::None;
-  if (kind == Kind::None || label.empty()) return Failure::Missing;
-  std::error_code error;
-  if (!std::filesystem::exists(label, error)) return Failure::Missing;
-  if (std::filesystem::is_directory(label, error)) return Failure::Directory;
+  switch (kindOf()) {
+    case jtqFileKind::Missing:
+      return Failure::Missing;
+    case jtqFileKind::Directory:
+      return Failure::Directory;
+    case jtqFileKind::LinkLoop:
+      return Failure::LinkLoop;
+    case jtqFileKind::Fifo:
+    case jtqFileKind::Device:
+    case jtqFileKind::Socket:
+      return Failure::NotAFile;
+    case jtqFileKind::Regular:
+    case jtqFileKind::Other:
+      break;
+  }
   return Failure::Unreadable;
 }
 
+#ifdef _WIN32
+bool jtqTextReader::openFile(const std::string& name, Mode mode, jtqFileStamp& found) {
+  // Only a regular file is read: a directory opens as a stream on some
+  // systems and then reads as empty, a device could give bytes without end.
+  if (fileKindOf(name.c_str(), found) != jtqFileKind::Regular) return false;
+  file.open(name, mode == Mode::Binary ? std::ios::in | std::ios::binary : std::ios::in);
+  if (!file.is_open()) return false;
+  file.clear();
+  return true;
+}
+
+bool jtqTextReader::failed() const { return file.bad(); }
+#else
+bool jtqTextReader::openFile(const std::string& name, Mode, jtqFileStamp& found) {
+  // Looked at by name first, so that a device is never opened at all; then
+  // opened without waiting (a named pipe put in the file's place meanwhile
+  // opens at once instead of waiting for a writer) and the open file looked
+  // at again, so that what is read is what was checked.
+  if (fileKindOf(name.c_str(), found) != jtqFileKind::Regular) return false;
+  int fd = -1;
+  do {
+    fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  found = jtqFileStamp{};
+  found.known = true;
+  found.size = static_cast<std::uintmax_t>(status.st_size);
+#ifdef __APPLE__
+  const struct timespec changed = status.st_mtimespec;
+#else
+  const struct timespec changed = status.st_mtim;
+#endif
+  found.changed = static_cast<std::int64_t>(changed.tv_sec) * 1000000000 +
+                  static_cast<std::int64_t>(changed.tv_nsec);
+  descriptor = fd;
+  readError = false;
+  atEnd = false;
+  return true;
+}
+
+bool jtqTextReader::failed() const { return readError; }
+#endif
+
 bool jtqTextReader::open(const jtqTextSource& source, Mode mode) {
   close();
+  lastChanged = false;
   if (source.inMemory()) {
     memory = source.held;
     memoryLength = textLength(*memory, mode);
@@ -65,21 +137,36 @@ bool jtqTextReader::open(const jtqTextSource& source, Mode mode) {
   }
   const std::string& name = source.name();
   if (!source.isFile() || name.empty()) return false;
-  // A directory opens as a stream on some systems and then reads as empty;
-  // it is no text, so it counts as a file that cannot be opened.
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) return false;
-  file.open(name, mode == Mode::Binary ? std::ios::in | std::ios::binary : std::ios::in);
-  if (!file.is_open()) return false;
-  file.clear();
+  jtqFileStamp now;
+  if (!openFile(name, mode, now)) return false;
+  // The second open of a pair must find the file that the first one read.
+  if (stamp.known && stampedName == name) {
+    const bool same = now == stamp;
+    stamp = jtqFileStamp{};
+    if (!same) {
+      close();
+      lastChanged = true;
+      return false;
+    }
+  } else {
+    stampedName = name;
+    stamp = now;
+  }
   buffer.resize(kReadSize);
   opened = true;
   return true;
 }
 
 void jtqTextReader::close() {
+#ifdef _WIN32
   if (file.is_open()) file.close();
   file.clear();
+#else
+  if (descriptor >= 0) ::close(descriptor);
+  descriptor = -1;
+  readError = false;
+  atEnd = false;
+#endif
   memory.reset();
   memoryLength = 0;
   memoryGiven = false;
@@ -95,9 +182,29 @@ bool jtqTextReader::read(const char*& data, std::size_t& size) {
     size = memoryLength;
     return true;
   }
+#ifdef _WIN32
   if (!file) return false;
   file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   const auto got = static_cast<std::size_t>(file.gcount());
+#else
+  if (descriptor < 0 || atEnd || readError) return false;
+  // A whole piece, as a stream reads it: up to its size or to the end of
+  // the file, which a piece shorter than the size has met.
+  std::size_t got = 0;
+  while (got < buffer.size()) {
+    const ssize_t count = ::read(descriptor, buffer.data() + got, buffer.size() - got);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      readError = true;
+      break;
+    }
+    if (count == 0) {
+      atEnd = true;
+      break;
+    }
+    got += static_cast<std::size_t>(count);
+  }
+#endif
   if (got == 0) return false;
   data = buffer.data();
   size = got;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "text/regular_file.h"
+
 // A text with a name: either a file, opened afresh by every reading of it,
 // so that each pass over it sees the file as it is then, or a text held in
 // memory (an editor's unsaved text), read as it is. Every reader of a
@@ -37,10 +39,16 @@ class jtqTextSource {
   const std::string* text() const { return held.get(); }
 
   // Why the text cannot be opened, asked after an open that failed: a file
-  // that is not there, a directory, or one that exists but cannot be read.
-  // A text in memory always opens; no text at all is Missing.
-  enum class Failure { None, Missing, Directory, Unreadable };
+  // that is not there, a directory, a name that is no regular file (a named
+  // pipe, a device, a socket), symbolic links that lead round in a loop, or
+  // a file that exists but cannot be read. A text in memory always opens;
+  // no text at all is Missing.
+  enum class Failure { None, Missing, Directory, NotAFile, LinkLoop, Unreadable };
   Failure whyNotOpened() const;
+
+  // What a file's name stands for, after following its links; a text in
+  // memory is always Regular, no text at all is Missing.
+  jtqFileKind kindOf() const;
 
  private:
   friend class jtqTextReader;
@@ -61,8 +69,20 @@ class jtqTextReader {
   enum class Mode { Text, Binary };
 
   // Opens `source` at its first byte. False, the reader closed, when it is
-  // a file that is missing, unreadable or a directory, or no text at all.
+  // a file that is missing, unreadable or not a regular file (a directory,
+  // a named pipe, a device, a socket: each could block a pass or give it
+  // bytes without end, so each is refused before a byte is read), or no
+  // text at all. A text in memory is always regular and never changes.
+  //
+  // The opens of one file by one reader pair up as a count pass and its
+  // read pass: the second of a pair also returns false when the file's
+  // size or time of change is no longer what the first found, since it
+  // would read another text. changed() then tells.
   bool open(const jtqTextSource& source, Mode mode = Mode::Text);
+
+  // True when the last open() failed because the file was not the one that
+  // the first open of its pair found.
+  bool changed() const { return lastChanged; }
 
   bool isOpen() const { return opened; }
 
@@ -75,15 +95,28 @@ class jtqTextReader {
 
   // True when reading the file failed (an input error such as EIO, not
   // its end) since open(). False again after open() or close().
-  bool failed() const { return file.bad(); }
+  bool failed() const;
 
  private:
+  // Opens the file `name`, a regular file, and gives its stamp; false, with
+  // nothing open, when it cannot be opened or is no regular file.
+  bool openFile(const std::string& name, Mode mode, jtqFileStamp& stamp);
+
+#ifdef _WIN32
   std::ifstream file;
+#else
+  int descriptor = -1;
+  bool readError = false;
+  bool atEnd = false;
+#endif
   std::vector<char> buffer;
   std::shared_ptr<const std::string> memory;  // shared with the source
   std::size_t memoryLength = 0;
   bool opened = false;
   bool memoryGiven = false;
+  bool lastChanged = false;
+  std::string stampedName;  // the first open of a pair: its file's name
+  jtqFileStamp stamp;       // and what it found
 };
 
 #endif  // JTQ_TEXT_TEXT_SOURCE_H_

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/unreadable_file.h"
@@ -73,6 +78,63 @@ TEST(TextSource, TellsWhyAFileDoesNotOpen) {
   if (unreadable != nullptr) {
     EXPECT_EQ(jtqTextSource::file(unreadable).whyNotOpened(), Failure::Unreadable);
   }
+#ifndef _WIN32
+  // What is no regular file is refused before a byte is read, and at once:
+  // a named pipe with no writer would block, a device would never end.
+  const std::string pipe = dir.pathOf("pipe.jtq");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string loop = dir.pathOf("loop.jtq");
+  std::filesystem::create_symlink("loop.jtq", loop);
+  const struct {
+    const char* what;
+    jtqTextSource source;
+    Failure why;
+  } refused[] = {
+      {"a named pipe", jtqTextSource::file(pipe), Failure::NotAFile},
+      {"a device", jtqTextSource::file("/dev/zero"), Failure::NotAFile},
+      {"a loop of symbolic links", jtqTextSource::file(loop), Failure::LinkLoop},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(readAll(c.source), "closed") << c.what;
+    EXPECT_EQ(c.source.whyNotOpened(), c.why) << c.what;
+    EXPECT_NE(c.source.kindOf(), jtqFileKind::Regular) << c.what;
+  }
+#endif
+}
+
+// The opens of one file by one reader pair up as a count pass and its read
+// pass: a file whose size or time of change differs at the second is
+// another text, and the second open fails and says so. The pair after it
+// starts afresh. A text in memory never changes.
+TEST(TextReader, TheSecondOpenOfAPairRefusesAChangedFile) {
+  const jtqTempDir dir;
+  const std::string path = dir.write("s.jtq", "one two");
+  const jtqTextSource source = jtqTextSource::file(path);
+  jtqTextReader reader;
+  ASSERT_TRUE(reader.open(source));
+  reader.close();
+  ASSERT_TRUE(reader.open(source)) << "the same file";
+  EXPECT_FALSE(reader.changed());
+  reader.close();
+
+  ASSERT_TRUE(reader.open(source));
+  reader.close();
+  dir.write("s.jtq", "one two three");
+  EXPECT_FALSE(reader.open(source)) << "a file that grew";
+  EXPECT_TRUE(reader.changed());
+  EXPECT_FALSE(reader.isOpen());
+
+  ASSERT_TRUE(reader.open(source)) << "a new pair";
+  EXPECT_FALSE(reader.changed());
+  reader.close();
+  const auto counted = std::filesystem::last_write_time(path);
+  dir.write("s.jtq", "uno dos tres!");
+  std::filesystem::last_write_time(path, counted + std::chrono::hours(1));
+  EXPECT_FALSE(reader.open(source)) << "the same size, changed later";
+  EXPECT_TRUE(reader.changed());
+
+  const jtqTextSource memory = jtqTextSource::memory("one two");
+  for (int pass = 0; pass < 3; ++pass) EXPECT_TRUE(reader.open(memory));
 }
 
 TEST(TextReader, AReadErrorIsToldApartFromTheEnd) {

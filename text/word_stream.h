@@ -18,7 +18,11 @@ class jtqWordStream {
   // Opens `source` (a file afresh, relative names from the working
   // directory) and starts at its first word. Returns false, leaving the
   // stream closed, when it is a file that cannot be read as one (missing,
-  // unreadable, or a directory) or no text at all.
+  // unreadable, or not a regular file: a directory, a named pipe, a device)
+  // or no text at all. The opens of one file pair up as a count pass and
+  // its read pass: the second of a pair also returns false when the file's
+  // size or time of change is no longer what the first found (see
+  // jtqTextReader::open).
   bool open(const jtqTextSource& source);
 
   bool isOpen() const { return reader.isOpen(); }

@@ -88,7 +88,7 @@ symbol, so symbol boundaries are the blanks between words."
   (setq-local compilation-error-screen-columns nil)
   (when buffer-file-name
     (setq-local compile-command
-                (concat "jtq --check "
+                (concat "jtq --check -- "
                         (shell-quote-argument (file-name-nondirectory buffer-file-name))))))
 
 ;;;###autoload

@@ -15,7 +15,7 @@ if exists(":CompilerSet") != 2
   command -nargs=* CompilerSet setlocal <args>
 endif
 
-CompilerSet makeprg=jtq\ --check\ %:S
+CompilerSet makeprg=jtq\ --check\ --\ %:S
 CompilerSet errorformat=%f:%l:%c:\ %trror:\ %m,
                        \%f:%l:%c:\ %tarning:\ %m,
                        \%f:%l:%c:\ %tote:\ %m,

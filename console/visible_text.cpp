@@ -1,0 +1,105 @@
+#include "console/visible_text.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 character at `text[at]`, whose first
+// byte is above 127, or 0 when none starts there (a stray continuation, an
+// overlong form, a surrogate, a value past U+10FFFF, a character cut short)
+// or when it is one of the C1 controls U+0080 to U+009F.
+std::size_t utf8Length(const std::string& text, std::size_t at) {
+  const auto byte = [&](std::size_t i) {
+    return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0;
+  };
+  const unsigned char first = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80;  // the range of the second byte
+  unsigned char high = 0xBF;
+  if (first >= 0xC2 && first <= 0xDF) {
+    length = 2;
+    if (first == 0xC2) low = 0xA0;  // U+0080 to U+009F are the C1 controls
+  } else if (first >= 0xE0 && first <= 0xEF) {
+    length = 3;
+    if (first == 0xE0) low = 0xA0;
+    if (first == 0xED) high = 0x9F;
+  } else if (first >= 0xF0 && first <= 0xF4) {
+    length = 4;
+    if (first == 0xF0) low = 0x90;
+    if (first == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (!isContinuation(byte(i))) return 0;
+  }
+  return length;
+}
+
+// How many bytes from `text[at]` stay as they are: 0 when the byte there is
+// to be escaped.
+std::size_t keptAt(const std::string& text, std::size_t at, jtqCharset charset) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (isControl(byte)) return 0;
+  if (byte < 0x80) return 1;
+  switch (charset) {
+    case jtqCharset::Ascii:
+      return 0;
+    case jtqCharset::EightBit:
+      return byte >= 0xA0 ? 1 : 0;
+    case jtqCharset::CodePage:
+      return 1;
+    case jtqCharset::Utf8:
+      return utf8Length(text, at);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool isVisibleText(const std::string& text, jtqCharset charset) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t kept = keptAt(text, at, charset);
+    if (kept == 0) return false;
+    at += kept;
+  }
+  return true;
+}
+
+std::string visibleText(const std::string& text, jtqCharset charset) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t kept = keptAt(text, at, charset);
+    if (kept > 0) {
+      out.append(text, at, kept);
+      at += kept;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(text[at]);
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0x0F];
+    ++at;
+  }
+  return out;
+}
+
+bool localeIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string text;
+    for (const char* c = value; *c != '\0'; ++c) {
+      if (*c != '-' && *c != '_') text += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    }
+    return text.find("utf8") != std::string::npos;
+  }
+  return false;
+}

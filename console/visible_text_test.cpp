@@ -1,0 +1,50 @@
+#include "console/visible_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct VisibleCase {
+  const char* label;
+  std::string text;
+  jtqCharset charset;
+  std::string shown;
+};
+
+TEST(VisibleText, ControlsAreEscapedAndCharactersStay) {
+  using C = jtqCharset;
+  const std::vector<VisibleCase> cases = {
+      {"plain text", "Daily Plan 08:00 \\n", C::Ascii, "Daily Plan 08:00 \\n"},
+      {"an operating-system command", "\x1b]0;x\x07", C::Utf8, "\\x1B]0;x\\x07"},
+      {"NUL, the last C0 control and DEL", std::string("a\0b\x1f\x7f", 5), C::Utf8,
+       "a\\x00b\\x1F\\x7F"},
+      {"the space and tilde around the printable range", " ~", C::Ascii, " ~"},
+      {"ASCII: every byte above 127", "\xc3\xa9\xa0", C::Ascii, "\\xC3\\xA9\\xA0"},
+      {"ISO 8859: the C1 range only", "\x80\x9b\x9f\xa0\xe9\xff", C::EightBit,
+       "\\x80\\x9B\\x9F\xa0\xe9\xff"},
+      {"a code page: every byte above 127", "\x80\x9b\xe9", C::CodePage, "\x80\x9b\xe9"},
+      {"UTF-8: two, three and four bytes", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80", C::Utf8,
+       "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"},
+      {"UTF-8: the C1 controls as characters", "\xc2\x9b\xc2\x80\xc2\xa0", C::Utf8,
+       "\\xC2\\x9B\\xC2\\x80\xc2\xa0"},
+      {"UTF-8: a stray continuation and a lone lead byte", "\x9b[\xc3", C::Utf8,
+       "\\x9B[\\xC3"},
+      {"UTF-8: overlong forms", "\xc0\xaf\xe0\x80\xaf\xf0\x80\x80\xaf", C::Utf8,
+       "\\xC0\\xAF\\xE0\\x80\\xAF\\xF0\\x80\\x80\\xAF"},
+      {"UTF-8: a surrogate and past U+10FFFF", "\xed\xa0\x80\xf4\x90\x80\x80", C::Utf8,
+       "\\xED\\xA0\\x80\\xF4\\x90\\x80\\x80"},
+      {"UTF-8: the last characters of each length", "\xdf\xbf\xef\xbf\xbf\xf4\x8f\xbf\xbf",
+       C::Utf8, "\xdf\xbf\xef\xbf\xbf\xf4\x8f\xbf\xbf"},
+      {"UTF-8: a character cut short by a control", "\xe2\x82\x1b", C::Utf8,
+       "\\xE2\\x82\\x1B"},
+  };
+  for (const VisibleCase& c : cases) {
+    EXPECT_EQ(visibleText(c.text, c.charset), c.shown) << c.label;
+    EXPECT_EQ(isVisibleText(c.text, c.charset), c.shown == c.text) << c.label;
+  }
+}
+
+}  // namespace

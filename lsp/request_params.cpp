@@ -1,0 +1,52 @@
+#include "lsp/request_params.h"
+
+bool nestsDeeperThan(const std::string& body, int limit) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (const char c : body) {
+    if (inString) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+std::int64_t countOf(const nlohmann::json& value, const char* what) {
+  constexpr std::uint64_t kLargest = 2147483647;
+  if (!value.is_number_unsigned() || value.get<std::uint64_t>() > kLargest) {
+    throw jtqBadParams(std::string(what) + " must be an integer from 0 to 2147483647");
+  }
+  return static_cast<std::int64_t>(value.get<std::uint64_t>());
+}
+
+jtqEditorPosition positionOf(const nlohmann::json& position) {
+  if (!position.is_object() || !position.contains("line") || !position.contains("character")) {
+    throw jtqBadParams("a position needs a line and a character");
+  }
+  return {countOf(position.at("line"), "a line"),
+          countOf(position.at("character"), "a character")};
+}
+
+void checkRange(const nlohmann::json& range) {
+  if (!range.is_object() || !range.contains("start") || !range.contains("end")) {
+    throw jtqBadParams("a range needs a start and an end");
+  }
+  const jtqEditorPosition start = positionOf(range.at("start"));
+  const jtqEditorPosition end = positionOf(range.at("end"));
+  if (start.line > end.line || (start.line == end.line && start.character > end.character)) {
+    throw jtqBadParams("a range must not end before its start");
+  }
+}
