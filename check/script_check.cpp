@@ -30,6 +30,7 @@
 #include "check/finding_words.h"
 #include "check/missing_mode_name.h"
 #include "check/playback_warnings.h"
+#include "check/repair_rounds.h"
 #include "check/report_text.h"
 #include "errors/constants.h"
 #include "errors/error_table.h"
@@ -421,15 +422,6 @@ bool repairable(jtqFindingId id) {
   }
 }
 
-bool samePlace(const jtqWordRef& a, const jtqWordRef& b) {
-  return a.inModeSource == b.inModeSource && a.word == b.word && a.offset == b.offset &&
-         a.length == b.length && a.atEnd == b.atEnd;
-}
-
-bool sameError(const jtqPendingFinding& a, const jtqPendingFinding& b) {
-  return a.id == b.id && samePlace(a.at, b.at) && a.message == b.message;
-}
-
 std::string reportLinesOf(const std::vector<jtqException>& reported) {
   std::string lines;
   for (const jtqException& error : reported) {
@@ -497,7 +489,7 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     mapFinding(copy, error);
     // A repair that led back to the same error made no progress: the
     // check stops rather than say it again.
-    if (!pending.empty() && sameError(pending.back(), error)) break;
+    if (repeatsLastError(pending, error)) break;
     pending.push_back(std::move(error));
     if (!certain || errors == options.maxErrors) break;
 

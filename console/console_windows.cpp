@@ -10,8 +10,11 @@
 // everything drawn, so the shell's prompt stands on a line of its own. From
 // the start of key input the console's input neither echoes nor edits lines
 // (a console may otherwise echo keys typed during playback, wherever the
-// cursor stands), and its mode is put back at the end. Keys typed and not
-// read are discarded at the end, so none reaches the shell.
+// cursor stands), and its mode is put back on every way out: at the end,
+// and, through a console control handler, at Ctrl-C, Ctrl-Break, the
+// console's closing, logoff and shutdown, after which the process ends as
+// it would have without the handler. Keys typed and not read are discarded
+// at the end, so none reaches the shell.
 // Through a pipe or a file none of this touches the output.
 //
 // Output that standard output refuses (a full disk, a handle that is
@@ -20,6 +23,7 @@
 #include <conio.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -78,6 +82,28 @@ void discardTypeAhead() {
   CloseHandle(input);
 }
 
+// The console input's mode before the key read changed it, for the
+// control handler, which runs on a thread of its own at any moment.
+std::atomic<bool> modeToRestore{false};
+std::atomic<DWORD> modeBefore{0};
+
+// Puts the console's input mode back, when it was changed.
+void restoreSavedInputMode() {
+  if (!modeToRestore.load()) return;
+  HANDLE input = openConsoleInput();
+  if (input == INVALID_HANDLE_VALUE) return;
+  SetConsoleMode(input, modeBefore.load());
+  CloseHandle(input);
+}
+
+// Ctrl-C, Ctrl-Break, close, logoff and shutdown: the console as it was
+// found, then the next handler (in the end the system's, which ends the
+// process as it would have without this one).
+BOOL WINAPI onConsoleControl(DWORD) {
+  restoreSavedInputMode();
+  return FALSE;
+}
+
 class jtqWindowsConsole : public jtqConsoleDevice {
  public:
   jtqWindowsConsole() : outputIsConsole(isConsole(GetStdHandle(STD_OUTPUT_HANDLE))) {}
@@ -114,6 +140,9 @@ class jtqWindowsConsole : public jtqConsoleDevice {
     if (input == INVALID_HANDLE_VALUE) return;
     if (GetConsoleMode(input, &savedInputMode) != 0) {
       inputModeSaved = true;
+      modeBefore.store(savedInputMode);
+      modeToRestore.store(true);
+      SetConsoleCtrlHandler(onConsoleControl, TRUE);
       SetConsoleMode(input, savedInputMode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT | ENABLE_LINE_INPUT));
     }
     // A console that stands in a terminal of its own (wine's) takes over
@@ -145,10 +174,9 @@ class jtqWindowsConsole : public jtqConsoleDevice {
  private:
   void restoreInputMode() {
     if (!inputModeSaved) return;
-    HANDLE input = openConsoleInput();
-    if (input == INVALID_HANDLE_VALUE) return;
-    SetConsoleMode(input, savedInputMode);
-    CloseHandle(input);
+    restoreSavedInputMode();
+    modeToRestore.store(false);
+    SetConsoleCtrlHandler(onConsoleControl, FALSE);
   }
 
   // Column 0 of the row below the lowest row that a move or text reached.

@@ -27,7 +27,15 @@ cmake --build --preset fuzz
 target=${FUZZ_TARGET:-load_fuzzer}
 case $target in
   load_fuzzer) work=build/fuzz/corpus-work ;;
-  lsp_fuzzer) work=build/fuzz/lsp_fuzzer-work ;;
+  lsp_fuzzer)
+    work=build/fuzz/lsp_fuzzer-work
+    # The server allocates for every JSON value it reads and writes; the
+    # sanitizer's bookkeeping of each allocation (the stack that made it,
+    # the freed memory held back) was most of an execution. Shorter stacks
+    # and a smaller hold still catch a use after free within a session;
+    # a replay with the defaults shows the whole stacks.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=2:quarantine_size_mb=8}
+    ;;
   *) echo "$0: FUZZ_TARGET is load_fuzzer or lsp_fuzzer, not $target" >&2; exit 2 ;;
 esac
 artifacts=build/fuzz/artifacts

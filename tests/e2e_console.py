@@ -171,8 +171,10 @@ class ConsoleRun(PtySession):
 
     def command(self, cwd):
         if EMULATOR is None:
+            # Like an interactive shell, it outlives a Ctrl-C that ends
+            # the program.
             return ["sh", "-c",
-                    'printf "earlier output %%s\\n" %s; "$0" "$@"; '
+                    'trap : INT; printf "earlier output %%s\\n" %s; "$0" "$@"; '
                     'echo "status $?"; printf "shell:"; read -r line; '
                     'echo "got [$line]"' % " ".join(map(str, HISTORY)),
                     jtq_e2e.JTQ, *self.args]
@@ -273,6 +275,17 @@ CASES = [
          status=255),
 ]
 
+# The ways out that end a run during playback, from the keyboard. `keys`:
+# typed once the first clock row shows; `status`: the shell's status
+# afterwards. Each must leave the console echoing its keys and editing
+# lines: the reply typed at the shell's prompt stands on the screen and
+# reaches the shell whole. Run against the POSIX build only: under wine a
+# Ctrl-C ends cmd with the program, so no shell is left to look.
+INTERRUPTS = [
+    dict(what="Ctrl-C during playback", keys="\x03", status=130),
+]
+REPLY = "ok"
+
 # How long a console may take to show the prompt, and then to echo the
 # first keys: wine's console can take seconds for each (its first key can
 # wait some ten seconds while wine starts its desktop process).
@@ -336,6 +349,35 @@ class ConsoleCases(unittest.TestCase):
                          "nothing after the shell's lines")
         self.assertTrue(self.shown_in_turn(run.seen, minutes),
                         "the clock rows, in turn")
+
+    def test_interrupts(self):
+        if EMULATOR is not None:
+            self.skipTest("wine's cmd ends with the program at a Ctrl-C")
+        for case in INTERRUPTS:
+            with self.subTest(case["what"]):
+                self.run_interrupt(case)
+
+    def run_interrupt(self, case):
+        run = ConsoleRun(example_files(), ["day.jtq"])
+        self.addCleanup(run.close)
+        self.assertTrue(run.wait_for(lambda s: s[2] == " 07:57 Good-morning!",
+                                     START_TIMEOUT), run.screen.text())
+        run.send(case["keys"])
+        # The shell's lines follow wherever the cursor stood.
+        self.assertTrue(run.wait_for(
+            lambda s: any(r.endswith("shell:") for r in s), 20),
+            run.screen.text())
+        run.pump(0.5)
+        run.send(REPLY + "\r")
+        self.assertIsNotNone(run.ended(20), run.screen.text())
+        rows = run.screen.text()
+        statuses = [int(m.group(1)) & 0xFF for m in
+                    (re.search(r"status (-?\d+)", r) for r in rows) if m]
+        self.assertEqual(statuses, [case["status"]],
+                         rows)
+        self.assertTrue(any(r.endswith("shell:" + REPLY) for r in rows),
+                        "the reply was not echoed: %r" % rows)
+        self.assertIn("got [%s]" % REPLY, rows, "what reached the shell")
 
     @staticmethod
     def shown_in_turn(screens, rows):
