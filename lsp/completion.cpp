@@ -1,7 +1,6 @@
 #include "lsp/completion.h"
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -68,12 +67,9 @@ std::vector<jtqCompletion> groupingKeywords(const std::string& text,
 }  // namespace
 
 nlohmann::json completionsAt(const jtqDocumentView& document, const jtqEditorPosition& position) {
-  std::optional<jtqTextLayout> ownLayout;
-  std::optional<std::vector<jtqTextWord>> ownWords;
-  if (document.layout == nullptr) ownLayout.emplace(document.text);
-  const jtqTextLayout& layout = document.layout ? *document.layout : *ownLayout;
-  if (document.words == nullptr) ownWords.emplace(layout.words());
-  const std::vector<jtqTextWord>& words = document.words ? *document.words : *ownWords;
+  const jtqViewWords view(document);
+  const jtqTextLayout& layout = view.layout();
+  const std::vector<jtqTextWord>& words = view.words();
   const std::size_t offset = layout.offsetOf(position);
   // The word being typed, if any, and how many words stand before it.
   const std::int64_t at = jtqTextLayout::wordAt(words, offset);

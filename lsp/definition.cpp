@@ -1,6 +1,5 @@
 #include "lsp/definition.h"
 
-#include <optional>
 #include <vector>
 
 #include "lsp/editor_range.h"
@@ -8,12 +7,9 @@
 
 nlohmann::json definitionAt(const jtqDocumentView& document, const jtqEditorPosition& position) {
   if (document.modeSource || document.modeSourceText == nullptr) return nullptr;
-  std::optional<jtqTextLayout> ownLayout;
-  std::optional<std::vector<jtqTextWord>> ownWords;
-  if (document.layout == nullptr) ownLayout.emplace(document.text);
-  const jtqTextLayout& layout = document.layout ? *document.layout : *ownLayout;
-  if (document.words == nullptr) ownWords.emplace(layout.words());
-  const std::vector<jtqTextWord>& words = document.words ? *document.words : *ownWords;
+  const jtqViewWords view(document);
+  const jtqTextLayout& layout = view.layout();
+  const std::vector<jtqTextWord>& words = view.words();
   if (jtqTextLayout::wordAt(words, layout.offsetOf(position)) != 2) return nullptr;
   const std::string name = document.text.substr(words[2].offset, words[2].length);
 

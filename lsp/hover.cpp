@@ -83,12 +83,9 @@ std::optional<jtqEntryStory> storyAt(const jtqPlaybackStories& stories, std::int
 template <typename Playback>
 nlohmann::json hoverIn(const jtqDocumentView& document, const jtqEditorPosition& position,
                        const std::function<Playback()>& follow) {
-  std::optional<jtqTextLayout> ownLayout;
-  std::optional<std::vector<jtqTextWord>> ownWords;
-  if (document.layout == nullptr) ownLayout.emplace(document.text);
-  const jtqTextLayout& layout = document.layout ? *document.layout : *ownLayout;
-  if (document.words == nullptr) ownWords.emplace(layout.words());
-  const std::vector<jtqTextWord>& words = document.words ? *document.words : *ownWords;
+  const jtqViewWords view(document);
+  const jtqTextLayout& layout = view.layout();
+  const std::vector<jtqTextWord>& words = view.words();
   const std::int64_t at = jtqTextLayout::wordAt(words, layout.offsetOf(position));
   if (at < 0) return nullptr;
   const auto index = static_cast<std::size_t>(at);
