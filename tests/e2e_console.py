@@ -298,13 +298,30 @@ class ConsoleCases(unittest.TestCase):
             with self.subTest(case["what"]):
                 self.run_case(case)
 
+    def start(self, case):
+        """Starts the case's run and, when it prompts for a name, waits for
+        the prompt. A console that shows nothing at all, not even the
+        shell's earlier output, never started: wine's console, on a fresh
+        prefix of a busy machine, now and then does not come up. Such a
+        run is started once more; a run whose shell did start but whose
+        program drew no prompt fails."""
+        for attempt in (1, 2):
+            run = ConsoleRun(case["files"](), case.get("args", ()))
+            self.addCleanup(run.close)
+            if "name" not in case or run.wait_for(
+                    lambda s: s[PROMPT_ROW] == PROMPT, START_TIMEOUT):
+                return run
+            blank = not any(run.screen.text())
+            if not (blank and EMULATOR is not None and attempt == 1):
+                self.fail(run.screen.text())
+            print("the console showed nothing in %d s: starting it again"
+                  % START_TIMEOUT, file=sys.stderr)
+            run.close()
+
     def run_case(self, case):
-        run = ConsoleRun(case["files"](), case.get("args", ()))
-        self.addCleanup(run.close)
+        run = self.start(case)
 
         if "name" in case:
-            self.assertTrue(run.wait_for(lambda s: s[PROMPT_ROW] == PROMPT,
-                                         START_TIMEOUT), run.screen.text())
             # A console still starting can drop keys typed at once.
             run.pump(0.5)
             run.send(case["name"])
