@@ -127,6 +127,12 @@ REFUSALS = [
      {"s.jtq": DAY, "standard.jtq": "#modedef day\r\ncat\r\n\tAlign\r\n"},
      "invalid data grouping tag : 22\n",
      "standard.jtq:3:2: error: this word of the mode \"day\" (named by s.jtq)"
+     " is no grouping kind; the kinds are \"cat\" and \"align\", and \"align\" was"
+     " surely meant [bad-kind-word]\n"),
+    ("a kind word that is none and no near miss of one",
+     {"s.jtq": DAY, "standard.jtq": "#modedef day cat row\n"},
+     "invalid data grouping tag : 22\n",
+     "standard.jtq:1:18: error: this word of the mode \"day\" (named by s.jtq)"
      " is no grouping kind; the kinds are \"cat\" and \"align\" [bad-kind-word]\n"),
     ("no grouping after the header", {"s.jtq": HEADER},
      "current object is too high : 21\npoor adherence to mode possible : 80\n",
@@ -809,7 +815,7 @@ class SeveralFiles(unittest.TestCase):
 
     def test_the_mode_source_is_checked_as_one(self):
         source = ("#modedef day\ncat align\n#modedef day\ncat\n"
-                  "#modedef empty\n#modedef odd cat Align\n")
+                  "#modedef empty\n#modedef odd cat row\n")
         warnings = ("%s:3:10: warning: the mode \"day\" is defined again here: a run"
                     " counts the kind words of the last definition that it examines"
                     " and reads that many from each one, so a script that names it"
@@ -828,6 +834,22 @@ class SeveralFiles(unittest.TestCase):
                 self.assertEqual(check(files, name, args=("--check", "--strict"))[2], 1)
         self.assertEqual(check({"s.jtq": DAY, "standard.jtq": STANDARD}, "standard.jtq"),
                          ("", "", 0))
+
+    def test_a_kind_word_written_amiss_in_the_mode_source(self):
+        cases = [
+            ("in another case", "Align", "align",
+             ", since kinds are matched case included"),
+            ("two letters swapped", "cta", "cat", ""),
+            ("a letter dropped", "alig", "align", ""),
+        ]
+        for label, word, kind, why in cases:
+            with self.subTest(label):
+                files = {"standard.jtq": "#modedef day\ncat " + word + "\n"}
+                self.assertEqual(check(files, "standard.jtq"),
+                                 ("", "standard.jtq:2:5: warning: \"%s\" is no grouping kind"
+                                  " of the mode \"day\"%s; \"%s\" was surely meant: a"
+                                  " script that names the mode is refused"
+                                  " [misspelled-kind]\n" % (word, why, kind), 0))
 
     def test_what_a_run_takes_for_a_mode_defined_again(self):
         cases = [
