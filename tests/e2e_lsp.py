@@ -346,11 +346,11 @@ EXCHANGES = [
          ("definition", "s.jtq", 1, 6, None),
      ]),
     ("completion offers what fits where it is asked",
-     {"standard.jtq": STANDARD}, [
+     {"standard.jtq": STANDARD + "#modedef three cat align cat\n"}, [
          ("open", "s.jtq", "#mo\n"),
          ("completion", "s.jtq", 0, 3, ["#mode"]),
          ("change", "s.jtq", "#mode standard \n"),
-         ("completion", "s.jtq", 0, 15, ["day", "notes"]),
+         ("completion", "s.jtq", 0, 15, ["day", "notes", "three"]),
          ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c \n"),
          ("completion", "s.jtq", 1, 22, ["#cend"]),
          ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c #cend\n#\n"),
@@ -360,6 +360,18 @@ EXCHANGES = [
          ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c #cend\n#align p\n"
           "#cat 08:01 x #cend \n"),
          ("completion", "s.jtq", 3, 19, ["#cat", "#aend"]),
+         # After the final "#aend", whose mode lists no more groupings: nothing,
+         # also in words that the load ignores; with a mode that lists a
+         # category after it, that category's "#cat".
+         ("change", "s.jtq", GOOD + "\n"),
+         ("completion", "s.jtq", 6, 0, []),
+         ("completion", "s.jtq", 5, 0, ["#cat", "#aend"]),
+         ("change", "s.jtq", GOOD + "#c later\n"),
+         ("completion", "s.jtq", 6, 2, []),
+         ("change", "s.jtq", GOOD.replace("day", "three", 1) + "#\n"),
+         ("completion", "s.jtq", 6, 1, ["#cat", "#align"]),
+         ("change", "s.jtq", GOOD.replace("day", "nowhere", 1) + "#\n"),
+         ("completion", "s.jtq", 6, 1, []),
          ("open", "standard.jtq", STANDARD + "#modedef x "),
          ("completion", "standard.jtq", 2, 11, ["#modedef", "cat", "align"]),
          ("completion", "standard.jtq", 2, 9, []),
