@@ -10,7 +10,7 @@
 #include "app/file_replace.h"
 #include "check/check_output.h"
 #include "check/check_summary.h"
-#include "check/fix_apply.h"
+#include "check/fix_rounds.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
 #include "console/visible_text.h"
@@ -23,8 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr int kFileUnreadable = 2;
 constexpr int kFileUnwritten = 3;
-// Rounds of repair before --fix gives up on a text that never settles.
-constexpr int kMaxRounds = 200;
 
 // What --fix says of a FILE beyond the check's findings, once each: the
 // file's name goes before the text, the system's words at $1.
@@ -138,37 +136,28 @@ int fixFile(const std::string& file, bool diffOnly, jtqCheckTally& left) {
   if (!readWhole(file, original, status)) return status;
 
   const jtqCheckReport first = checkFile(file);
-  std::string text = original;
-  jtqCheckReport report = first;
+  // The repaired texts are checked in memory, under the file's name.
+  const jtqFixRounds rounds = fixRounds(original, file, first, [&file](const std::string& text) {
+    return checkText(jtqTextSource::memory(text, file), file);
+  });
   std::string fixed;  // the lines that say what was repaired
-  bool settled = false;
-  for (int round = 0; round < kMaxRounds && !settled; ++round) {
-    const jtqAppliedFixes repair = applyFixes(text, report.findings, file);
-    if (repair.applied.empty() || repair.text == text) {
-      settled = true;
-      break;
-    }
-    for (const std::size_t f : repair.applied) {
-      const jtqCheckFinding& finding = report.findings[f];
-      fixed += placeText(finding.place) + fixMessage(jtqFixMessage::Fixed) + shown(finding.message) +
-               " [" + finding.code + "]\n";
-    }
-    text = repair.text;
-    // The repaired text is checked in memory, under the file's name.
-    report = checkText(jtqTextSource::memory(text, file), file);
+  for (const jtqFixMade& made : rounds.made) {
+    fixed += placeText(made.place) + fixMessage(jtqFixMessage::Fixed) + shown(made.message) + " [" +
+             made.code + "]\n";
   }
-  if (!settled) {
+  if (!rounds.settled) {
     sayOf(file, jtqFixMessage::Unsettled);
     left = writeFindings(first);
     return 1;
   }
-  if (report.refused) {
+  if (!rounds.usable()) {
     // An error is left that no repair answers: the file stays as it is,
     // and its findings are those of its check.
     sayOf(file, jtqFixMessage::Uncertain);
     left = writeFindings(first);
     return 1;
   }
+  const std::string& text = rounds.text;
   if (text != original) {
     if (diffOnly) {
       const std::string diff = unifiedDiff(original, text, file, file);
@@ -192,7 +181,7 @@ int fixFile(const std::string& file, bool diffOnly, jtqCheckTally& left) {
       say(fixed);
     }
   }
-  left = writeFindings(report);
+  left = writeFindings(rounds.report);
   return 0;
 }
 
