@@ -304,6 +304,34 @@ class Fix(unittest.TestCase):
                 self.assertEqual(f.read(), STANDARD)
         self.assertEqual(proc.returncode, 0, proc.stderr)
 
+    def test_kind_words_written_amiss_are_repaired_in_the_mode_source(self):
+        written = STANDARD.replace(b"day cat align", b"day Cat alig")
+        meant_play, meant_rc = play({"standard.jtq": STANDARD, "s.jtq": MEANT}, "s.jtq")
+        self.assertEqual(meant_rc, 0)
+        with make_dir({"standard.jtq": written, "s.jtq": MEANT, "meant": STANDARD}) as cwd:
+            refused = subprocess.run([jtq_e2e.JTQ, "--check", "s.jtq"], cwd=cwd,
+                                     capture_output=True, timeout=60)
+            diff = subprocess.run([jtq_e2e.JTQ, "--fix", "--diff", "standard.jtq"], cwd=cwd,
+                                  capture_output=True, timeout=60)
+            reference = subprocess.run(
+                ["diff", "-u", "--label", "standard.jtq", "--label", "standard.jtq",
+                 "standard.jtq", "meant"], cwd=cwd, capture_output=True, timeout=60)
+            proc = subprocess.run([jtq_e2e.JTQ, "--fix", "standard.jtq"], cwd=cwd,
+                                  capture_output=True, timeout=60)
+            with open(os.path.join(cwd, "standard.jtq"), "rb") as f:
+                fixed = f.read()
+        # The script's check names the kind meant; the mode source's check
+        # gives the repair.
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn(b'the kinds are "cat" and "align", and "cat" was surely meant'
+                      b' [bad-kind-word]', refused.stderr)
+        self.assertEqual((diff.returncode, diff.stdout), (0, reference.stdout), diff.stderr)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assertEqual(proc.stderr.decode().count("[misspelled-kind]"), 2, proc.stderr)
+        self.assertEqual(fixed, STANDARD)
+        self.assertEqual(play({"standard.jtq": fixed, "s.jtq": MEANT}, "s.jtq"),
+                         (meant_play, 0))
+
 
 def fix_in(cwd, *args, env=None, preexec=None):
     proc = subprocess.run([jtq_e2e.JTQ, "--fix", *args], cwd=cwd, capture_output=True,

@@ -67,16 +67,17 @@ def check(files, *names, args=("--check",), env=None):
             proc.returncode)
 
 
-def check_on_terminal(files, *names):
+def check_on_terminal(files, *names, charset="C"):
     """Runs `jtq --check NAMES...` with standard error on a pseudo-terminal
-    and standard output on a pipe. Returns (stdout, what the terminal got
-    with its line ends as "\\n", exit status)."""
+    and standard output on a pipe, in the locale of `charset`. Returns
+    (stdout, what the terminal got with its line ends as "\\n", exit
+    status)."""
     with make_dir(files) as cwd:
         master, slave = os.openpty()
         try:
             proc = subprocess.Popen([jtq_e2e.JTQ, "--check", *names], cwd=cwd,
                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                    stderr=slave, env=locale_env("C"))
+                                    stderr=slave, env=locale_env(charset))
             os.close(slave)
             out = proc.stdout.read()
             rc = proc.wait(timeout=60)
@@ -84,8 +85,10 @@ def check_on_terminal(files, *names):
             reader.pump(0.2)
         finally:
             os.close(master)
-    return (out.decode("latin-1"),
-            without_summary(reader.output.decode("latin-1").replace("\r\n", "\n")), rc)
+    shown = without_summary(reader.output.decode("latin-1").replace("\r\n", "\n"))
+    if charset != "C":
+        shown = shown.encode("latin-1").decode("utf-8")
+    return out.decode("latin-1"), shown, rc
 
 
 def day(header="#cat Daily Plan 08:00 08:05 waiting #cend", entries=(),
@@ -722,6 +725,25 @@ class Warnings(unittest.TestCase):
 
 
 class OnATerminal(unittest.TestCase):
+    def test_the_caret_counts_the_columns_that_the_terminal_draws(self):
+        # Each CJK character and the emoji take two columns; the caret and
+        # the fix stand under the word as the terminal draws the line.
+        files = {"standard.jtq": STANDARD,
+                 "s.jtq": day(entries=["08:01 \u4e2d\u6587#cend", "08:02 \U0001F600 x"])
+                 .replace("#cend #cend", "#cend").replace(" x #cend", " x#cend")}
+        out, err, rc = check_on_terminal(files, "s.jtq", charset="C.UTF-8")
+        self.assertEqual(rc, 1)
+        lines = err.split("\n")
+        self.assertEqual(lines[:4], [
+            "s.jtq:4:14: error: \"\u4e2d\u6587#cend\" is \"#cend\" glued to"
+            " \"\u4e2d\u6587\"; a blank between them was surely meant [glued-keyword]",
+            "   4 |   #cat 08:01 \u4e2d\u6587#cend",
+            "     |              ^~~~~~~~~",
+            "     |              \u4e2d\u6587 #cend"])
+        glued = lines.index("   5 |   #cat 08:02 \U0001F600 x#cend")
+        self.assertEqual(lines[glued + 1:glued + 3], ["     |                 ^~~~~~",
+                                                      "     |                 x #cend"])
+
     def test_the_source_line_a_caret_and_the_fix(self):
         files = {"standard.jtq": STANDARD,
                  "s.jtq": day(header="#cat Daily Plan 08:00 08:05 waiting",
