@@ -356,6 +356,20 @@ REFUSALS = [
      " 08:03\" runs on to \"#aend\" [missing-cend]\n"
      "s.jtq:6:3: note: the category opened here (\"#cat 08:03\") has no"
      " \"#cend\" before \"#aend\"\n"),
+    # The category is surely closed where the next top-level one begins.
+    ("a top-level category without its #cend, followed by another one",
+     {"s.jtq": HEADER + "#cat Daily Plan 08:00 08:05 waiting\n#cat more #cend\n"
+      "#align plan\n  #cat 08:01 Walk #cend\n#aend\n",
+      "standard.jtq": "#modedef day cat cat align\n"},
+     "bad initial position : 50\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:2:36: error: \"#cend\" is missing here: the category \"#cat"
+     " Daily\" runs on to \"#cat\" [missing-cend]\n"
+     "s.jtq:4:1: note: \"#cat\" expected here, where grouping 2 of mode \"day\""
+     " (a category) begins; found \"#align\"\n"
+     "s.jtq:3:1: warning: the second grouping of mode \"day\" is not the alignment"
+     " of entries: every minute, playback reports \"call too specific : 83\" for each"
+     " of the 1 category of the first alignment [no-schedule]\n"),
     ("the first of four entries without its #cend",
      {"s.jtq": day(entries=["08:01 Walk", "08:02 Run", "08:03 Jog", "08:04 Rest"]).replace("Walk #cend", "Walk")},
      "bad initial position : 50\n"
