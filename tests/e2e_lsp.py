@@ -26,6 +26,12 @@ GOOD = ("#mode standard day\n"
         "#aend\n")
 
 
+def jtq_command(*args):
+    """The command line that runs jtq with `args` (the Windows suite puts
+    its emulator in front)."""
+    return [jtq_e2e.JTQ, *args]
+
+
 def uri_of(folder, name):
     return "file://" + os.path.join(folder, name)
 
@@ -200,7 +206,7 @@ class Session:
         copy = os.path.join("by-fix", name)
         with open(os.path.join(self.folder, copy), "w", newline="") as f:
             f.write(self.texts[name])
-        subprocess.run([jtq_e2e.JTQ, "--fix", copy], cwd=self.folder,
+        subprocess.run(jtq_command("--fix", copy), cwd=self.folder,
                        capture_output=True, timeout=60, check=False)
         with open(os.path.join(self.folder, copy), newline="") as f:
             self.test.assertEqual(f.read(), fixed)
