@@ -59,7 +59,9 @@ const char kDescription[] =
     "             may follow\n"
     "  --fix      make every certain repair that the check finds in each\n"
     "             FILE, again until none is left, and write the FILE back;\n"
-    "             say each repair and each finding left as FILE:LINE:COLUMN\n"
+    "             say each repair and each finding left as FILE:LINE:COLUMN;\n"
+    "             - is a script read from standard input and written, fixed\n"
+    "             (or as it was when it cannot be), on standard output\n"
     "  --diff     with --fix, write the repairs as a unified diff on standard\n"
     "             output and change nothing\n"
     "  --lsp      serve the check to an editor: a language server on\n"
@@ -211,6 +213,9 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
     if (ignoring) return usageError("--ignore needs --check");
     if (capping) return usageError("--max-errors needs --check");
     if (files.empty()) return usageError("--fix needs at least one FILE");
+    if (std::count(files.begin(), files.end(), "-") > 1) {
+      return usageError("standard input (-) can be fixed only once");
+    }
     checking = true;
     return fixFiles(files, diff);
   }

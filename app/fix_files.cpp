@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <system_error>
 
@@ -10,7 +11,8 @@
 #include "app/file_replace.h"
 #include "check/check_output.h"
 #include "check/check_summary.h"
-#include "check/fix_apply.h"
+#include "check/fix_rounds.h"
+#include "console/binary_streams.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
 #include "console/visible_text.h"
@@ -23,8 +25,6 @@ namespace fs = std::filesystem;
 
 constexpr int kFileUnreadable = 2;
 constexpr int kFileUnwritten = 3;
-// Rounds of repair before --fix gives up on a text that never settles.
-constexpr int kMaxRounds = 200;
 
 // What --fix says of a FILE beyond the check's findings, once each: the
 // file's name goes before the text, the system's words at $1.
@@ -49,9 +49,16 @@ const char* const kFixMessages[] = {
     ": not fixed: the file is read-only; it is as it was",
     ": not fixed: the file changed after it was read; it is as it was",
     ": not fixed: the new file could not be written ($1); the file is as it was",
-    ": not fixed: not every error has a certain repair; the file is as it was",
-    ": not fixed: its repairs do not settle; the file is as it was",
+    ": not fixed: not every error has a certain repair; $1",
+    ": not fixed: its repairs do not settle; $1",
 };
+
+// What becomes of a text that is not fixed, at $1 of Uncertain and
+// Unsettled: a FILE, and the standard input's text with and without
+// --diff.
+const char kFileKept[] = "the file is as it was";
+const char kInputKept[] = "the text is written as it was read";
+const char kInputNotDiffed[] = "no diff is written";
 
 std::string fixMessage(jtqFixMessage id, const std::string& words = std::string()) {
   std::string text = kFixMessages[static_cast<int>(id)];
@@ -64,12 +71,13 @@ std::string fixMessage(jtqFixMessage id, const std::string& words = std::string(
 // above 127 as they are.
 std::string shown(const std::string& text) { return visibleText(text, jtqCharset::CodePage); }
 
-// The diff as safe to write on a terminal: control bytes other than the
-// line feed and the tab escaped. Written elsewhere, it is as diff writes it.
-std::string shownDiff(const std::string& diff, bool terminal) {
-  if (!terminal) return diff;
+// A text for standard output, a diff or a fixed script, as safe to write
+// on a terminal: control bytes other than the line feed and the tab
+// escaped. Written elsewhere, it is as it is, byte for byte.
+std::string shownOnOutput(const std::string& text, bool terminal) {
+  if (!terminal) return text;
   std::string out;
-  for (const char c : diff) {
+  for (const char c : text) {
     if (c == '\n' || c == '\t') {
       out += c;
     } else {
@@ -117,6 +125,22 @@ bool readWhole(const std::string& file, std::string& text, int& status) {
   return false;
 }
 
+// The standard input's bytes, read once, whole and as they are; or a
+// status and a message when it cannot be read.
+bool readStandardInput(std::string& text, int& status) {
+  useBinaryStandardStreams();
+  text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  if (!std::cin.bad()) return true;
+  sayOf(kStandardInputName, jtqFixMessage::Unreadable);
+  status = kFileUnreadable;
+  return false;
+}
+
+void writeOutput(const std::string& text) {
+  std::cout << shownOnOutput(text, standardOutputIsTerminal());
+  flushOutput();
+}
+
 // The findings of `report` written as the check writes them, without the
 // run's report lines, and their tally.
 jtqCheckTally writeFindings(const jtqCheckReport& report) {
@@ -132,67 +156,61 @@ std::string placeText(const jtqSourcePlace& place) {
   return shown(place.file) + ':' + std::to_string(place.line) + ':' + std::to_string(place.column);
 }
 
+// "-" is the script on standard input: read once, checked as "<stdin>",
+// and written on standard output, fixed, or as it was when it is not.
 int fixFile(const std::string& file, bool diffOnly, jtqCheckTally& left) {
+  const bool input = file == "-";
+  const std::string name = input ? std::string(kStandardInputName) : file;
   std::string original;
   int status = 0;
-  if (!readWhole(file, original, status)) return status;
+  if (!(input ? readStandardInput(original, status) : readWhole(file, original, status))) {
+    return status;
+  }
 
-  const jtqCheckReport first = checkFile(file);
-  std::string text = original;
-  jtqCheckReport report = first;
+  // The repaired texts are checked in memory, under the file's name.
+  const jtqCheckAgain checkAgain = [&name](const std::string& text) {
+    return checkText(jtqTextSource::memory(text, name), name);
+  };
+  const jtqCheckReport first = input ? checkAgain(original) : checkFile(file);
+  const jtqFixRounds rounds = fixRounds(original, name, first, checkAgain);
   std::string fixed;  // the lines that say what was repaired
-  bool settled = false;
-  for (int round = 0; round < kMaxRounds && !settled; ++round) {
-    const jtqAppliedFixes repair = applyFixes(text, report.findings, file);
-    if (repair.applied.empty() || repair.text == text) {
-      settled = true;
-      break;
-    }
-    for (const std::size_t f : repair.applied) {
-      const jtqCheckFinding& finding = report.findings[f];
-      fixed += placeText(finding.place) + fixMessage(jtqFixMessage::Fixed) + shown(finding.message) +
-               " [" + finding.code + "]\n";
-    }
-    text = repair.text;
-    // The repaired text is checked in memory, under the file's name.
-    report = checkText(jtqTextSource::memory(text, file), file);
+  for (const jtqFixMade& made : rounds.made) {
+    fixed += placeText(made.place) + fixMessage(jtqFixMessage::Fixed) + shown(made.message) + " [" +
+             made.code + "]\n";
   }
-  if (!settled) {
-    sayOf(file, jtqFixMessage::Unsettled);
+  if (!rounds.usable()) {
+    // Repairs that do not settle, or an error left that no repair answers:
+    // the file stays as it is, and its findings are those of its check.
+    sayOf(name, rounds.settled ? jtqFixMessage::Uncertain : jtqFixMessage::Unsettled,
+          !input ? kFileKept : diffOnly ? kInputNotDiffed : kInputKept);
     left = writeFindings(first);
+    if (input && !diffOnly) writeOutput(original);
     return 1;
   }
-  if (report.refused) {
-    // An error is left that no repair answers: the file stays as it is,
-    // and its findings are those of its check.
-    sayOf(file, jtqFixMessage::Uncertain);
-    left = writeFindings(first);
-    return 1;
-  }
-  if (text != original) {
-    if (diffOnly) {
-      const std::string diff = unifiedDiff(original, text, file, file);
-      std::cout << shownDiff(diff, standardOutputIsTerminal());
-      flushOutput();
-    } else {
-      const jtqReplaceResult result = replaceFile(file, original, text);
-      switch (result.outcome) {
-        case jtqReplaceOutcome::Replaced:
-          break;
-        case jtqReplaceOutcome::ReadOnly:
-          sayOf(file, jtqFixMessage::ReadOnly);
-          return kFileUnwritten;
-        case jtqReplaceOutcome::Changed:
-          sayOf(file, jtqFixMessage::Changed);
-          return kFileUnwritten;
-        case jtqReplaceOutcome::Failed:
-          sayOf(file, jtqFixMessage::WriteFailed, shown(result.reason));
-          return kFileUnwritten;
-      }
-      say(fixed);
+  const std::string& text = rounds.text;
+  if (diffOnly) {
+    if (text != original) writeOutput(unifiedDiff(original, text, name, name));
+  } else if (input) {
+    writeOutput(text);
+    say(fixed);
+  } else if (text != original) {
+    const jtqReplaceResult result = replaceFile(file, original, text);
+    switch (result.outcome) {
+      case jtqReplaceOutcome::Replaced:
+        break;
+      case jtqReplaceOutcome::ReadOnly:
+        sayOf(file, jtqFixMessage::ReadOnly);
+        return kFileUnwritten;
+      case jtqReplaceOutcome::Changed:
+        sayOf(file, jtqFixMessage::Changed);
+        return kFileUnwritten;
+      case jtqReplaceOutcome::Failed:
+        sayOf(file, jtqFixMessage::WriteFailed, shown(result.reason));
+        return kFileUnwritten;
     }
+    say(fixed);
   }
-  left = writeFindings(report);
+  left = writeFindings(rounds.report);
   return 0;
 }
 

@@ -15,6 +15,10 @@
 // its check's findings are written as they are. With `diffOnly`
 // (--diff), writes on standard output what --fix would change, as
 // `diff -u` writes it, and changes nothing.
+// A FILE "-" is the script on standard input, read once, whole, into
+// memory, and named "<stdin>" in what is said: its text is written on
+// standard output, fixed, or as it was read when it cannot be (with
+// `diffOnly`, only its diff, labelled "<stdin>").
 // Returns the worst status of the FILEs: 0 when the check of what is left
 // passes (warnings may stay), 1 when an error is left, 2 for a FILE that
 // is missing, a directory, or cannot be read, 3 when a FILE could not be

@@ -418,8 +418,12 @@ const std::vector<ModeSourceCase>& modeSourceCases() {
       {"the shipped kinds", kStandard, {}},
       {"an empty mode source", "", {}},
       {"a mode defined twice, one without kinds, a word that is no kind",
-       "#modedef day\ncat align\n#modedef day\ncat\n#modedef empty\n#modedef odd cat Align\n",
+       "#modedef day\ncat align\n#modedef day\ncat\n#modedef empty\n#modedef odd cat row\n",
        {{kM, 3, 10, "mode-defined-twice"}, {kM, 5, 10, "empty-mode"}, {kM, 6, 18, "not-a-kind"}}},
+      {"kind words in another case or one edit away, and one glued to another",
+       "#modedef odd Cat alig\n  cta catalign\n",
+       {{kM, 1, 14, "misspelled-kind"}, {kM, 1, 18, "misspelled-kind"},
+        {kM, 2, 3, "misspelled-kind"}, {kM, 2, 7, "not-a-kind"}}},
       {"a mode defined twice alike", "#modedef day cat align\n#modedef day cat align\n",
        {{kM, 2, 10, "mode-defined-twice"}}},
   };
@@ -433,6 +437,28 @@ TEST(CheckFindingsTest, EachModeSourceGivesItsFindingsAtTheirPlaces) {
     EXPECT_EQ(shown(report), shown(c.findings));
     expectLevelsOfTheTable(report);
     EXPECT_FALSE(report.refused);
+  }
+}
+
+// A kind word written amiss is replaced by the kind it surely is, and only
+// that word.
+TEST(CheckFindingsTest, AKindWordWrittenAmissHasItsKindAsItsRepair) {
+  struct Case {
+    const char* word;
+    const char* kind;
+  } cases[] = {{"Cat", "cat"}, {"ALIGN", "align"}, {"cta", "cat"}, {"aling", "align"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const jtqCheckReport report =
+        checkModeSourceText(std::string("#modedef day cat ") + c.word + "\n");
+    ASSERT_EQ(report.findings.size(), 1u);
+    const jtqCheckFinding& typo = report.findings[0];
+    EXPECT_EQ(typo.code, "misspelled-kind");
+    ASSERT_EQ(typo.fix.size(), 1u);
+    EXPECT_EQ(typo.fix[0].text, c.kind);
+    EXPECT_EQ(shown(typo.fix[0].place.file, typo.fix[0].place.line, typo.fix[0].place.column, ""),
+              shown(kM, 1, 18, ""));
+    EXPECT_EQ(typo.fix[0].place.length, static_cast<std::int64_t>(std::string(c.word).size()));
   }
 }
 

@@ -54,7 +54,7 @@ const jtqFindingRow kFindingTable[] = {
    "the header's mode name is missing, so the next keyword is taken for it"},
   {jtqFindingId::BadKindWord, "bad-kind-word", E,
    "this word of the mode $1 (named by $2) is no grouping kind; the kinds are \"cat\" and "
-   "\"align\"",
+   "\"align\"$3",
    "the mode's definition in standard.jtq holds a word other than cat or align"},
   {jtqFindingId::MissingGrouping, "missing-grouping", E,
    "the script ends before $1, $2",
@@ -182,6 +182,10 @@ const jtqFindingRow kFindingTable[] = {
    "this word of the mode $1 is no grouping kind; the kinds are \"cat\" and \"align\": a script "
    "that names the mode is refused",
    "in standard.jtq, a word of a definition that is neither cat nor align"},
+  {jtqFindingId::MisspelledKind, "misspelled-kind", W,
+   "$1 is no grouping kind of the mode $2$3; $4 was surely meant: a script that names the mode is "
+   "refused",
+   "in standard.jtq, a word of a definition in another case or one edit away from cat or align"},
   {jtqFindingId::NoteUncertain, "", N,
    "no repair of this is certain: the check stops here", ""},
   {jtqFindingId::NoteTooManyErrors, "", N,
@@ -228,7 +232,7 @@ std::string findingText(jtqFindingId id, std::initializer_list<std::string> word
   return out;
 }
 
-static_assert(static_cast<std::size_t>(jtqFindingId::NoteTakenForAend) < 64,
+static_assert(static_cast<std::size_t>(jtqFindingId::NoteSummary) < 64,
               "a finding set holds a bit for each row of the table");
 
 jtqFindingSet::jtqFindingSet(const std::vector<std::string>& codes) {

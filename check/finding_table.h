@@ -71,6 +71,7 @@ enum class jtqFindingId {
   ModeDefinedTwice,
   EmptyMode,
   NotAKind,
+  MisspelledKind,
   // Notes.
   NoteUncertain,
   NoteTooManyErrors,

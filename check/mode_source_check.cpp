@@ -19,6 +19,7 @@
 #include "mode/grouping_kind.h"
 #include "mode/mode.h"
 #include "mode/mode_definitions.h"
+#include "repair/keyword_guess.h"
 #include "text/text_source.h"
 #include "text/word_stream.h"
 
@@ -65,6 +66,27 @@ std::string whatARunTakes(const std::vector<std::string>& words, const std::stri
   return ", so it takes " + quotedWord(kinds);
 }
 
+// The finding of the word `word`, word `at` of the file, in the mode
+// `name` (quoted), that is no kind: a kind in another case or one edit
+// away, with that kind as its certain repair, or a word that is no kind.
+jtqPendingFinding notAKindFinding(const std::string& word, std::int64_t at,
+                                  const std::string& name) {
+  const jtqKeywordGuess guess = guessKindWord(word);
+  if (guess.kind == jtqKeywordGuess::Kind::None) {
+    return finding(jtqFindingId::NotAKind, modeSourceWord(at),
+                   findingText(jtqFindingId::NotAKind, {name}));
+  }
+  const bool inCase = guess.kind == jtqKeywordGuess::Kind::Case;
+  jtqPendingFinding typo =
+      finding(jtqFindingId::MisspelledKind, modeSourceWord(at),
+              findingText(jtqFindingId::MisspelledKind,
+                          {quotedWord(word), name,
+                           inCase ? std::string(", since kinds are matched case included") : "",
+                           quotedWord(guess.keyword)}));
+  typo.fix.push_back({modeSourceWord(at), guess.keyword});
+  return typo;
+}
+
 // The definitions' findings: a name defined again (with what a run then
 // takes), and, of a name defined once, no kind words or a word that is no
 // kind, each of which makes a run refuse a script that names it.
@@ -97,8 +119,7 @@ std::vector<jtqPendingFinding> definitionFindings(jtqWordStream& input) {
                                   findingText(jtqFindingId::EmptyMode, {name})));
       }
       for (const std::int64_t at : definition.notKinds) {
-        pending.push_back(finding(jtqFindingId::NotAKind, modeSourceWord(at),
-                                  findingText(jtqFindingId::NotAKind, {name})));
+        pending.push_back(notAKindFinding(words[static_cast<std::size_t>(at)], at, name));
       }
       continue;
     }

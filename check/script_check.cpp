@@ -37,6 +37,7 @@
 #include "errors/report_line.h"
 #include "mode/mode.h"
 #include "mode/mode_definitions.h"
+#include "repair/keyword_guess.h"
 #include "repair/script_repair.h"
 #include "repair/word_copy.h"
 #include "script/grouping_place.h"
@@ -161,6 +162,17 @@ std::vector<std::string> definedModeNames(const jtqTextSource& modeSource) {
   return names;
 }
 
+// The word `index` (from 0) of the mode source, or "" when it has fewer.
+std::string wordOfModeSource(const jtqTextSource& modeSource, std::int64_t index) {
+  jtqWordStream input;
+  std::string word;
+  if (index < 0 || !input.open(modeSource)) return word;
+  for (std::int64_t i = 0; i <= index; ++i) {
+    if (!input.next(word)) return std::string();
+  }
+  return word;
+}
+
 // "; it defines "a", "b" and "c"", with the nearest named.
 std::string modeNamesText(const std::vector<std::string>& names, const std::string& nearest) {
   if (names.empty()) return "; it defines no mode";
@@ -250,9 +262,17 @@ jtqPendingFinding refusalOf(const jtqLoadView& load, const std::vector<jtqExcept
     jtqWordRef at;
     at.inModeSource = true;
     at.word = mode.input.wordsRead() - 1;
+    // A kind in another case or one edit away is named; its repair lies
+    // in the mode source, not in the script, and is that file's to make.
+    const jtqKeywordGuess meant =
+        guessKindWord(wordOfModeSource(files.modeSource, at.word));
     return finding(jtqFindingId::BadKindWord, at,
                    findingText(jtqFindingId::BadKindWord,
-                               {quotedWord(mode.modeName), files.scriptName}));
+                               {quotedWord(mode.modeName), files.scriptName,
+                                meant.kind == jtqKeywordGuess::Kind::None
+                                    ? std::string()
+                                    : ", and " + quotedWord(meant.keyword) +
+                                          " was surely meant"}));
   }
   return buildRefusal(load, first);
 }

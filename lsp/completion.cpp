@@ -1,6 +1,8 @@
 #include "lsp/completion.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,11 +28,18 @@ struct jtqCompletion {
 // Where a script's words stand, read from its start.
 enum class jtqNesting { Between, InCategory, InAlignment, InEntry };
 
-// The keywords that fit after the header words `words[3..count)`.
+// The keywords that fit after the header words `words[3..count)`. Between
+// groupings, none once the script's groupings are all closed: when the
+// mode's kinds are known (`kinds` not null), as many as it lists; else
+// after an alignment's "#aend", since the load reads nothing after the
+// schedule's alignment in any mode that has one last.
 std::vector<jtqCompletion> groupingKeywords(const std::string& text,
                                             const std::vector<jtqTextWord>& words,
-                                            std::size_t count) {
+                                            std::size_t count,
+                                            const std::vector<std::int32_t>* kinds) {
   jtqNesting nesting = jtqNesting::Between;
+  std::size_t closed = 0;  // top-level groupings closed
+  bool lastWasAlignment = false;
   for (std::size_t i = 3; i < count; ++i) {
     const std::string_view word(text.data() + words[i].offset, words[i].length);
     switch (nesting) {
@@ -39,11 +48,19 @@ std::vector<jtqCompletion> groupingKeywords(const std::string& text,
         if (word == "#align") nesting = jtqNesting::InAlignment;
         break;
       case jtqNesting::InCategory:
-        if (word == "#cend") nesting = jtqNesting::Between;
+        if (word == "#cend") {
+          nesting = jtqNesting::Between;
+          ++closed;
+          lastWasAlignment = false;
+        }
         break;
       case jtqNesting::InAlignment:
         if (word == "#cat") nesting = jtqNesting::InEntry;
-        if (word == "#aend") nesting = jtqNesting::Between;
+        if (word == "#aend") {
+          nesting = jtqNesting::Between;
+          ++closed;
+          lastWasAlignment = true;
+        }
         break;
       case jtqNesting::InEntry:
         if (word == "#cend") nesting = jtqNesting::InAlignment;
@@ -52,6 +69,7 @@ std::vector<jtqCompletion> groupingKeywords(const std::string& text,
   }
   switch (nesting) {
     case jtqNesting::Between:
+      if (kinds != nullptr ? closed >= kinds->size() : lastWasAlignment) return {};
       return {{"#cat", kKindKeyword, "a category: #cat NAME WORDS... #cend"},
               {"#align", kKindKeyword, "an alignment: #align NAME, categories, #aend"}};
     case jtqNesting::InCategory:
@@ -126,7 +144,16 @@ nlohmann::json completionsAt(const jtqDocumentView& document, const jtqEditorPos
       }
     }
   } else {
-    completions = groupingKeywords(document.text, words, before);
+    // The kinds of the header's mode, when the mode source gives a run
+    // some for it.
+    std::optional<jtqModeTaken> taken;
+    if (document.modeSourceText && words.size() > 2) {
+      const jtqTextLayout source(*document.modeSourceText);
+      const std::string name = document.text.substr(words[2].offset, words[2].length);
+      taken = outlineModeSource(*document.modeSourceText, source.words()).take(name);
+      if (taken->refusal != nullptr) taken.reset();
+    }
+    completions = groupingKeywords(document.text, words, before, taken ? &taken->kinds : nullptr);
   }
 
   const nlohmann::json range = rangeJson(layout.positionOf(start), layout.positionOf(offset));

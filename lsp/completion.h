@@ -11,9 +11,10 @@
 // second, the mode names that the mode source defines as the third, and
 // after the header the grouping keywords that can stand there ("#cat" and
 // "#align" between groupings, "#cend" in a category, "#cat" and "#aend" in
-// an alignment); in a mode source, "#modedef" and the kind words "cat" and
-// "align", and nothing where a definition's name goes. Each replaces the
-// part of the word before the position.
+// an alignment), and nothing once the groupings that the header's mode
+// lists are closed (after the final "#aend"); in a mode source, "#modedef"
+// and the kind words "cat" and "align", and nothing where a definition's
+// name goes. Each replaces the part of the word before the position.
 nlohmann::json completionsAt(const jtqDocumentView& document, const jtqEditorPosition& position);
 
 #endif  // JTQ_LSP_COMPLETION_H_

@@ -1,5 +1,6 @@
 #include "lsp/language_server.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -22,6 +23,7 @@
 #include "lsp/document_view.h"
 #include "lsp/editor_check.h"
 #include "lsp/file_uri.h"
+#include "lsp/fix_all.h"
 #include "lsp/hover.h"
 #include "lsp/json_rpc.h"
 #include "lsp/json_text.h"
@@ -79,6 +81,7 @@ struct jtqDocumentModel {
   jtqPlaybackStories playback;
   std::unique_ptr<jtqTextLayout> layout;
   std::vector<jtqTextWord> words;
+  std::optional<nlohmann::json> fixAll;  // the fix of all, made at its first request
 
   // The layout and the words, made once.
   void outline() {
@@ -239,7 +242,7 @@ class jtqLanguageServer {
              {{"positionEncoding", "utf-16"},
               {"textDocumentSync",
                {{"openClose", true}, {"change", kFullSync}, {"save", {{"includeText", false}}}}},
-              {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+              {"codeActionProvider", {{"codeActionKinds", json::array({"quickfix", std::string(kFixAllKind)})}}},
               {"completionProvider", {{"triggerCharacters", {"#"}}}},
               {"hoverProvider", true},
               {"definitionProvider", true}}},
@@ -481,11 +484,61 @@ class jtqLanguageServer {
   // -------------------------------------------------------------------
   // Answers
 
+  // The quick fixes where asked; and when asked for by its kind (as
+  // editors do on save or from a menu of source actions), the fix of all,
+  // which takes rounds of checks and is not made for every quick look.
   json codeAction(const json& params) {
     checkRange(params.at("range"));
     jtqDocument& document = openDocument(params);
-    const jtqDocumentModel& model = modelOf(document);
-    return quickFixesOf(model.report, findingFilesOf(document, model.beside), params.at("range"));
+    jtqDocumentModel& model = modelOf(document);
+    const json* only = nullptr;
+    const auto context = params.find("context");
+    if (context != params.end() && context->is_object()) {
+      const auto kinds = context->find("only");
+      if (kinds != context->end() && kinds->is_array()) only = &*kinds;
+    }
+    json actions = json::array();
+    if (only == nullptr || asksFor(*only, "quickfix")) {
+      actions = quickFixesOf(model.report, findingFilesOf(document, model.beside),
+                             params.at("range"));
+    }
+    if (only != nullptr && asksFor(*only, kFixAllKind)) {
+      const json fixAll = fixAllOf(document, model);
+      if (!fixAll.is_null()) actions.push_back(fixAll);
+    }
+    return actions;
+  }
+
+  // Whether the kinds `only` of a code action request take in `kind`: one
+  // of them is `kind` or a kind that holds it ("source" holds
+  // "source.fixAll").
+  static bool asksFor(const json& only, const std::string& kind) {
+    return std::any_of(only.begin(), only.end(), [&kind](const json& asked) {
+      if (!asked.is_string()) return false;
+      const std::string& name = asked.get_ref<const std::string&>();
+      return kind == name || kind.compare(0, name.size() + 1, name + ".") == 0;
+    });
+  }
+
+  // The fix of all of the model's version: the rounds of `jtq --fix` on
+  // its text, each checked as the version was, with the same mode source;
+  // made once a version.
+  const json& fixAllOf(const jtqDocument& document, jtqDocumentModel& model) {
+    if (model.fixAll) return *model.fixAll;
+    const std::string name = nameOf(document);
+    const bool modeSource = isModeSourcePath(document.path);
+    const jtqModeSourceBeside& beside = model.beside;
+    jtqEditorCheck& checker = editorCheck();
+    const jtqFixRounds rounds =
+        fixRounds(*model.text, name, model.report,
+                  [&](const std::string& text) {
+                    return modeSource ? checker.checkModeSource(text, name)
+                                      : checker.checkScript(text, name,
+                                                            beside.inEditor ? beside.text() : nullptr,
+                                                            beside.path);
+                  });
+    model.fixAll = fixAllActionOf(document.uri, *model.text, rounds);
+    return *model.fixAll;
   }
 
   json completion(const json& params) {

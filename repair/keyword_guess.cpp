@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "errors/constants.h"
+
 namespace {
 
 // The keywords of a script, any of which may be glued after another word.
@@ -96,5 +98,11 @@ jtqKeywordGuess guessKeyword(const std::string& word, const std::vector<std::str
     }
   }
   if (fits != 1) return {};
+  return guess;
+}
+
+jtqKeywordGuess guessKindWord(const std::string& word) {
+  const jtqKeywordGuess guess = guessKeyword(word, {kCategoryTag, kAlignmentTag});
+  if (guess.kind == jtqKeywordGuess::Kind::Glued) return {};
   return guess;
 }

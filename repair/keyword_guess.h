@@ -30,6 +30,12 @@ struct jtqKeywordGuess {
 // Typo must begin with the same first byte as its keyword.
 jtqKeywordGuess guessKeyword(const std::string& word, const std::vector<std::string>& candidates);
 
+// What a word of a mode's definition that is no kind word was surely
+// meant to be: "cat" or "align" in another letter case (Case), or one edit
+// away from one of them (Typo), as guessKeyword takes it; None otherwise,
+// a word glued to a kind word included, whose other half is no kind.
+jtqKeywordGuess guessKindWord(const std::string& word);
+
 // True when `a` and `b` differ by at most one edit: a byte added, dropped
 // or changed, or two neighbouring bytes swapped.
 bool withinOneEdit(const std::string& a, const std::string& b);

@@ -7,8 +7,7 @@
 
 namespace {
 
-std::string guessText(const std::string& word, const std::vector<std::string>& candidates) {
-  const jtqKeywordGuess guess = guessKeyword(word, candidates);
+std::string guessText(const jtqKeywordGuess& guess) {
   switch (guess.kind) {
     case jtqKeywordGuess::Kind::None:
       return "none";
@@ -20,6 +19,10 @@ std::string guessText(const std::string& word, const std::vector<std::string>& c
       return "typo " + guess.keyword;
   }
   return "?";
+}
+
+std::string guessText(const std::string& word, const std::vector<std::string>& candidates) {
+  return guessText(guessKeyword(word, candidates));
 }
 
 TEST(KeywordGuessTest, WhatAWordWasSurelyMeantToBe) {
@@ -57,6 +60,23 @@ TEST(KeywordGuessTest, WhatAWordWasSurelyMeantToBe) {
       {"#catalog", {"#cat"}, "none"},
   };
   for (const Case& c : cases) EXPECT_EQ(guessText(c.word, c.candidates), c.guess) << c.word;
+}
+
+// A mode source's kind words are "cat" and "align": a word of a definition
+// is taken for one only in another case or one edit away, never when it
+// is glued to one, nor for a script's keyword.
+TEST(KeywordGuessTest, WhatAKindWordWasSurelyMeantToBe) {
+  struct Case {
+    const char* word;
+    const char* guess;
+  } cases[] = {
+      {"Cat", "case cat"},     {"ALIGN", "case align"}, {"cta", "typo cat"},
+      {"alig", "typo align"},  {"aling", "typo align"}, {"cats", "typo cat"},
+      {"cat", "none"},         {"align", "none"},       {"catalign", "none"},
+      {"#cat", "none"},        {"#align", "none"},      {"row", "none"},
+      {"act", "none"},         {"", "none"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(guessText(guessKindWord(c.word)), c.guess) << c.word;
 }
 
 TEST(KeywordGuessTest, OneEditApart) {

@@ -304,6 +304,34 @@ class Fix(unittest.TestCase):
                 self.assertEqual(f.read(), STANDARD)
         self.assertEqual(proc.returncode, 0, proc.stderr)
 
+    def test_kind_words_written_amiss_are_repaired_in_the_mode_source(self):
+        written = STANDARD.replace(b"day cat align", b"day Cat alig")
+        meant_play, meant_rc = play({"standard.jtq": STANDARD, "s.jtq": MEANT}, "s.jtq")
+        self.assertEqual(meant_rc, 0)
+        with make_dir({"standard.jtq": written, "s.jtq": MEANT, "meant": STANDARD}) as cwd:
+            refused = subprocess.run([jtq_e2e.JTQ, "--check", "s.jtq"], cwd=cwd,
+                                     capture_output=True, timeout=60)
+            diff = subprocess.run([jtq_e2e.JTQ, "--fix", "--diff", "standard.jtq"], cwd=cwd,
+                                  capture_output=True, timeout=60)
+            reference = subprocess.run(
+                ["diff", "-u", "--label", "standard.jtq", "--label", "standard.jtq",
+                 "standard.jtq", "meant"], cwd=cwd, capture_output=True, timeout=60)
+            proc = subprocess.run([jtq_e2e.JTQ, "--fix", "standard.jtq"], cwd=cwd,
+                                  capture_output=True, timeout=60)
+            with open(os.path.join(cwd, "standard.jtq"), "rb") as f:
+                fixed = f.read()
+        # The script's check names the kind meant; the mode source's check
+        # gives the repair.
+        self.assertEqual(refused.returncode, 1)
+        self.assertIn(b'the kinds are "cat" and "align", and "cat" was surely meant'
+                      b' [bad-kind-word]', refused.stderr)
+        self.assertEqual((diff.returncode, diff.stdout), (0, reference.stdout), diff.stderr)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assertEqual(proc.stderr.decode().count("[misspelled-kind]"), 2, proc.stderr)
+        self.assertEqual(fixed, STANDARD)
+        self.assertEqual(play({"standard.jtq": fixed, "s.jtq": MEANT}, "s.jtq"),
+                         (meant_play, 0))
+
 
 def fix_in(cwd, *args, env=None, preexec=None):
     proc = subprocess.run([jtq_e2e.JTQ, "--fix", *args], cwd=cwd, capture_output=True,
@@ -418,6 +446,64 @@ class StandardInput(unittest.TestCase):
         out, err, rc = run({"standard.jtq": STANDARD}, "--check", "-", "-", stdin=MEANT)
         self.assertEqual(rc, 2)
         self.assertTrue(err.startswith("jtq: standard input (-) can be checked only once\n"))
+
+    def test_fix_dash_writes_the_fixed_script_on_standard_output(self):
+        faulty = MEANT.replace(b"Walk #cend", b"Walk#cend")
+        crlf = MEANT.replace(b"\n", b"\r\n")
+        # No header: no repair of it is certain.
+        uncertain = faulty.replace(b"#mode standard day\n", b"")
+        cases = [
+            ("a clean script, as it is", MEANT, MEANT, "", 0),
+            ("a repaired one, named <stdin>", faulty, MEANT,
+             "<stdin>:4:14: fixed: \"Walk#cend\" is \"#cend\" glued", 0),
+            ("a byte-order mark and CR LF line ends, kept as a file's are",
+             BOM + crlf.replace(b"Walk #cend", b"Walk#cend"), crlf,
+             "<stdin>:1:1: fixed: the file begins with a byte-order mark", 0),
+            # A filter never loses its text.
+            ("an error without a certain repair: the text as it was", uncertain, uncertain,
+             "jtq: <stdin>: not fixed: not every error has a certain repair; the text is"
+             " written as it was read\n", 1),
+        ]
+        for what, text, fixed, err_start, status in cases:
+            with self.subTest(what):
+                with make_dir({"standard.jtq": STANDARD}) as cwd:
+                    proc = subprocess.run([jtq_e2e.JTQ, "--fix", "-"], input=text, cwd=cwd,
+                                          capture_output=True, timeout=60)
+                    self.assertEqual(sorted(os.listdir(cwd)), ["standard.jtq"])
+                err = proc.stderr.decode("latin-1")
+                self.assertEqual(proc.returncode, status, err)
+                self.assertEqual(proc.stdout, fixed)
+                self.assertTrue(err.startswith(err_start), err)
+                self.assertEqual(err == "", err_start == "")
+
+    def test_fix_diff_dash_labels_the_diff_stdin(self):
+        faulty = MEANT.replace(b"Walk #cend", b"Walk#cend")
+        uncertain = faulty.replace(b"#mode standard day\n", b"")
+        with make_dir({"standard.jtq": STANDARD, "s.jtq": faulty, "meant.jtq": MEANT}) as cwd:
+            proc = subprocess.run([jtq_e2e.JTQ, "--fix", "--diff", "-"], input=faulty, cwd=cwd,
+                                  capture_output=True, timeout=60)
+            reference = subprocess.run(
+                ["diff", "-u", "--label", "<stdin>", "--label", "<stdin>", "s.jtq", "meant.jtq"],
+                cwd=cwd, capture_output=True, timeout=60)
+            left = subprocess.run([jtq_e2e.JTQ, "--fix", "--diff", "-"], input=uncertain,
+                                  cwd=cwd, capture_output=True, timeout=60)
+        self.assertEqual(proc.returncode, 0, proc.stderr)
+        self.assertEqual(proc.stdout, reference.stdout)
+        self.assertEqual((left.returncode, left.stdout), (1, b""))
+        self.assertIn(b"jtq: <stdin>: not fixed: not every error has a certain repair; no diff"
+                      b" is written\n", left.stderr)
+
+    def test_fix_dash_among_files_and_only_once(self):
+        faulty = MEANT.replace(b"Walk #cend", b"Walk#cend")
+        with make_dir({"standard.jtq": STANDARD, "s.jtq": faulty}) as cwd:
+            proc = subprocess.run([jtq_e2e.JTQ, "--fix", "s.jtq", "-"], input=faulty, cwd=cwd,
+                                  capture_output=True, timeout=60)
+            with open(os.path.join(cwd, "s.jtq"), "rb") as f:
+                self.assertEqual(f.read(), MEANT)
+        self.assertEqual((proc.returncode, proc.stdout), (0, MEANT), proc.stderr)
+        out, err, rc = run({"standard.jtq": STANDARD}, "--fix", "-", "-", stdin=MEANT)
+        self.assertEqual((out, rc), ("", 2))
+        self.assertTrue(err.startswith("jtq: standard input (-) can be fixed only once\n"))
 
 
 # Opens the second buffer while the first one's server may still be

@@ -67,16 +67,17 @@ def check(files, *names, args=("--check",), env=None):
             proc.returncode)
 
 
-def check_on_terminal(files, *names):
+def check_on_terminal(files, *names, charset="C"):
     """Runs `jtq --check NAMES...` with standard error on a pseudo-terminal
-    and standard output on a pipe. Returns (stdout, what the terminal got
-    with its line ends as "\\n", exit status)."""
+    and standard output on a pipe, in the locale of `charset`. Returns
+    (stdout, what the terminal got with its line ends as "\\n", exit
+    status)."""
     with make_dir(files) as cwd:
         master, slave = os.openpty()
         try:
             proc = subprocess.Popen([jtq_e2e.JTQ, "--check", *names], cwd=cwd,
                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                    stderr=slave, env=locale_env("C"))
+                                    stderr=slave, env=locale_env(charset))
             os.close(slave)
             out = proc.stdout.read()
             rc = proc.wait(timeout=60)
@@ -84,8 +85,10 @@ def check_on_terminal(files, *names):
             reader.pump(0.2)
         finally:
             os.close(master)
-    return (out.decode("latin-1"),
-            without_summary(reader.output.decode("latin-1").replace("\r\n", "\n")), rc)
+    shown = without_summary(reader.output.decode("latin-1").replace("\r\n", "\n"))
+    if charset != "C":
+        shown = shown.encode("latin-1").decode("utf-8")
+    return out.decode("latin-1"), shown, rc
 
 
 def day(header="#cat Daily Plan 08:00 08:05 waiting #cend", entries=(),
@@ -127,6 +130,12 @@ REFUSALS = [
      {"s.jtq": DAY, "standard.jtq": "#modedef day\r\ncat\r\n\tAlign\r\n"},
      "invalid data grouping tag : 22\n",
      "standard.jtq:3:2: error: this word of the mode \"day\" (named by s.jtq)"
+     " is no grouping kind; the kinds are \"cat\" and \"align\", and \"align\" was"
+     " surely meant [bad-kind-word]\n"),
+    ("a kind word that is none and no near miss of one",
+     {"s.jtq": DAY, "standard.jtq": "#modedef day cat row\n"},
+     "invalid data grouping tag : 22\n",
+     "standard.jtq:1:18: error: this word of the mode \"day\" (named by s.jtq)"
      " is no grouping kind; the kinds are \"cat\" and \"align\" [bad-kind-word]\n"),
     ("no grouping after the header", {"s.jtq": HEADER},
      "current object is too high : 21\npoor adherence to mode possible : 80\n",
@@ -347,6 +356,20 @@ REFUSALS = [
      " 08:03\" runs on to \"#aend\" [missing-cend]\n"
      "s.jtq:6:3: note: the category opened here (\"#cat 08:03\") has no"
      " \"#cend\" before \"#aend\"\n"),
+    # The category is surely closed where the next top-level one begins.
+    ("a top-level category without its #cend, followed by another one",
+     {"s.jtq": HEADER + "#cat Daily Plan 08:00 08:05 waiting\n#cat more #cend\n"
+      "#align plan\n  #cat 08:01 Walk #cend\n#aend\n",
+      "standard.jtq": "#modedef day cat cat align\n"},
+     "bad initial position : 50\n"
+     "poor adherence to mode possible : 80\n",
+     "s.jtq:2:36: error: \"#cend\" is missing here: the category \"#cat"
+     " Daily\" runs on to \"#cat\" [missing-cend]\n"
+     "s.jtq:4:1: note: \"#cat\" expected here, where grouping 2 of mode \"day\""
+     " (a category) begins; found \"#align\"\n"
+     "s.jtq:3:1: warning: the second grouping of mode \"day\" is not the alignment"
+     " of entries: every minute, playback reports \"call too specific : 83\" for each"
+     " of the 1 category of the first alignment [no-schedule]\n"),
     ("the first of four entries without its #cend",
      {"s.jtq": day(entries=["08:01 Walk", "08:02 Run", "08:03 Jog", "08:04 Rest"]).replace("Walk #cend", "Walk")},
      "bad initial position : 50\n"
@@ -716,6 +739,25 @@ class Warnings(unittest.TestCase):
 
 
 class OnATerminal(unittest.TestCase):
+    def test_the_caret_counts_the_columns_that_the_terminal_draws(self):
+        # Each CJK character and the emoji take two columns; the caret and
+        # the fix stand under the word as the terminal draws the line.
+        files = {"standard.jtq": STANDARD,
+                 "s.jtq": day(entries=["08:01 \u4e2d\u6587#cend", "08:02 \U0001F600 x"])
+                 .replace("#cend #cend", "#cend").replace(" x #cend", " x#cend")}
+        out, err, rc = check_on_terminal(files, "s.jtq", charset="C.UTF-8")
+        self.assertEqual(rc, 1)
+        lines = err.split("\n")
+        self.assertEqual(lines[:4], [
+            "s.jtq:4:14: error: \"\u4e2d\u6587#cend\" is \"#cend\" glued to"
+            " \"\u4e2d\u6587\"; a blank between them was surely meant [glued-keyword]",
+            "   4 |   #cat 08:01 \u4e2d\u6587#cend",
+            "     |              ^~~~~~~~~",
+            "     |              \u4e2d\u6587 #cend"])
+        glued = lines.index("   5 |   #cat 08:02 \U0001F600 x#cend")
+        self.assertEqual(lines[glued + 1:glued + 3], ["     |                 ^~~~~~",
+                                                      "     |                 x #cend"])
+
     def test_the_source_line_a_caret_and_the_fix(self):
         files = {"standard.jtq": STANDARD,
                  "s.jtq": day(header="#cat Daily Plan 08:00 08:05 waiting",
@@ -809,7 +851,7 @@ class SeveralFiles(unittest.TestCase):
 
     def test_the_mode_source_is_checked_as_one(self):
         source = ("#modedef day\ncat align\n#modedef day\ncat\n"
-                  "#modedef empty\n#modedef odd cat Align\n")
+                  "#modedef empty\n#modedef odd cat row\n")
         warnings = ("%s:3:10: warning: the mode \"day\" is defined again here: a run"
                     " counts the kind words of the last definition that it examines"
                     " and reads that many from each one, so a script that names it"
@@ -828,6 +870,22 @@ class SeveralFiles(unittest.TestCase):
                 self.assertEqual(check(files, name, args=("--check", "--strict"))[2], 1)
         self.assertEqual(check({"s.jtq": DAY, "standard.jtq": STANDARD}, "standard.jtq"),
                          ("", "", 0))
+
+    def test_a_kind_word_written_amiss_in_the_mode_source(self):
+        cases = [
+            ("in another case", "Align", "align",
+             ", since kinds are matched case included"),
+            ("two letters swapped", "cta", "cat", ""),
+            ("a letter dropped", "alig", "align", ""),
+        ]
+        for label, word, kind, why in cases:
+            with self.subTest(label):
+                files = {"standard.jtq": "#modedef day\ncat " + word + "\n"}
+                self.assertEqual(check(files, "standard.jtq"),
+                                 ("", "standard.jtq:2:5: warning: \"%s\" is no grouping kind"
+                                  " of the mode \"day\"%s; \"%s\" was surely meant: a"
+                                  " script that names the mode is refused"
+                                  " [misspelled-kind]\n" % (word, why, kind), 0))
 
     def test_what_a_run_takes_for_a_mode_defined_again(self):
         cases = [

@@ -26,6 +26,12 @@ GOOD = ("#mode standard day\n"
         "#aend\n")
 
 
+def jtq_command(*args):
+    """The command line that runs jtq with `args` (the Windows suite puts
+    its emulator in front)."""
+    return [jtq_e2e.JTQ, *args]
+
+
 def uri_of(folder, name):
     return "file://" + os.path.join(folder, name)
 
@@ -74,6 +80,8 @@ class Session:
                          "completionProvider", "codeActionProvider"):
             self.test.assertIn(provider, capabilities)
         self.test.assertEqual(answer["result"]["serverInfo"]["name"], "jtq")
+        self.test.assertEqual(capabilities["codeActionProvider"]["codeActionKinds"],
+                              ["quickfix", "source.fixAll"])
 
     def open(self, name, text):
         self.versions[name] = 1
@@ -171,6 +179,38 @@ class Session:
             "context": {"diagnostics": []}})
         self.test.assertEqual(answer["result"], [])
 
+    def fix_all(self, name, only, fixed):
+        """The code actions asked for with `only` in their context hold a
+        fix of all exactly when `fixed` is not None; applied, it gives
+        `fixed`, the text that `jtq --fix` makes of the same text beside
+        the same files."""
+        answer = self.client.request("textDocument/codeAction", {
+            "textDocument": {"uri": self.uri(name)},
+            "range": {"start": {"line": 0, "character": 0},
+                      "end": {"line": 0, "character": 0}},
+            "context": {"diagnostics": [], "only": only}})
+        actions = [a for a in answer["result"] if a["kind"] == "source.fixAll"]
+        if fixed is None:
+            self.test.assertEqual(actions, [])
+            return
+        self.test.assertEqual(len(actions), 1, answer)
+        self.test.assertTrue(all(a["kind"] == "source.fixAll" or "quickfix" in only
+                                 for a in answer["result"]), answer)
+        changes = actions[0]["edit"]["changes"]
+        self.test.assertEqual(list(changes), [self.uri(name)])
+        self.test.assertEqual(len(changes[self.uri(name)]), 1)
+        self.test.assertEqual(apply_edits(self.texts[name], changes[self.uri(name)]), fixed)
+        # The same text fixed by `jtq --fix`, as a file of the same name in
+        # a folder below, run from this one.
+        os.makedirs(os.path.join(self.folder, "by-fix"), exist_ok=True)
+        copy = os.path.join("by-fix", name)
+        with open(os.path.join(self.folder, copy), "w", newline="") as f:
+            f.write(self.texts[name])
+        subprocess.run(jtq_command("--fix", copy), cwd=self.folder,
+                       capture_output=True, timeout=60, check=False)
+        with open(os.path.join(self.folder, copy), newline="") as f:
+            self.test.assertEqual(f.read(), fixed)
+
     def hover(self, name, line, character, expected):
         answer = self.client.request("textDocument/hover",
                                      self.document(name, line, character))
@@ -226,6 +266,9 @@ class Session:
 # The category at line 3 (from 0) has no "#cend": the check puts it after
 # "Breakfast", and notes where the run noticed.
 BROKEN = GOOD.replace("Breakfast #cend", "Breakfast")
+# 60 entries, each with its "#cend" glued to its text.
+GLUED_60 = ("#mode standard day\n#cat Plan Day 08:00 09:00 waiting #cend\n#align plan\n" +
+            "".join("  #cat 08:%02d e#cend\n" % m for m in range(60)) + "#aend\n")
 # CR LF line ends, and characters of 4 and 2 bytes (2 and 1 UTF-16 units)
 # before the words that the findings name.
 WIDE = ("#mode standard day\r\n"
@@ -257,6 +300,27 @@ EXCHANGES = [
          ("diagnostics", "s.jtq", [(3, 22, 22, 1, "missing-cend")]),
          ("close", "s.jtq"),
          ("diagnostics", "s.jtq", []),
+     ]),
+    ("the fix of all: jtq --fix's repairs, one edit, when asked for by its kind",
+     {"standard.jtq": STANDARD}, [
+         ("open", "s.jtq", BROKEN.replace("Walk #cend", "Walk#cend")),
+         ("fix_all", "s.jtq", ["source.fixAll"], GOOD),
+         ("fix_all", "s.jtq", ["source"], GOOD),
+         ("fix_all", "s.jtq", ["quickfix", "source.fixAll"], GOOD),
+         ("fix_all", "s.jtq", ["quickfix"], None),
+         ("fix_all", "s.jtq", ["source.organizeImports"], None),
+         ("change", "s.jtq", GOOD),
+         ("fix_all", "s.jtq", ["source.fixAll"], None),
+         # An error left that no repair answers: --fix leaves such a file
+         # as it is, and the editor gets no fix of all.
+         ("change", "s.jtq", GOOD.replace("#align plan", "#cat plan #cend")
+          .replace("#mode", "#Mode")),
+         ("fix_all", "s.jtq", ["source.fixAll"], None),
+         # More errors than one check reports (50): the rounds go on.
+         ("change", "s.jtq", GLUED_60),
+         ("fix_all", "s.jtq", ["source.fixAll"], GLUED_60.replace("e#cend", "e #cend")),
+         ("open", "standard.jtq", "#modedef day Cat alig\n"),
+         ("fix_all", "standard.jtq", ["source.fixAll"], "#modedef day cat align\n"),
      ]),
     ("warnings in UTF-16 units on CR LF lines, with a note in the same file",
      {"standard.jtq": STANDARD}, [
@@ -346,11 +410,11 @@ EXCHANGES = [
          ("definition", "s.jtq", 1, 6, None),
      ]),
     ("completion offers what fits where it is asked",
-     {"standard.jtq": STANDARD}, [
+     {"standard.jtq": STANDARD + "#modedef three cat align cat\n"}, [
          ("open", "s.jtq", "#mo\n"),
          ("completion", "s.jtq", 0, 3, ["#mode"]),
          ("change", "s.jtq", "#mode standard \n"),
-         ("completion", "s.jtq", 0, 15, ["day", "notes"]),
+         ("completion", "s.jtq", 0, 15, ["day", "notes", "three"]),
          ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c \n"),
          ("completion", "s.jtq", 1, 22, ["#cend"]),
          ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c #cend\n#\n"),
@@ -360,6 +424,18 @@ EXCHANGES = [
          ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c #cend\n#align p\n"
           "#cat 08:01 x #cend \n"),
          ("completion", "s.jtq", 3, 19, ["#cat", "#aend"]),
+         # After the final "#aend", whose mode lists no more groupings: nothing,
+         # also in words that the load ignores; with a mode that lists a
+         # category after it, that category's "#cat".
+         ("change", "s.jtq", GOOD + "\n"),
+         ("completion", "s.jtq", 6, 0, []),
+         ("completion", "s.jtq", 5, 0, ["#cat", "#aend"]),
+         ("change", "s.jtq", GOOD + "#c later\n"),
+         ("completion", "s.jtq", 6, 2, []),
+         ("change", "s.jtq", GOOD.replace("day", "three", 1) + "#\n"),
+         ("completion", "s.jtq", 6, 1, ["#cat", "#align"]),
+         ("change", "s.jtq", GOOD.replace("day", "nowhere", 1) + "#\n"),
+         ("completion", "s.jtq", 6, 1, []),
          ("open", "standard.jtq", STANDARD + "#modedef x "),
          ("completion", "standard.jtq", 2, 11, ["#modedef", "cat", "align"]),
          ("completion", "standard.jtq", 2, 9, []),

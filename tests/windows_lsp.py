@@ -95,6 +95,7 @@ def main():
     os.makedirs(tempfile.tempdir, exist_ok=True)
     e2e_lsp.uri_of = vscode_uri
     e2e_lsp.LspClient = EmulatedClient
+    e2e_lsp.jtq_command = lambda *args: [EMULATOR, jtq_e2e.JTQ, *args]
     e2e_lsp.Session.message = message
     del e2e_lsp.LoadTime
     e2e_lsp.HostileClient.test_a_mode_source_that_is_no_regular_file = \
