@@ -1,16 +1,13 @@
 #include "check/repair_rounds.h"
 
-namespace {
-
-bool samePlace(const jtqWordRef& a, const jtqWordRef& b) {
-  return a.inModeSource == b.inModeSource && a.word == b.word && a.offset == b.offset &&
-         a.length == b.length && a.atEnd == b.atEnd;
+jtqRepairRounds::Key jtqRepairRounds::keyOf(const jtqPendingFinding& error) {
+  const jtqWordRef& at = error.at;
+  return Key(static_cast<int>(error.id), at.inModeSource, at.word, at.offset, at.length, at.atEnd,
+             error.message);
 }
 
-}  // namespace
-
-bool repeatsLastError(const std::vector<jtqPendingFinding>& found, const jtqPendingFinding& error) {
-  if (found.empty()) return false;
-  const jtqPendingFinding& last = found.back();
-  return last.id == error.id && samePlace(last.at, error.at) && last.message == error.message;
+bool jtqRepairRounds::repeats(const jtqPendingFinding& error) const {
+  return found.count(keyOf(error)) > 0;
 }
+
+void jtqRepairRounds::note(const jtqPendingFinding& error) { found.insert(keyOf(error)); }

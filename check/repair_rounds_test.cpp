@@ -15,10 +15,12 @@ jtqWordRef partOf(std::int64_t word, std::int64_t offset, std::int64_t length, b
   return ref;
 }
 
-// The error of a round after the first, "no time here" at word 4, as the
-// last one found: the rounds end only when the new one is the same in all.
-TEST(RepairRoundsTest, OnlyTheSameErrorAgainEndsTheRounds) {
-  const jtqPendingFinding last = finding(jtqFindingId::NoTime, scriptWord(4), "no time here");
+// Two rounds' errors noted, "no time here" at word 4 and then another
+// finding of the whole file: the rounds end only when a new error is one
+// of them in all, the earlier as much as the last.
+TEST(RepairRoundsTest, OnlyAnErrorFoundAgainEndsTheRounds) {
+  const jtqPendingFinding earlier = finding(jtqFindingId::NoTime, scriptWord(4), "no time here");
+  const jtqPendingFinding last = finding(jtqFindingId::NoReport, kWholeFile, "x");
   jtqWordRef inModeSource = scriptWord(4);
   inModeSource.inModeSource = true;
   struct Row {
@@ -27,7 +29,8 @@ TEST(RepairRoundsTest, OnlyTheSameErrorAgainEndsTheRounds) {
     bool ends;
   };
   const std::vector<Row> rows = {
-      {"the same error", last, true},
+      {"the last error", last, true},
+      {"the error before it", earlier, true},
       {"another finding", finding(jtqFindingId::NoReport, scriptWord(4), "no time here"), false},
       {"another word", finding(jtqFindingId::NoTime, scriptWord(5), "no time here"), false},
       {"the mode source's word", finding(jtqFindingId::NoTime, inModeSource, "no time here"),
@@ -40,14 +43,11 @@ TEST(RepairRoundsTest, OnlyTheSameErrorAgainEndsTheRounds) {
        false},
       {"another text", finding(jtqFindingId::NoTime, scriptWord(4), "no time there"), false},
   };
-  for (const Row& row : rows) {
-    EXPECT_EQ(repeatsLastError({finding(jtqFindingId::NoReport, kWholeFile, "x"), last}, row.error),
-              row.ends)
-        << row.what;
-  }
-  // Only the last error counts; before the first there is none.
-  EXPECT_FALSE(repeatsLastError({last, finding(jtqFindingId::NoReport, kWholeFile, "x")}, last));
-  EXPECT_FALSE(repeatsLastError({}, last));
+  jtqRepairRounds rounds;
+  EXPECT_FALSE(rounds.repeats(earlier)) << "before the first error there is none";
+  rounds.note(earlier);
+  rounds.note(last);
+  for (const Row& row : rows) EXPECT_EQ(rounds.repeats(row.error), row.ends) << row.what;
 }
 
 }  // namespace

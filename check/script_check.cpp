@@ -477,6 +477,7 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
   bool first = true;
   int errors = 0;
   bool namesRead = false;
+  jtqRepairRounds rounds;
   while (load->refused) {
     // Read once, when a load first stops at the mode's name.
     if (!namesRead && !load->reported.empty() &&
@@ -507,9 +508,10 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
       report.capped = true;
     }
     mapFinding(copy, error);
-    // A repair that led back to the same error made no progress: the
-    // check stops rather than say it again.
-    if (repeatsLastError(pending, error)) break;
+    // A repair that led back to an error already found made no progress:
+    // the check stops rather than say it again.
+    if (rounds.repeats(error)) break;
+    rounds.note(error);
     pending.push_back(std::move(error));
     if (!certain || errors == options.maxErrors) break;
 

@@ -17,18 +17,26 @@
 // script, moves the places and the kind alike.
 //
 // The session's messages are written once, as text, each document's text
-// escaped once; the server's messages are read as JSON events, keeping
-// only their "jsonrpc", "id" and "method".
+// escaped once; the server's messages are read by a strict JSON reader of
+// the target's own, which keeps only their "jsonrpc", "id" and "method".
+// That reader, the escaping and the places are the target's own work, not
+// the server's: they are built without coverage instrumentation, so that
+// an execution's time and the fuzzer's feedback are the server's. The
+// reader is checked against the JSON library at start (a table of texts
+// both must judge alike), and against it again on every 64th execution's
+// messages.
 //
 // What must hold: the server ends with status 0, every request gets
-// exactly one answer, and every message it writes is framed JSON-RPC.
-// Sanitizer reports and leaks end the run as well.
+// exactly one answer, and every message it writes is framed JSON-RPC:
+// one JSON object in UTF-8 with "jsonrpc": "2.0" and an integer id when it
+// answers. Sanitizer reports and leaks end the run as well.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,9 +44,11 @@
 #include "lsp/json_rpc.h"
 #include "lsp/language_server.h"
 
-namespace {
+// The target's own code, left out of the coverage that guides the fuzzer
+// (the sanitizers still check it).
+#define JTQ_FUZZ_OWN __attribute__((no_sanitize("coverage")))
 
-using nlohmann::json;
+namespace {
 
 constexpr char kDefaultModeSource[] = "#modedef day\ncat align\n#modedef notes\ncat\n";
 
@@ -48,6 +58,65 @@ constexpr char kDefaultModeSource[] = "#modedef day\ncat align\n#modedef notes\n
 constexpr char kScriptUri[] = "file:///jtq-lsp-fuzz/fuzz.jtq";
 constexpr char kModeSourceUri[] = "file:///jtq-lsp-fuzz/standard.jtq";
 
+// The length of the well-formed UTF-8 sequence at the start of `text`
+// (its first byte not ASCII), or 0 when there is none: no overlong form,
+// no surrogate, nothing beyond U+10FFFF.
+JTQ_FUZZ_OWN std::size_t utf8Length(std::string_view text) {
+  const auto byte = [&](std::size_t i) -> unsigned {
+    return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+  };
+  const auto inRange = [&](std::size_t i, unsigned low, unsigned high) {
+    return byte(i) >= low && byte(i) <= high;
+  };
+  const unsigned lead = byte(0);
+  if (lead >= 0xC2 && lead <= 0xDF) return inRange(1, 0x80, 0xBF) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+    return inRange(1, low, high) && inRange(2, 0x80, 0xBF) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+    return inRange(1, low, high) && inRange(2, 0x80, 0xBF) && inRange(3, 0x80, 0xBF) ? 4 : 0;
+  }
+  return 0;
+}
+
+// Appends `text` as a JSON string, each byte that is no part of
+// well-formed UTF-8 replaced by U+FFFD, as an editor's JSON could not
+// hold it either.
+JTQ_FUZZ_OWN void appendQuoted(std::string& out, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      const std::size_t length = utf8Length(text.substr(i));
+      if (length == 0) {
+        out += "\\ufffd";
+        ++i;
+      } else {
+        out.append(text, i, length);
+        i += length;
+      }
+      continue;
+    }
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += static_cast<char>(c);
+    }
+    ++i;
+  }
+  out += '"';
+}
+
 struct jtqPlace {
   std::int64_t line = 0;
   std::int64_t character = 0;
@@ -55,7 +124,7 @@ struct jtqPlace {
 
 // The editor's position of byte `at` of `text`: lines from 0 and
 // characters counted as bytes, which is close enough to probe with.
-jtqPlace placeOf(const std::string& text, std::size_t at) {
+JTQ_FUZZ_OWN jtqPlace placeOf(std::string_view text, std::size_t at) {
   jtqPlace place;
   for (std::size_t i = 0; i < at && i < text.size(); ++i) {
     if (text[i] == '\n') {
@@ -68,28 +137,22 @@ jtqPlace placeOf(const std::string& text, std::size_t at) {
   return place;
 }
 
-std::string positionText(const jtqPlace& place) {
+JTQ_FUZZ_OWN std::string positionText(const jtqPlace& place) {
   return "{\"line\":" + std::to_string(place.line) +
          ",\"character\":" + std::to_string(place.character) + "}";
-}
-
-// A JSON string of `text`, invalid UTF-8 replaced, as an editor's JSON
-// could not hold it either.
-std::string quoted(const std::string& text) {
-  return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 // The messages of one session, framed as a client frames them.
 class jtqSession {
  public:
-  void request(const char* method, const std::string& params) {
+  JTQ_FUZZ_OWN void request(const char* method, const std::string& params) {
     frame("{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(++requests) + ",\"method\":\"" + method +
           "\",\"params\":" + params + "}");
   }
-  void notify(const char* method, const std::string& params) {
+  JTQ_FUZZ_OWN void notify(const char* method, const std::string& params) {
     frame(std::string("{\"jsonrpc\":\"2.0\",\"method\":\"") + method + "\",\"params\":" + params + "}");
   }
-  void frame(const std::string& body) {
+  JTQ_FUZZ_OWN void frame(std::string_view body) {
     text += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n";
     text += body;
   }
@@ -98,99 +161,310 @@ class jtqSession {
   std::int64_t requests = 0;
 };
 
-// What a message of the server says of itself, read without keeping
-// its values: the whole body is read as JSON, but only its top-level
-// "jsonrpc", "id" and "method" are noted.
-class jtqMessageHead : public json::json_sax_t {
- public:
-  bool jsonRpc = false;      // "jsonrpc": "2.0"
+// What a message of the server says of itself.
+struct jtqMessageHead {
+  enum class Id { None, Null, Integer, Other };
+  bool jsonRpc = false;       // "jsonrpc": "2.0"
   bool notification = false;  // it has a "method"
-  bool hasId = false;         // an "id" that is not null
-  bool integerId = false;
-  std::int64_t id = 0;
-  bool object = false;        // the body is one object
+  Id id = Id::None;
+  std::int64_t number = 0;    // the id, when it is an integer
+};
 
-  bool null() override { return value(Kind::Null); }
-  bool boolean(bool) override { return value(Kind::Other); }
-  bool number_integer(number_integer_t v) override { return integer(static_cast<std::int64_t>(v)); }
-  bool number_unsigned(number_unsigned_t v) override {
-    return v <= static_cast<number_unsigned_t>(INT64_MAX) ? integer(static_cast<std::int64_t>(v))
-                                                          : value(Kind::Other);
+// A strict reader of one JSON text (RFC 8259, in UTF-8), which builds
+// nothing: it says whether the text is well-formed and notes what the
+// top-level object's "jsonrpc", "id" and "method" hold. Keys and values
+// are compared as written, without undoing escapes: the server writes
+// them plainly, and one that it wrote escaped is reported, not let by.
+class jtqJsonReader {
+ public:
+  explicit jtqJsonReader(std::string_view text) : text(text) {}
+
+  // Whether the whole text is one JSON value.
+  JTQ_FUZZ_OWN bool value() {
+    space();
+    if (!readValue(0)) return false;
+    space();
+    return at == text.size();
   }
-  bool number_float(number_float_t, const string_t&) override { return value(Kind::Other); }
-  bool string(string_t& v) override { return value(v == "2.0" ? Kind::Version : Kind::Other); }
-  bool binary(binary_t&) override { return value(Kind::Other); }
-  bool start_object(std::size_t) override {
-    if (depth == 0) object = true;
-    value(Kind::Other);
-    ++depth;
-    return true;
-  }
-  bool end_object() override { --depth; return true; }
-  bool start_array(std::size_t) override {
-    value(Kind::Other);
-    ++depth;
-    return true;
-  }
-  bool end_array() override { --depth; return true; }
-  bool key(string_t& k) override {
-    if (depth == 1) key_ = k;
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-    return false;
+
+  // Whether the whole text is one JSON object; its head in `head`.
+  JTQ_FUZZ_OWN bool message(jtqMessageHead& head) {
+    space();
+    if (!take('{')) return false;
+    space();
+    if (!take('}')) {
+      for (;;) {
+        space();
+        const std::size_t key = at;
+        if (!readString()) return false;
+        const std::string_view name = text.substr(key, at - key);
+        space();
+        if (!take(':')) return false;
+        space();
+        const std::size_t start = at;
+        if (!readValue(1)) return false;
+        note(head, name, text.substr(start, at - start));
+        space();
+        if (take('}')) break;
+        if (!take(',')) return false;
+      }
+    }
+    space();
+    return at == text.size();
   }
 
  private:
-  enum class Kind { Null, Version, Other };
-  bool integer(std::int64_t v) {
-    if (depth == 1 && key_ == "id") {
-      integerId = true;
-      id = v;
+  // Deeper than the server ever writes, and well within the stack.
+  static constexpr int kDeepest = 256;
+
+  JTQ_FUZZ_OWN static void note(jtqMessageHead& head, std::string_view name,
+                                std::string_view value) {
+    if (name == "\"jsonrpc\"") head.jsonRpc = value == "\"2.0\"";
+    if (name == "\"method\"") head.notification = true;
+    if (name != "\"id\"") return;
+    head.id = jtqMessageHead::Id::Other;
+    if (value == "null") {
+      head.id = jtqMessageHead::Id::Null;
+      return;
     }
-    return value(Kind::Other);
+    const bool negative = !value.empty() && value[0] == '-';
+    const std::string_view digits = value.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 18) return;  // no integer, or one too large to matter
+    std::int64_t number = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return;
+      number = number * 10 + (c - '0');
+    }
+    head.id = jtqMessageHead::Id::Integer;
+    head.number = negative ? -number : number;
   }
-  // A value; of the top-level object's keys, the ones that matter.
-  bool value(Kind kind) {
-    if (depth != 1) return true;
-    if (key_ == "jsonrpc") jsonRpc = kind == Kind::Version;
-    if (key_ == "method") notification = true;
-    if (key_ == "id") hasId = kind != Kind::Null;
-    key_.clear();
+
+  JTQ_FUZZ_OWN unsigned char peek() const {
+    return at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
+  }
+  JTQ_FUZZ_OWN bool take(char c) {
+    if (at >= text.size() || text[at] != c) return false;
+    ++at;
     return true;
   }
-  int depth = 0;
-  std::string key_;
+  JTQ_FUZZ_OWN bool word(std::string_view w) {
+    if (text.substr(at, w.size()) != w) return false;
+    at += w.size();
+    return true;
+  }
+  JTQ_FUZZ_OWN void space() {
+    while (at < text.size() &&
+           (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) {
+      ++at;
+    }
+  }
+  JTQ_FUZZ_OWN bool digits() {
+    const std::size_t start = at;
+    while (peek() >= '0' && peek() <= '9') ++at;
+    return at > start;
+  }
+
+  JTQ_FUZZ_OWN bool readValue(int depth) {
+    switch (peek()) {
+      case '{': return readContainer('}', true, depth);
+      case '[': return readContainer(']', false, depth);
+      case '"': return readString();
+      case 't': return word("true");
+      case 'f': return word("false");
+      case 'n': return word("null");
+      default: return readNumber();
+    }
+  }
+
+  // An object (members) or an array (values), its opening byte next.
+  JTQ_FUZZ_OWN bool readContainer(char close, bool members, int depth) {
+    if (depth >= kDeepest) return false;
+    ++at;
+    space();
+    if (take(close)) return true;
+    for (;;) {
+      space();
+      if (members) {
+        if (!readString()) return false;
+        space();
+        if (!take(':')) return false;
+        space();
+      }
+      if (!readValue(depth + 1)) return false;
+      space();
+      if (take(close)) return true;
+      if (!take(',')) return false;
+    }
+  }
+
+  JTQ_FUZZ_OWN bool readNumber() {
+    take('-');
+    if (!take('0') && !(peek() >= '1' && peek() <= '9' && digits())) return false;
+    if (take('.') && !digits()) return false;
+    if (take('e') || take('E')) {
+      if (!take('+')) take('-');
+      if (!digits()) return false;
+    }
+    return true;
+  }
+
+  // Four hexadecimal digits of a \u escape, or -1.
+  JTQ_FUZZ_OWN long hex4() {
+    long value = 0;
+    for (int i = 0; i < 4; ++i) {
+      const unsigned char c = peek();
+      int digit = -1;
+      if (c >= '0' && c <= '9') digit = c - '0';
+      if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+      if (digit < 0) return -1;
+      value = value * 16 + digit;
+      ++at;
+    }
+    return value;
+  }
+
+  // A string, its quote next: no control byte, known escapes only, a
+  // \u escape of a surrogate only as half of a pair, UTF-8 well-formed.
+  JTQ_FUZZ_OWN bool readString() {
+    if (!take('"')) return false;
+    for (;;) {
+      const unsigned char c = peek();
+      if (at >= text.size() || c < 0x20) return false;
+      if (c == '"') {
+        ++at;
+        return true;
+      }
+      if (c >= 0x80) {
+        const std::size_t length = utf8Length(text.substr(at));
+        if (length == 0) return false;
+        at += length;
+        continue;
+      }
+      ++at;
+      if (c != '\\') continue;
+      const unsigned char escape = peek();
+      ++at;
+      if (escape == '"' || escape == '\\' || escape == '/' || escape == 'b' || escape == 'f' ||
+          escape == 'n' || escape == 'r' || escape == 't') {
+        continue;
+      }
+      if (escape != 'u') return false;
+      const long unit = hex4();
+      if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+      if (unit >= 0xD800 && unit <= 0xDBFF) {
+        if (!take('\\') || !take('u')) return false;
+        const long low = hex4();
+        if (low < 0xDC00 || low > 0xDFFF) return false;
+      }
+    }
+  }
+
+  std::string_view text;
+  std::size_t at = 0;
 };
 
 // Whether `body` is a JSON-RPC message: one JSON object, "jsonrpc": "2.0",
-// and an id, when it has one, that is an integer.
-bool readMessage(const std::string& body, jtqMessageHead& head) {
-  if (!json::sax_parse(body, &head) || !head.object || !head.jsonRpc) return false;
-  return !head.hasId || head.integerId;
+// and an id, when it has one that is not null, that is an integer.
+JTQ_FUZZ_OWN bool readMessage(std::string_view body, jtqMessageHead& head) {
+  if (!jtqJsonReader(body).message(head) || !head.jsonRpc) return false;
+  return head.id != jtqMessageHead::Id::Other;
+}
+
+// Texts that the reader must judge as the JSON library does: each row a
+// text and whether it is well-formed JSON.
+struct jtqJsonCase {
+  std::string_view text;
+  bool wellFormed;
+};
+constexpr jtqJsonCase kJsonCases[] = {
+    {R"({"jsonrpc":"2.0","id":1,"result":null})", true},
+    {" {\t\"a\" :\r\n[1, -0, 0.5, 1e9, 2E-3, 3e+1, true, false, null, {}, []] } ", true},
+    {R"("\"\\\/\b\f\n\r\t\u00e9\uD83D\uDE00")", true},
+    {"\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF \xED\x9F\xBF\"", true},
+    {"", false},
+    {"{", false},
+    {R"({"a":1,})", false},
+    {R"({"a" 1})", false},
+    {R"({1:2})", false},
+    {"[1,]", false},
+    {"[1 2]", false},
+    {"{} {}", false},
+    {"01", false},
+    {"1.", false},
+    {".5", false},
+    {"+1", false},
+    {"-", false},
+    {"1e", false},
+    {"tru", false},
+    {"nulls", false},
+    {"\"a", false},
+    {"\"tab\there\"", false},
+    {"\"\x01\"", false},
+    {R"("\x")", false},
+    {R"("\u12")", false},
+    {R"("\uD800")", false},
+    {R"("\uDC00")", false},
+    {R"("\uD800\u0041")", false},
+    {"\"\x80\"", false},
+    {"\"\xC0\xAF\"", false},
+    {"\"\xC3\"", false},
+    {"\"\xE0\x80\xAF\"", false},
+    {"\"\xED\xA0\x80\"", false},
+    {"\"\xF0\x80\x80\xAF\"", false},
+    {"\"\xF4\x90\x80\x80\"", false},
+    {"\"\xF5\x80\x80\x80\"", false},
+    {"\xC3\xA9", false},
+};
+
+// Whether the reader and the JSON library judge `text` alike.
+bool judgedAlike(std::string_view text) {
+  return jtqJsonReader(text).value() == nlohmann::json::accept(text);
+}
+
+[[noreturn]] void fail(const char* what, std::string_view text) {
+  std::fprintf(stderr, "%s: %.*s\n", what, static_cast<int>(text.size()), text.data());
+  std::abort();
 }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  for (const jtqJsonCase& row : kJsonCases) {
+    if (jtqJsonReader(row.text).value() != row.wellFormed || !judgedAlike(row.text)) {
+      fail(row.wellFormed ? "the target's JSON reader refuses well-formed JSON"
+                          : "the target's JSON reader takes malformed JSON",
+           row.text);
+    }
+  }
+  std::string deep(300, '[');
+  deep.append(300, ']');
+  if (jtqJsonReader(deep).value()) fail("the target's JSON reader has no depth limit", deep);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string input(reinterpret_cast<const char*>(data), size);
+  static std::uint64_t executions = 0;
+  const bool crossCheck = executions++ % 64 == 0;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t nul = input.find('\0');
-  const std::string script = input.substr(0, nul);
-  const std::string modeSource =
-      nul == std::string::npos ? std::string(kDefaultModeSource) : input.substr(nul + 1);
+  const std::string_view script = input.substr(0, nul);
+  const std::string_view modeSource =
+      nul == std::string_view::npos ? std::string_view(kDefaultModeSource) : input.substr(nul + 1);
   const std::string scriptDocument = std::string("{\"uri\":\"") + kScriptUri + "\"}";
   const std::string modeSourceDocument = std::string("{\"uri\":\"") + kModeSourceUri + "\"}";
+  const auto opened = [](const char* uri, std::string_view text) {
+    std::string params = std::string("{\"textDocument\":{\"uri\":\"") + uri +
+                         "\",\"languageId\":\"jtq\",\"version\":1,\"text\":";
+    appendQuoted(params, text);
+    return params + "}}";
+  };
 
   jtqSession session;
   session.request("initialize", "{\"capabilities\":{}}");
   session.notify("initialized", "{}");
-  session.notify("textDocument/didOpen",
-                 std::string("{\"textDocument\":{\"uri\":\"") + kModeSourceUri +
-                     "\",\"languageId\":\"jtq\",\"version\":1,\"text\":" + quoted(modeSource) +
-                     "}}");
-  session.notify("textDocument/didOpen",
-                 std::string("{\"textDocument\":{\"uri\":\"") + kScriptUri +
-                     "\",\"languageId\":\"jtq\",\"version\":1,\"text\":" + quoted(script) + "}}");
+  session.notify("textDocument/didOpen", opened(kModeSourceUri, modeSource));
+  session.notify("textDocument/didOpen", opened(kScriptUri, script));
   // The places asked about, and what is asked there: a kind of request
   // for each input, picked by its length.
   const jtqPlace middle = placeOf(script, script.size() / 2);
@@ -212,23 +486,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     session.request(kAsked[kind], at(end));
   } else {
     codeAction(middle, middle);
-    session.notify("textDocument/didChange",
-                   "{\"textDocument\":{\"uri\":\"" + std::string(kScriptUri) +
-                       "\",\"version\":2},\"contentChanges\":[{\"text\":" +
-                       quoted(std::string(script.rbegin(), script.rend())) + "}]}");
+    std::string change = "{\"textDocument\":{\"uri\":\"" + std::string(kScriptUri) +
+                         "\",\"version\":2},\"contentChanges\":[{\"text\":";
+    appendQuoted(change, std::string(script.rbegin(), script.rend()));
+    session.notify("textDocument/didChange", change + "}]}");
     codeAction(jtqPlace{}, jtqPlace{1 << 20, 0});
   }
   session.notify("textDocument/didClose", "{\"textDocument\":" + modeSourceDocument + "}");
-  // The input as a message of its own, when it cannot be taken for one of
-  // the session's: no JSON, or JSON that is no object.
-  const std::size_t first = input.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos || input[first] != '{' || !json::accept(input)) {
+  // The input as a message of its own, when the server cannot take it for
+  // one of the session's: no JSON, or JSON that is no object. (The
+  // server's JSON library skips a byte-order mark before the text.)
+  const std::size_t bom = input.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  const std::size_t first = input.find_first_not_of(" \t\r\n", bom);
+  if (first == std::string_view::npos || input[first] != '{' || !nlohmann::json::accept(input)) {
     session.frame(input);
   }
   session.request("shutdown", "null");
   session.notify("exit", "null");
 
-  std::istringstream in(std::move(session.text));
+  std::istringstream in(session.text);
   std::ostringstream out;
   const int status = runLanguageServer(in, out);
   if (status != 0) {
@@ -243,17 +519,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (;;) {
     const jtqFrameRead read = readFrame(written, body);
     if (read == jtqFrameRead::End) break;
+    if (crossCheck && read == jtqFrameRead::Message && !judgedAlike(body)) {
+      fail("the target's JSON reader and the JSON library judge a message apart", body);
+    }
     jtqMessageHead head;
     if (read != jtqFrameRead::Message || !readMessage(body, head)) {
-      std::fprintf(stderr, "the server wrote no JSON-RPC message: %s\n", body.c_str());
-      std::abort();
+      fail("the server wrote no JSON-RPC message", body);
     }
     if (head.notification) continue;
-    if (!head.hasId) continue;  // the answer to the input's own message
-    const std::int64_t id = head.id;
+    if (head.id != jtqMessageHead::Id::Integer) continue;  // the answer to the input's own message
+    const std::int64_t id = head.number;
     if (id < 1 || id > session.requests || answered[static_cast<std::size_t>(id)]) {
-      std::fprintf(stderr, "an answer to no request, or a second one: %s\n", body.c_str());
-      std::abort();
+      fail("an answer to no request, or a second one", body);
     }
     answered[static_cast<std::size_t>(id)] = true;
   }

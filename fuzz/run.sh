@@ -26,15 +26,25 @@ cmake --build --preset fuzz
 
 target=${FUZZ_TARGET:-load_fuzzer}
 case $target in
-  load_fuzzer) work=build/fuzz/corpus-work ;;
+  load_fuzzer)
+    work=build/fuzz/corpus-work
+    max_len=8192
+    ;;
   lsp_fuzzer)
     work=build/fuzz/lsp_fuzzer-work
     # The server allocates for every JSON value it reads and writes; the
     # sanitizer's bookkeeping of each allocation (the stack that made it,
-    # the freed memory held back) was most of an execution. Shorter stacks
-    # and a smaller hold still catch a use after free within a session;
-    # a replay with the defaults shows the whole stacks.
-    export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=2:quarantine_size_mb=8}
+    # the freed memory held back) was most of an execution. One frame of
+    # stack and a smaller hold still catch a use after free within a
+    # session; a replay with the defaults shows the whole stacks.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-malloc_context_size=1:quarantine_size_mb=8}
+    # An execution costs about a microsecond for each byte of the input,
+    # which the session sends to the server twice or three times over: a
+    # kilobyte is room for a script of some forty entries and for any
+    # message the server must refuse (the nesting limit is 64), and keeps
+    # an execution near a millisecond even once the fuzzer's corpus has
+    # grown to it. Longer scripts are the load fuzzer's.
+    max_len=1024
     ;;
   *) echo "$0: FUZZ_TARGET is load_fuzzer or lsp_fuzzer, not $target" >&2; exit 2 ;;
 esac
@@ -49,7 +59,7 @@ fi
 exec "build/fuzz/fuzz/$target" \
   -max_total_time="$seconds" \
   -timeout=10 \
-  -max_len=8192 \
+  -max_len="$max_len" \
   -dict=fuzz/jtq.dict \
   -artifact_prefix="$PWD/$artifacts/" \
   -print_final_stats=1 \

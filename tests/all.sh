@@ -97,9 +97,17 @@ play_without_gtest() {
 }
 
 # The fuzzer reports every new input it finds; keep its log and show only
-# how the run ended, or its last lines when it found something.
-fuzz() { # fuzz TARGET SECONDS
-  local log=build/fuzz-ci-$1.log
+# how the run ended, or its last lines when it found something. With a
+# GOAL, the executions a second that the run reached are weighed against
+# it: a figure under half the goal fails the step, unless the machine was
+# overloaded (a load average, before or after the run, of at least one
+# task for each core), when the figure says less of the fuzzer than of
+# the machine; then, as for any figure under the goal, a line says so.
+fuzz() { # fuzz TARGET SECONDS [GOAL]
+  local log=build/fuzz-ci-$1.log goal=${3:-0}
+  local cores load_before load_after
+  cores=$(nproc)
+  load_before=$(cut -d ' ' -f 1 /proc/loadavg)
   if FUZZ_TARGET=$1 bash fuzz/run.sh "$2" >"$log" 2>&1; then
     grep -E '^#[0-9]+[[:space:]]+DONE' "$log" | tail -n 1
     grep -E '^stat::' "$log"
@@ -107,6 +115,30 @@ fuzz() { # fuzz TARGET SECONDS
     tail -n 60 "$log"
     echo "fuzzing $1 found a failure; its input is in build/fuzz/artifacts/"
     return 1
+  fi
+  ((goal > 0)) || return 0
+  load_after=$(cut -d ' ' -f 1 /proc/loadavg)
+  local rate
+  rate=$(sed -n 's/^stat::average_exec_per_sec:[[:space:]]*\([0-9]*\).*/\1/p' "$log")
+  if [[ -z $rate ]]; then
+    echo "fuzzing $1 gave no executions a second"
+    return 1
+  fi
+  local overloaded
+  overloaded=$(awk -v a="$load_before" -v b="$load_after" -v c="$cores" \
+    'BEGIN { print (a >= c || b >= c) ? 1 : 0 }')
+  echo "$1: $rate executions a second, the goal $goal" \
+    "(load average $load_before before, $load_after after, on $cores cores)"
+  if ((rate * 2 < goal)) && ((!overloaded)); then
+    echo "fuzzing $1 ran at less than half its goal on a machine that was not overloaded"
+    return 1
+  fi
+  if ((rate < goal)); then
+    if ((overloaded)); then
+      echo "$1: under the goal, on an overloaded machine: not judged"
+    else
+      echo "$1: under the goal"
+    fi
   fi
 }
 
@@ -128,7 +160,7 @@ run_step clang          cmake --workflow --preset clang
 run_step asan           cmake --workflow --preset asan
 run_step memcheck       bash tests/memcheck.sh build/gcc
 run_step fuzz-load      fuzz load_fuzzer 60
-run_step fuzz-lsp       fuzz lsp_fuzzer 30
+run_step fuzz-lsp       fuzz lsp_fuzzer 30 1000
 run_step windows        bash tests/windows.sh --no-planted-fault
 run_step --planted-fault windows-fault bash tests/windows_fault.sh
 run_step package        bash tests/package.sh

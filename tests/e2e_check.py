@@ -287,6 +287,16 @@ REFUSALS = [
      "s.jtq:1:16: error: the mode \"Day\" has no definition with kind words"
      " in \"standard.jtq\"; it defines \"day\", \"solo\" and \"late\", of"
      " which \"day\" is the nearest [unknown-mode]\n"),
+    ("two defined names, neither with kind words, each the other's nearest:"
+     " the check stops when the repair comes back to its first error",
+     {"s.jtq": DAY, "standard.jtq": "#modedef Day\n#modedef day\n"},
+     "incomplete or none found : 31\n",
+     "s.jtq:1:16: error: the mode \"day\" has no definition with kind words"
+     " in \"standard.jtq\"; it defines \"Day\" and \"day\", of which \"Day\""
+     " is the nearest [unknown-mode]\n"
+     "s.jtq:1:16: error: the mode \"Day\" has no definition with kind words"
+     " in \"standard.jtq\"; it defines \"Day\" and \"day\", of which \"day\""
+     " is the nearest [unknown-mode]\n"),
     ("no header: a repair that is not certain",
      {"s.jtq": DAY.replace(HEADER, "")},
      "bad mode source link : 30\n",

@@ -82,11 +82,11 @@ class TerminalRun(unittest.TestCase):
 
     def test_script_text_is_shown_in_its_visible_form(self):
         # A title, an opening text and an entry that would set the window's
-        # title, ring the bell and clear the screen if written raw; through a
-        # pipe the same script plays byte for byte.
+        # title (the entry too), ring the bell and clear the screen if
+        # written raw; through a pipe the same script plays byte for byte.
         title = b"\x1b]0;x\x07"
         script = (b"#mode standard day #cat " + title + b" S\x7f 08:00 08:01 o\x1b[2J #cend"
-                  b" #align a #cat 08:00 e\x9b1m\x01 #cend #aend")
+                  b" #align a #cat 08:00 e\x1b]0;x\x07\x9b1m\x01 #cend #aend")
         files = {"standard.jtq": STANDARD, "day.jtq": script}
         run = self.start(files, "day.jtq")
         self.assertTrue(run.read_until(b"e\\x"), run.output)
@@ -95,12 +95,12 @@ class TerminalRun(unittest.TestCase):
         drawn = run.output[run.output.index(b"day.jtq"):]
         for raw in (b"\x1b]", b"\x07", b"\x7f", b"o\x1b", b"\x9b", b"\x01"):
             self.assertNotIn(raw, drawn)
-        for shown in (b"\\x1B]0;x\\x07 S\\x7F", b"o\\x1B[2J", b"e\\x9B1m\\x01"):
+        for shown in (b"\\x1B]0;x\\x07 S\\x7F", b"o\\x1B[2J", b"e\\x1B]0;x\\x07\\x9B1m\\x01"):
             self.assertIn(shown, drawn)
 
         out, err, rc = jtq_e2e.run_piped(files, b"day.jtq\n")
         self.assertEqual((err, rc), (b"", 0))
-        for raw in (title + b" S\x7f", b"o\x1b[2J", b"e\x9b1m\x01"):
+        for raw in (title + b" S\x7f", b"o\x1b[2J", b"e" + title + b"\x9b1m\x01"):
             self.assertIn(raw, out)
 
     def test_a_signal_during_the_key_wait_ends_the_run_and_restores_the_terminal(self):
