@@ -262,6 +262,39 @@ jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t 
   return {};
 }
 
+jtqRepairReach repairReach(const jtqRepair& repair, const jtqScript& script) {
+  const auto counted = [&](const std::string& word) {
+    return word == script.catOpen || word == script.alignClose;
+  };
+  const std::vector<std::string>& words = script.tokens;
+  const bool known = repair.word >= 0 && repair.word < static_cast<std::int64_t>(words.size());
+  const std::string none;
+  const std::string& word = known ? words[static_cast<std::size_t>(repair.word)] : none;
+  jtqRepairReach reach;
+  switch (repair.mistake) {
+    case Mistake::MissingCend:
+    case Mistake::MissingAend:
+      reach.firstChanged = repair.word + 1;
+      reach.countKept = !counted(repair.keyword);
+      break;
+    case Mistake::GluedKeyword:
+      reach.firstChanged = repair.word;
+      reach.countKept = !counted(word) && !counted(word.substr(0, repair.offset)) &&
+                        !counted(word.substr(std::min(repair.offset, word.size())));
+      break;
+    case Mistake::KeywordCase:
+    case Mistake::MisspelledKeyword:
+    case Mistake::WrongName:
+      reach.firstChanged = repair.word;
+      reach.countKept = !counted(word) && !counted(repair.keyword);
+      break;
+    case Mistake::None:
+    case Mistake::MissingHeader:
+      break;
+  }
+  return reach;
+}
+
 void applyRepair(const jtqRepair& repair, jtqWordCopy& copy) {
   const auto at = static_cast<std::size_t>(repair.word);
   switch (repair.mistake) {

@@ -41,6 +41,20 @@ struct jtqRepair {
 jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t code,
                      const std::vector<std::string>& modeNames);
 
+// What a repair's edit reaches of the words that it is made in.
+struct jtqRepairReach {
+  // The first word that the edit changes, or before which it inserts one;
+  // every word before it stays as it is. -1 for a repair that edits none.
+  std::int64_t firstChanged = -1;
+  // Whether every "#cat" and "#aend" word stays one, and none is added, so
+  // that the words' grouping keywords that count an alignment's categories
+  // stand as they were, in the same order.
+  bool countKept = true;
+};
+
+// The reach of `repair` in the words of `script`, before it is made.
+jtqRepairReach repairReach(const jtqRepair& repair, const jtqScript& script);
+
 // Makes the repair in `copy`, whose words are those of `script` above.
 // Does nothing for a repair of Mistake::None or MissingHeader.
 void applyRepair(const jtqRepair& repair, jtqWordCopy& copy);
