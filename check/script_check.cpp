@@ -530,7 +530,11 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
 
     // Read off the load's words and records before the repair is made.
     const jtqRepairReach reach = repairReach(repair, load->script);
-    const bool resume = builtGroupings(*load) && reach.firstChanged >= kHeaderWords;
+    // The records that stand hold views of the words before the edit,
+    // which stay where they are unless the array must grow.
+    const std::vector<std::string>& words = load->script.tokens;
+    const bool resume = builtGroupings(*load) && reach.firstChanged >= kHeaderWords &&
+                        words.size() < words.capacity();
     const jtqBuildPoint point =
         resume ? load->script.resumePointAfter(load->mode, reach.firstChanged, reach.countKept)
                : jtqBuildPoint{};

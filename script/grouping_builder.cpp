@@ -90,7 +90,7 @@ void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel)
     passedAlignClose = passedAlignClose || tokens[at(e)] == alignClose;
   }
   record.count = e - p + 1;
-  record.items.assign(tokens.begin() + p, tokens.begin() + e + 1);
+  record.items = jtqWordSpan(&tokens[at(p)], at(record.count));
 }
 
 void jtqScript::readAlignment(jtqAlignment& record, std::int32_t firstCategory) {

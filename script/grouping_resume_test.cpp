@@ -146,6 +146,10 @@ TEST(GroupingResume, GoesOnFromTheFirstReadingTheEditReachesAsAFreshBuildWould) 
     jtqScript script;
     jtqMode mode;
     setUp(script, mode, words, c.kinds);
+    // Room for the word that the edit may add, as the check gives its
+    // words: the records that stand show the words before the edit, which
+    // must stay where they are.
+    script.tokens.reserve(script.tokens.size() + 1);
     {
       jtqCapturedConsole console;
       ASSERT_EQ(script.buildGroupings(mode), -1) << c.what;
