@@ -492,6 +492,9 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
   bool first = true;
   int errors = 0;
   bool namesRead = false;
+  // What the search for a category that ran on learnt of the records that
+  // stand from round to round.
+  jtqOverrunScan overrunScan;
   while (load->refused) {
     // Read once, when a load first stops at the mode's name.
     if (!namesRead && !load->reported.empty() &&
@@ -508,7 +511,9 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     // A mistake that a repair names is in the words too, so this holds of
     // the error below as well.
     const bool wordsAtFault = repairable(refusal.id);
-    if (wordsAtFault) repair = findRepair(load->script, load->mode, code, files.modeNames);
+    if (wordsAtFault) {
+      repair = findRepair(load->script, load->mode, code, files.modeNames, &overrunScan);
+    }
     const bool certain =
         repair.mistake != jtqRepair::Mistake::None && repair.mistake != jtqRepair::Mistake::MissingHeader;
     jtqPendingFinding error = mistakeFinding(view, repair, std::move(refusal));
@@ -551,11 +556,13 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
       // over the same words and records: those before it stand.
       applyRepair(repair, copy);
       resumeCheckLoad(*load, copy.lend(), point);
+      overrunScan.keepBefore(load->mode, point);
     } else {
       // A repair of the header, or of what the mode's stages read: the
       // load is made again, over the same words. The last load goes first,
       // one at a time.
       load.reset();
+      overrunScan = jtqOverrunScan();
       applyRepair(repair, copy);
       std::vector<std::string> words = copy.lend();
       load = checkLoad(script, modeSource, &words);
