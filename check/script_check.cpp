@@ -17,8 +17,8 @@
 // what the stages before the build read makes the load again, over the
 // same words. Each round gives one error, mapped back to the file's words,
 // until a load passes, no repair is certain, or the rounds reach the most
-// errors asked. The verdict is the first load's. A load that passes gets the
-// warnings of playback_warnings, but for those of ignored codes.
+// errors asked. The verdict is the first load's. A load that passes gets
+// the warnings of playback_warnings, but for those of ignored codes.
 #include "check/script_check.h"
 
 #include <algorithm>

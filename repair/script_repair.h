@@ -61,9 +61,9 @@ struct jtqRepairReach {
   // The first word that the edit changes, or before which it inserts one;
   // every word before it stays as it is. -1 for a repair that edits none.
   std::int64_t firstChanged = -1;
-  // Whether every "#cat" and "#aend" word stays one, and none is added, so
-  // that the words' grouping keywords that count an alignment's categories
-  // stand as they were, in the same order.
+  // Whether every "#cat" and "#aend" word stays one, and none is added: the
+  // keywords by which an alignment counts its categories stand as they
+  // were, in the same order.
   bool countKept = true;
 };
 

@@ -66,11 +66,11 @@ class jtqScript {
   // first grouping whose reading reached word `changed` or failed, or, in
   // an alignment whose count of categories the edit cannot change (its
   // first "#aend" lies before `changed`, or `countKept`), at the first such
-  // category. `countKept`:
-  // the edit leaves every "#cat" and "#aend" one, in the same order, and
-  // adds none, so that an alignment counts the same categories. Every
-  // reading before the point read only words before `changed`; so a build
-  // of the edited words would make the same records up to the point.
+  // category. `countKept`: the edit leaves every "#cat" and "#aend" one, in
+  // the same order, and adds none, so that an alignment counts the same
+  // categories. Every reading before the point read only words before
+  // `changed`, so a build of the edited words makes the same records up to
+  // the point.
   jtqBuildPoint resumePointAfter(const jtqMode& mode, std::int64_t changed,
                                  bool countKept) const;
 
