@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,17 @@ const char* const kTexts[] = {"Breakfast", "Stand-up", "Email",    "Code-review"
                               "Walk",      "Gym",      "Reading",  "Team-sync",   "Dinner",
                               "Call-mum",  "Laundry",  "Pay-bills", "Yoga",       "Bedtime"};
 
+// The words that the records show, each record's in an array of its own
+// that stays where it is, as a load's words stay in the script's array.
+std::deque<std::vector<std::string>> heldWords;
+const std::string kPlanName = "year";
+
 jtqCategory makeCategory(std::vector<std::string> items) {
+  const std::vector<std::string>& words = heldWords.emplace_back(std::move(items));
   jtqCategory category;
-  category.count = static_cast<std::int32_t>(items.size());
-  category.name = items[1];
-  category.items = std::move(items);
+  category.count = static_cast<std::int32_t>(words.size());
+  category.name = words[1];
+  category.items = jtqWordSpan(words.data(), words.size());
   return category;
 }
 
@@ -43,7 +50,7 @@ void makeSchedule(jtqScript& script, jtqMode& mode, int entries) {
   script.alignmentCount = 1;
   script.alignments.resize(1);
   jtqAlignment& plan = script.alignments[0];
-  plan.name = "year";
+  plan.name = kPlanName;
   plan.count = entries;
   plan.categories.reserve(static_cast<std::size_t>(entries));
   for (int i = 0; i < entries; ++i) {

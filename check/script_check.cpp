@@ -11,11 +11,14 @@
 //
 // After a refusal, the repair of its mistake (repair/) is made in the
 // load's own words, moved out of it into a word copy that knows where each
-// came from, and moved on into the next load, made the run's way again:
-// each round gives one error, mapped back to the file's words, until a
-// load passes, no repair is certain, or the rounds reach the most errors
-// asked. The verdict is the first load's. A load that passes gets the
-// warnings of playback_warnings, but for those of ignored codes.
+// came from, and back. A load whose grouping build failed then goes on,
+// the run's build taken up again at the first reading that the repair
+// reaches, over the same words and the records before it; a repair of
+// what the stages before the build read makes the load again, over the
+// same words. Each round gives one error, mapped back to the file's words,
+// until a load passes, no repair is certain, or the rounds reach the most
+// errors asked. The verdict is the first load's. A load that passes gets
+// the warnings of playback_warnings, but for those of ignored codes.
 #include "check/script_check.h"
 
 #include <algorithm>
@@ -370,15 +373,17 @@ struct jtqCheckLoad {
 
 // A load of the script `script` the run's way, or, given `words`, of those
 // words in place of the script's: they are moved into the load, which
-// reads them where they are.
+// reads them where they are. `spareWords`: room in the word array for the
+// words that repairs may insert, so that none moves it.
 std::unique_ptr<jtqCheckLoad> checkLoad(const jtqTextSource& script,
                                         const jtqTextSource& modeSource,
-                                        std::vector<std::string>* words) {
+                                        std::vector<std::string>* words,
+                                        std::size_t spareWords = 0) {
   auto load = std::make_unique<jtqCheckLoad>();
   load->script.source = script;
   try {
     if (words == nullptr) {
-      loadScript(load->script, load->mode, modeSource);
+      loadScript(load->script, load->mode, modeSource, spareWords);
     } else {
       load->script.tokens = std::move(*words);
       load->script.tokenCount = static_cast<std::int32_t>(load->script.tokens.size());
@@ -391,6 +396,33 @@ std::unique_ptr<jtqCheckLoad> checkLoad(const jtqTextSource& script,
   load->reports.lines.clear();
   return load;
 }
+
+// Takes `load`, whose grouping build failed, up again at `point` over
+// `words`, its own words as a repair edited them: the run's build from
+// there on, as a load of those words would make it.
+void resumeCheckLoad(jtqCheckLoad& load, std::vector<std::string> words, jtqBuildPoint point) {
+  load.script.tokens = std::move(words);
+  load.script.tokenCount = static_cast<std::int32_t>(load.script.tokens.size());
+  load.refused = false;
+  try {
+    resumeLoadPipeline(load.script, load.mode, point);
+  } catch (const jtqException&) {
+    load.refused = true;
+  }
+  load.reported = std::move(load.reports.lines);
+  load.reports.lines.clear();
+}
+
+// Whether the refused `load` ran its grouping build: every stage before it
+// passed, so only the build's records and the words after the header speak
+// of the mistake.
+bool builtGroupings(const jtqCheckLoad& load) {
+  return !load.mode.status.raised && !load.mode.kinds.empty();
+}
+
+// The header's words: a repair of one of them changes what the stages
+// before the build read.
+constexpr std::int64_t kHeaderWords = 3;
 
 // A place in the repaired words as a place in the file's.
 jtqWordRef original(const jtqWordCopy& copy, jtqWordRef ref) {
@@ -459,7 +491,10 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
   jtqCheckFiles files{script, scriptName, modeSourceName, modeSource, {}};
   std::vector<jtqPendingFinding> pending;
 
-  std::unique_ptr<jtqCheckLoad> load = checkLoad(script, modeSource, nullptr);
+  // Each round inserts at most one word.
+  const std::size_t spareWords =
+      options.maxErrors > 0 ? static_cast<std::size_t>(options.maxErrors) : 64;
+  std::unique_ptr<jtqCheckLoad> load = checkLoad(script, modeSource, nullptr, spareWords);
   if (options.firstLoad) options.firstLoad(load->script, load->mode, !load->refused);
   report.refused = load->refused;
   report.reportLines = reportLinesOf(load->reported);
@@ -478,6 +513,9 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
   int errors = 0;
   bool namesRead = false;
   jtqRepairRounds rounds;
+  // What the search for a category that ran on learnt of the records that
+  // stand from round to round.
+  jtqOverrunScan overrunScan;
   while (load->refused) {
     // Read once, when a load first stops at the mode's name.
     if (!namesRead && !load->reported.empty() &&
@@ -494,7 +532,9 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     // A mistake that a repair names is in the words too, so this holds of
     // the error below as well.
     const bool wordsAtFault = repairable(refusal.id);
-    if (wordsAtFault) repair = findRepair(load->script, load->mode, code, files.modeNames);
+    if (wordsAtFault) {
+      repair = findRepair(load->script, load->mode, code, files.modeNames, &overrunScan);
+    }
     const bool certain =
         repair.mistake != jtqRepair::Mistake::None && repair.mistake != jtqRepair::Mistake::MissingHeader;
     jtqPendingFinding error = mistakeFinding(view, repair, std::move(refusal));
@@ -515,6 +555,16 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     pending.push_back(std::move(error));
     if (!certain || errors == options.maxErrors) break;
 
+    // Read off the load's words and records before the repair is made.
+    const jtqRepairReach reach = repairReach(repair, load->script);
+    // The records that stand hold views of the words before the edit,
+    // which stay where they are unless the array must grow.
+    const std::vector<std::string>& words = load->script.tokens;
+    const bool resume = builtGroupings(*load) && reach.firstChanged >= kHeaderWords &&
+                        words.size() < words.capacity();
+    const jtqBuildPoint point =
+        resume ? load->script.resumePointAfter(load->mode, reach.firstChanged, reach.countKept)
+               : jtqBuildPoint{};
     // The load's words are the copy's as the last repair left them (the
     // file's, before the first): the load reads them and changes none.
     if (!copied) {
@@ -523,12 +573,22 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     } else {
       copy.giveBack(std::move(load->script.tokens));
     }
-    // The last load goes before the repair, whose insertion may move the
-    // words, and before the next load is made: one at a time.
-    load.reset();
-    applyRepair(repair, copy);
-    std::vector<std::string> words = copy.lend();
-    load = checkLoad(script, modeSource, &words);
+    if (resume) {
+      // The load goes on from the first reading that the repair reaches,
+      // over the same words and records: those before it stand.
+      applyRepair(repair, copy);
+      resumeCheckLoad(*load, copy.lend(), point);
+      overrunScan.keepBefore(load->mode, point);
+    } else {
+      // A repair of the header, or of what the mode's stages read: the
+      // load is made again, over the same words. The last load goes first,
+      // one at a time.
+      load.reset();
+      overrunScan = jtqOverrunScan();
+      applyRepair(repair, copy);
+      std::vector<std::string> words = copy.lend();
+      load = checkLoad(script, modeSource, &words);
+    }
     first = false;
   }
   if (!load->refused) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <iostream>
 #include <random>
 #include <string>
@@ -19,12 +20,24 @@ namespace {
 
 const std::string kWipe(38, ' ');
 
-jtqCategory category(std::vector<std::string> items) {
+// Words that records made here show, each record's in an array of its own
+// that stays where it is, as a load's words stay in the script's array.
+std::vector<std::string>& heldWords(std::vector<std::string> items) {
+  static std::deque<std::vector<std::string>> held;
+  held.push_back(std::move(items));
+  return held.back();
+}
+
+jtqCategory categoryOf(const std::vector<std::string>& words) {
   jtqCategory record;
-  record.count = static_cast<std::int32_t>(items.size());
-  if (items.size() > 1) record.name = items[1];
-  record.items = std::move(items);
+  record.count = static_cast<std::int32_t>(words.size());
+  if (words.size() > 1) record.name = words[1];
+  record.items = jtqWordSpan(words.data(), words.size());
   return record;
+}
+
+jtqCategory category(std::vector<std::string> items) {
+  return categoryOf(heldWords(std::move(items)));
 }
 
 // A loaded schedule: the header category, then one alignment of `entries`,
@@ -179,16 +192,17 @@ TEST(MinuteCycle, DrawMinuteReadsEachEntryAnewEveryCall) {
   jtqScript script;
   jtqMode mode;
   std::vector<jtqCategory> entries;
-  entries.push_back(category({"#cat", "08:01", "Tea", "#cend"}));
+  std::vector<std::string>& words = heldWords({"#cat", "08:01", "Tea", "#cend"});
+  entries.push_back(categoryOf(words));
   load(script, mode, {Category, Alignment}, std::move(entries));
   jtqCapturedConsole console;
   console.keepFrames = false;
 
   drawMinute(script, mode, 8, 1);
   EXPECT_EQ(console.cellsAt(2, 7, 5), "Tea  ");
-  jtqCategory& entry = script.alignments[0].categories[0];
-  entry.items[1] = "08:02";
-  entry.items[2] = "Walk";
+  // The entry's words change where they are held.
+  words[1] = "08:02";
+  words[2] = "Walk";
   drawMinute(script, mode, 8, 1);
   drawMinute(script, mode, 8, 2);
   EXPECT_EQ(console.output(), "08:01" + kWipe + "Tea" + "08:01" "08:02" + kWipe + "Walk");

@@ -419,7 +419,8 @@ TEST(QueryEntryItem, ReportsEachBadAddressAndGivesNull) {
     script.alignments[0].count = 1;
     script.alignments[0].categories.resize(1);
     jtqCategory& entry = script.alignments[0].categories[0];
-    entry.items = {"#cat", "08:00", "Tea", "#cend"};
+    const std::vector<std::string> words{"#cat", "08:00", "Tea", "#cend"};
+    entry.items = jtqWordSpan(words.data(), words.size());
     entry.count = 3;  // "#cend" lies past the count on purpose
     jtqMode mode;
     mode.kinds = t.kinds;
@@ -438,7 +439,8 @@ TEST(QueryEntryItem, GivesACopyOfTheItem) {
   script.alignments.resize(1);
   script.alignments[0].count = 2;
   script.alignments[0].categories.resize(2);
-  script.alignments[0].categories[1].items = {"#cat", "08:03", "Walk", "#cend"};
+  const std::vector<std::string> words{"#cat", "08:03", "Walk", "#cend"};
+  script.alignments[0].categories[1].items = jtqWordSpan(words.data(), words.size());
   script.alignments[0].categories[1].count = 4;
   jtqMode mode;
   mode.kinds = {Category, Alignment};

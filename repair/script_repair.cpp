@@ -69,18 +69,29 @@ jtqReadCategory lastReadCategory(const jtqScript& script, std::int32_t code) {
 // a "#cat" among its words: it ran into the next category, and the
 // alignment, which counted that "#cat" as one more of its categories, then
 // ran short of them at its end, where the load noticed. None when no
-// alignment failed or none of its categories ran on.
-jtqReadCategory firstOverrunCategory(const jtqScript& script) {
-  for (const jtqAlignment& alignment : script.alignments) {
+// alignment failed or none of its categories ran on. `scan`: categories
+// already known to hold none are passed over; it learns how far this
+// search found none.
+jtqReadCategory firstOverrunCategory(const jtqScript& script, jtqOverrunScan* scan) {
+  for (std::size_t j = 0; j < script.alignments.size(); ++j) {
+    const jtqAlignment& alignment = script.alignments[j];
     bool failed = alignment.status.raised;
     for (const jtqCategory& record : alignment.categories) failed = failed || record.status.raised;
     if (!failed) continue;
-    for (const jtqCategory& record : alignment.categories) {
-      for (std::int32_t k = 2; k + 1 < record.count; ++k) {
-        if (record.items[static_cast<std::size_t>(k)] == script.catOpen) {
-          return {record.firstWord, record.firstWord + record.count - 1};
-        }
+    const auto index = static_cast<std::int32_t>(j);
+    std::size_t u = scan != nullptr && scan->alignment == index ? scan->clean : 0;
+    for (; u < alignment.categories.size(); ++u) {
+      const jtqCategory& record = alignment.categories[u];
+      bool ranOn = false;
+      for (std::int32_t k = 2; k + 1 < record.count && !ranOn; ++k) {
+        ranOn = record.items[static_cast<std::size_t>(k)] == script.catOpen;
       }
+      if (ranOn) break;
+    }
+    if (scan != nullptr) *scan = {index, u};
+    if (u < alignment.categories.size()) {
+      const jtqCategory& record = alignment.categories[u];
+      return {record.firstWord, record.firstWord + record.count - 1};
     }
     break;
   }
@@ -196,8 +207,18 @@ std::string nearestName(const std::string& name, const std::vector<std::string>&
   return fits == 1 ? found : std::string();
 }
 
+void jtqOverrunScan::keepBefore(const jtqMode& mode, jtqBuildPoint point) {
+  if (alignment < 0) return;
+  const std::int32_t at = modeIndexOf(mode, {Alignment, alignment});
+  if (at < 0 || point.kindIndex < at || (point.kindIndex == at && point.category < 0)) {
+    *this = {};
+  } else if (point.kindIndex == at) {
+    clean = std::min(clean, static_cast<std::size_t>(point.category));
+  }
+}
+
 jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t code,
-                     const std::vector<std::string>& modeNames) {
+                     const std::vector<std::string>& modeNames, jtqOverrunScan* scan) {
   const std::vector<std::string>& words = script.tokens;
   const std::string headerKeyword = "#mode";
   if (code == errBadModeSourceLink.code && !words.empty() &&
@@ -239,7 +260,7 @@ jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t 
                         code == errNoAlignmentTermination.code;
   if (!grouping) return {};
 
-  const jtqReadCategory overrun = firstOverrunCategory(script);
+  const jtqReadCategory overrun = firstOverrunCategory(script, scan);
   if (overrun.first >= 0) {
     const jtqRepair repair = categoryRepair(script, mode, overrun);
     if (repair.mistake != Mistake::None) return repair;
@@ -260,6 +281,39 @@ jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t 
   }
   if (code == errNoAlignmentTermination.code) return alignmentRepair(script, mode, first);
   return {};
+}
+
+jtqRepairReach repairReach(const jtqRepair& repair, const jtqScript& script) {
+  const auto counted = [&](const std::string& word) {
+    return word == script.catOpen || word == script.alignClose;
+  };
+  const std::vector<std::string>& words = script.tokens;
+  const bool known = repair.word >= 0 && repair.word < static_cast<std::int64_t>(words.size());
+  const std::string none;
+  const std::string& word = known ? words[static_cast<std::size_t>(repair.word)] : none;
+  jtqRepairReach reach;
+  switch (repair.mistake) {
+    case Mistake::MissingCend:
+    case Mistake::MissingAend:
+      reach.firstChanged = repair.word + 1;
+      reach.countKept = !counted(repair.keyword);
+      break;
+    case Mistake::GluedKeyword:
+      reach.firstChanged = repair.word;
+      reach.countKept = !counted(word) && !counted(word.substr(0, repair.offset)) &&
+                        !counted(word.substr(std::min(repair.offset, word.size())));
+      break;
+    case Mistake::KeywordCase:
+    case Mistake::MisspelledKeyword:
+    case Mistake::WrongName:
+      reach.firstChanged = repair.word;
+      reach.countKept = !counted(word) && !counted(repair.keyword);
+      break;
+    case Mistake::None:
+    case Mistake::MissingHeader:
+      break;
+  }
+  return reach;
 }
 
 void applyRepair(const jtqRepair& repair, jtqWordCopy& copy) {

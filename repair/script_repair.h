@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "repair/word_copy.h"
+#include "script/script.h"
 
-class jtqScript;
 class jtqMode;
 
 // The mistake behind a refused load, where it was made, and the repair
@@ -35,11 +35,40 @@ struct jtqRepair {
   std::int64_t ranInto = -1;
 };
 
+// What a search for the category that ran into the next one learnt, for
+// a later search over the same records: the first `clean` categories of
+// the alignment at record `alignment` hold no "#cat" among their entries.
+struct jtqOverrunScan {
+  std::int32_t alignment = -1;  // -1: nothing known
+  std::size_t clean = 0;
+
+  // Keeps what stays known once a load is taken up again at `point` under
+  // `mode`: the categories before the point stand as they were read.
+  void keepBefore(const jtqMode& mode, jtqBuildPoint point);
+};
+
 // The repair of the load of `script` under `mode` that ended with report
 // code `code` (the first report line's). `modeNames`: the names that the
 // mode source defines, for a mode name one edit away from one of them.
+// `scan`, when given: what an earlier search of these records learnt, used
+// and brought up to date; the repair is the same with it as without.
 jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t code,
-                     const std::vector<std::string>& modeNames);
+                     const std::vector<std::string>& modeNames,
+                     jtqOverrunScan* scan = nullptr);
+
+// What a repair's edit reaches of the words that it is made in.
+struct jtqRepairReach {
+  // The first word that the edit changes, or before which it inserts one;
+  // every word before it stays as it is. -1 for a repair that edits none.
+  std::int64_t firstChanged = -1;
+  // Whether every "#cat" and "#aend" word stays one, and none is added: the
+  // keywords by which an alignment counts its categories stand as they
+  // were, in the same order.
+  bool countKept = true;
+};
+
+// The reach of `repair` in the words of `script`, before it is made.
+jtqRepairReach repairReach(const jtqRepair& repair, const jtqScript& script);
 
 // Makes the repair in `copy`, whose words are those of `script` above.
 // Does nothing for a repair of Mistake::None or MissingHeader.

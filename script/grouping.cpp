@@ -17,7 +17,7 @@ std::size_t recordsToRelease(std::int32_t count, const std::vector<T>& records) 
 
 void releaseCategoryItems(std::int32_t count, std::vector<jtqCategory>& categories) {
   const std::size_t n = recordsToRelease(count, categories);
-  for (std::size_t i = 0; i < n; ++i) releaseArray(categories[i].items);
+  for (std::size_t i = 0; i < n; ++i) releaseWords(categories[i].items);
 }
 
 }  // namespace

@@ -7,24 +7,27 @@
 
 #include "errors/exception.h"
 #include "errors/report_line.h"
+#include "script/word_view.h"
 
 // One category: the words of the script from its "#cat" to its closing
 // "#cend", both included. Item 0 is "#cat", item 1 the name, item count-1
-// "#cend". Made empty; filled by the grouping builder.
+// "#cend". Made empty; filled by the grouping builder. Its items and its
+// name are the script's own words, held where they lie in its word array:
+// each word is stored once.
 class jtqCategory {
  public:
-  std::int32_t count = 0;          // words in `items`
-  std::vector<std::string> items;  // owned copies of the script's words
-  std::string name;                // the word after "#cat"
-  jtqException status;             // raised when reading this category failed
-  std::int32_t firstWord = -1;     // script word where reading it began
+  std::int32_t count = 0;       // words in `items`
+  std::int32_t firstWord = -1;  // script word where reading it began
+  jtqWordSpan items;            // the script's words of the category
+  jtqWordView name;             // the word after "#cat"
+  jtqException status;          // raised when reading this category failed
 };
 
 // One alignment: "#align", a name, categories back to back, "#aend".
 class jtqAlignment {
  public:
   std::int32_t count = 0;                // categories
-  std::string name;                      // the word after "#align"
+  jtqWordView name;                      // the word after "#align", where it lies
   std::vector<jtqCategory> categories;   // owned, in script order
   jtqException status;                   // raised when reading the alignment
                                          // itself failed, not one of its

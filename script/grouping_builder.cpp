@@ -3,6 +3,8 @@
 // first error they meet; the grouping-level handler reports it and turns it
 // into "poor adherence to mode possible", which the build-level handler
 // reports in turn. The first failure ends the build.
+#include <algorithm>
+
 #include "errors/error_table.h"
 #include "mode/mode.h"
 #include "script/grouping_place.h"
@@ -34,26 +36,30 @@ int jtqScript::buildGroupings(const jtqMode& mode) {
     if (categoryCount > 0) categories = std::vector<jtqCategory>(at(categoryCount));
     if (alignmentCount > 0) alignments = std::vector<jtqAlignment>(at(alignmentCount));
 
-    jtqGroupingWalk walk;
-    for (std::int32_t i = 0; i < mode.kindCount; ++i) {
-      const jtqGroupingPlace place = walk.next(mode.kinds[at(i)]);
-      if (place.kind == Category) {
-        jtqCategory& record = categories[at(place.record)];
-        try {
-          readCategory(cursor, record, true);
-        } catch (const jtqException& error) {
-          groupingFailed(record.status, error);
-        }
-        cursor += record.count;
-      } else if (place.kind == Alignment) {
-        readAlignment(alignments[at(place.record)]);
-      } else {
-        throw errCorruptGroupingValue;
-      }
-    }
+    readGroupingsFrom(mode, jtqBuildPoint{});
     return 0;
   } catch (const jtqException& error) {
     return failed(error);
+  }
+}
+
+void jtqScript::readGroupingsFrom(const jtqMode& mode, jtqBuildPoint point) {
+  jtqGroupingWalk walk(mode, point.kindIndex);
+  for (std::int32_t i = point.kindIndex; i < mode.kindCount; ++i) {
+    const jtqGroupingPlace place = walk.next(mode.kinds[at(i)]);
+    if (place.kind == Category) {
+      jtqCategory& record = categories[at(place.record)];
+      try {
+        readCategory(cursor, record, true);
+      } catch (const jtqException& error) {
+        groupingFailed(record.status, error);
+      }
+      cursor += record.count;
+    } else if (place.kind == Alignment) {
+      readAlignment(alignments[at(place.record)], i == point.kindIndex ? point.category : -1);
+    } else {
+      throw errCorruptGroupingValue;
+    }
   }
 }
 
@@ -84,38 +90,48 @@ void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel)
     passedAlignClose = passedAlignClose || tokens[at(e)] == alignClose;
   }
   record.count = e - p + 1;
-  record.items.assign(tokens.begin() + p, tokens.begin() + e + 1);
+  record.items = jtqWordSpan(&tokens[at(p)], at(record.count));
 }
 
-void jtqScript::readAlignment(jtqAlignment& record) {
+void jtqScript::readAlignment(jtqAlignment& record, std::int32_t firstCategory) {
   const std::int32_t c = cursor;
   record.firstWord = c;
-  try {
-    if (c >= tokenCount) throw errCurrentObjectTooHigh;
-    if (tokens[at(c)] != alignOpen) throw errBadInitialPosition51;
-    if (c + 1 < tokenCount) record.name = tokens[at(c + 1)];
-    // The number of categories is fixed here, by the "#cat" words up to the
-    // first "#aend", before any category is read.
-    std::int32_t m = 0;
-    for (std::int32_t e = c + 1;; ++e) {
-      if (e >= tokenCount) {
-        readToEnd = true;
-        throw errNoAlignmentTermination;
+  // Taken up again at a later category, the alignment's count and array
+  // stand as they were read.
+  if (firstCategory < 0) {
+    try {
+      if (c >= tokenCount) throw errCurrentObjectTooHigh;
+      if (tokens[at(c)] != alignOpen) throw errBadInitialPosition51;
+      if (c + 1 < tokenCount) record.name = tokens[at(c + 1)];
+      // The number of categories is fixed here, by the "#cat" words up to the
+      // first "#aend", before any category is read.
+      std::int32_t m = 0;
+      for (std::int32_t e = c + 1;; ++e) {
+        if (e >= tokenCount) {
+          readToEnd = true;
+          throw errNoAlignmentTermination;
+        }
+        if (tokens[at(e)] == catOpen) ++m;
+        if (tokens[at(e)] == alignClose) break;
       }
-      if (tokens[at(e)] == catOpen) ++m;
-      if (tokens[at(e)] == alignClose) break;
+      record.count = m;
+      record.categories = std::vector<jtqCategory>(at(m));
+    } catch (const jtqException& error) {
+      groupingFailed(record.status, error);
     }
-    record.count = m;
-    record.categories = std::vector<jtqCategory>(at(m));
-  } catch (const jtqException& error) {
-    groupingFailed(record.status, error);
   }
 
   // A category of an alignment that fails raises its own status, not the
   // alignment's.
+  const std::int32_t first = std::max<std::int32_t>(firstCategory, 0);
   std::int32_t p = c + 2;
-  std::int64_t words = 0;
-  for (jtqCategory& category : record.categories) {
+  if (first > 0) {
+    const jtqCategory& before = record.categories[at(first) - 1];
+    p = before.firstWord + before.count;
+  }
+  std::int64_t words = p - (c + 2);
+  for (std::size_t u = at(first); u < record.categories.size(); ++u) {
+    jtqCategory& category = record.categories[u];
     try {
       readCategory(p, category, false);
     } catch (const jtqException& error) {

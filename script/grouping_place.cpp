@@ -8,9 +8,12 @@ jtqGroupingPlace jtqGroupingWalk::next(std::int32_t kind) {
   return {kind, -1};
 }
 
+jtqGroupingWalk::jtqGroupingWalk(const jtqMode& mode, std::int32_t modeIndex) {
+  for (std::int32_t i = 0; i < modeIndex; ++i) next(mode.kinds[static_cast<std::size_t>(i)]);
+}
+
 jtqGroupingPlace groupingPlace(const jtqMode& mode, std::int32_t modeIndex) {
-  jtqGroupingWalk walk;
-  for (std::int32_t i = 0; i < modeIndex; ++i) walk.next(mode.kinds[static_cast<std::size_t>(i)]);
+  jtqGroupingWalk walk(mode, modeIndex);
   return walk.next(mode.kinds[static_cast<std::size_t>(modeIndex)]);
 }
 

@@ -20,6 +20,13 @@ struct jtqGroupingPlace {
 // per index. For a builder that visits every grouping once.
 class jtqGroupingWalk {
  public:
+  // A walk from mode index 0.
+  jtqGroupingWalk() = default;
+  // A walk that stands before `modeIndex` (0..kindCount) of `mode`'s
+  // kinds, its next place being that index's. Costs one look at each entry
+  // before it.
+  jtqGroupingWalk(const jtqMode& mode, std::int32_t modeIndex);
+
   // The place of the next grouping, whose kinds entry is `kind`.
   jtqGroupingPlace next(std::int32_t kind);
 

@@ -1,5 +1,7 @@
 #include "script/load_pipeline.h"
 
+#include <utility>
+
 #include "errors/constants.h"
 #include "errors/error_table.h"
 #include "mode/mode.h"
@@ -36,13 +38,23 @@ void loadScript(jtqScript& script, jtqMode& mode) {
   loadScript(script, mode, jtqTextSource::file(kModeSourceFile));
 }
 
-void loadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource) {
+void loadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource,
+                std::size_t spareWords) {
   script.countTokens();
   stopIfRaised(script.status);
-  script.tokens = std::vector<std::string>(static_cast<std::size_t>(script.tokenCount));
+  const auto count = static_cast<std::size_t>(script.tokenCount);
+  std::vector<std::string> tokens;
+  tokens.reserve(count + spareWords);
+  tokens.resize(count);
+  script.tokens = std::move(tokens);
   // No test after the read pass: its failure surfaces at a later stage's.
   script.readTokens();
   runLoadPipeline(script, mode, modeSource);
+}
+
+void resumeLoadPipeline(jtqScript& script, const jtqMode& mode, jtqBuildPoint point) {
+  script.resumeGroupings(mode, point);
+  stopIfRaised(script.status);
 }
 
 void releaseLoad(jtqScript& script, jtqMode& mode) {

@@ -1,9 +1,11 @@
 #ifndef JTQ_SCRIPT_LOAD_PIPELINE_H_
 #define JTQ_SCRIPT_LOAD_PIPELINE_H_
 
+#include <cstddef>
+
+#include "script/script.h"
 #include "text/text_source.h"
 
-class jtqScript;
 class jtqMode;
 
 // Loads a script whose words have been read: the header, the link check,
@@ -28,8 +30,19 @@ void runLoadPipeline(jtqScript& script, jtqMode& mode, const jtqTextSource& mode
 void loadScript(jtqScript& script, jtqMode& mode);
 
 // loadScript with `modeSource` as the mode source, as runLoadPipeline with
-// that argument.
-void loadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource);
+// that argument. `spareWords`: room made at once in the word array for that
+// many words beyond `tokenCount`, so that words inserted later move the
+// array to no new storage; it holds `tokenCount` words all the same.
+void loadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource,
+                std::size_t spareWords = 0);
+
+// The last stage of a load whose grouping build failed, taken up again at
+// `point` once the script's words have been edited (see
+// jtqScript::resumePointAfter): the build from there on, then its test, a
+// raised status throwing errMainRoutine. The stages before the build are
+// not run again: they read only the header, which the edit left as it was.
+// Returns only when the load is complete.
+void resumeLoadPipeline(jtqScript& script, const jtqMode& mode, jtqBuildPoint point);
 
 // Releases what the load made, each only if it exists: the categories, the
 // alignments, then the mode's kinds array.

@@ -13,6 +13,15 @@
 
 class jtqMode;
 
+// Where a build of the groupings is taken up again: the grouping at mode
+// index `kindIndex`, and within it, when it is an alignment whose count of
+// categories and categories array stand as read, its category `category`
+// (-1: the grouping from its first word).
+struct jtqBuildPoint {
+  std::int32_t kindIndex = 0;
+  std::int32_t category = -1;
+};
+
 // The in-memory form of one script file: its words, its header's position,
 // and the categories and alignments built from them. The script owns its
 // keywords, its stream and its status; the driver makes and releases the
@@ -52,6 +61,28 @@ class jtqScript {
   // afterwards whether a failed grouping was read up to the last word.
   int buildGroupings(const jtqMode& mode);
 
+  // Where a failed build must be taken up again once its words are edited
+  // from word `changed` on, the words before it staying as they are: at the
+  // first grouping whose reading reached word `changed` or failed, or, in
+  // an alignment whose count of categories the edit cannot change (its
+  // first "#aend" lies before `changed`, or `countKept`), at the first such
+  // category. `countKept`: the edit leaves every "#cat" and "#aend" one, in
+  // the same order, and adds none, so that an alignment counts the same
+  // categories. Every reading before the point read only words before
+  // `changed`, so a build of the edited words makes the same records up to
+  // the point.
+  jtqBuildPoint resumePointAfter(const jtqMode& mode, std::int64_t changed,
+                                 bool countKept) const;
+
+  // Takes a failed build up again at `point` (from resumePointAfter), once
+  // the words have been edited: puts the script as a build of the edited
+  // words stands on reaching that point (the records from it on empty, the
+  // statuses that the failure raised lowered, `readToEnd` false, the cursor
+  // on that grouping's first word), then reads on as buildGroupings reads,
+  // reporting and returning alike. The records before the point stay as
+  // they were read.
+  int resumeGroupings(const jtqMode& mode, jtqBuildPoint point);
+
   // Item `itemIndex` of the top-level category at position `modeIndex` of
   // `mode`'s kinds. Only valid after a successful build. A bad address is
   // reported and gives "null"; an item index past the category raises the
@@ -89,10 +120,20 @@ class jtqScript {
   // for the "#cend" ends the reading (see readToEnd).
   void readCategory(std::int32_t p, jtqCategory& record, bool topLevel);
 
+  // Whether an "#aend" lies among the words after word `c` (an alignment's
+  // opening word) and before word `changed`: where its count stopped.
+  bool closedBefore(std::int32_t c, std::int64_t changed) const;
+
+  // Reads the groupings of `mode` from `point` on, at `cursor`; throws the
+  // build-level error of the first failure.
+  void readGroupingsFrom(const jtqMode& mode, jtqBuildPoint point);
+
   // Reads the alignment at `cursor` into `record` and moves the cursor past
   // it; a failure of the alignment or of one of its categories is reported
-  // at grouping level.
-  void readAlignment(jtqAlignment& record);
+  // at grouping level. From `firstCategory` 0 or more on, the alignment's
+  // count and array stand, and so do its categories before that one: it
+  // reads on from the word after them (-1: from its opening word).
+  void readAlignment(jtqAlignment& record, std::int32_t firstCategory);
 
   // The handler of the script's own operations: closes `input`, raises
   // `status`, reports the error and gives -1.

@@ -1,0 +1,93 @@
+// Taking a failed grouping build up again once its words have been edited:
+// the records read before the first word that the edit changes stand, and
+// the build reads on from the first reading that reached it.
+#include <algorithm>
+
+#include "mode/mode.h"
+#include "script/grouping_place.h"
+#include "script/script.h"
+
+namespace {
+
+std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
+
+// The last word that a category's reading passed; -1 when it met none.
+std::int64_t lastWordRead(const jtqCategory& record) {
+  if (record.status.raised || record.firstWord < 0 || record.count == 0) return -1;
+  return static_cast<std::int64_t>(record.firstWord) + record.count - 1;
+}
+
+}  // namespace
+
+bool jtqScript::closedBefore(std::int32_t c, std::int64_t changed) const {
+  const std::int64_t end = std::min<std::int64_t>(changed, tokenCount);
+  for (std::int64_t e = static_cast<std::int64_t>(c) + 1; e < end; ++e) {
+    if (tokens[static_cast<std::size_t>(e)] == alignClose) return true;
+  }
+  return false;
+}
+
+jtqBuildPoint jtqScript::resumePointAfter(const jtqMode& mode, std::int64_t changed,
+                                          bool countKept) const {
+  jtqGroupingWalk walk;
+  for (std::int32_t i = 0; i < mode.kindCount; ++i) {
+    const jtqGroupingPlace place = walk.next(mode.kinds[at(i)]);
+    if (place.kind == Category) {
+      const std::int64_t last = lastWordRead(categories[at(place.record)]);
+      if (last < 0 || last >= changed) return {i, -1};
+    } else if (place.kind == Alignment) {
+      const jtqAlignment& record = alignments[at(place.record)];
+      // Its opening word and its name are read however it counts; its
+      // count, up to its first "#aend".
+      if (record.status.raised || record.firstWord < 0 ||
+          static_cast<std::int64_t>(record.firstWord) + 1 >= changed ||
+          (!countKept && !closedBefore(record.firstWord, changed))) {
+        return {i, -1};
+      }
+      for (std::size_t u = 0; u < record.categories.size(); ++u) {
+        const std::int64_t last = lastWordRead(record.categories[u]);
+        if (last < 0 || last >= changed) return {i, static_cast<std::int32_t>(u)};
+      }
+    } else {
+      return {i, -1};
+    }
+  }
+  return {mode.kindCount, -1};
+}
+
+int jtqScript::resumeGroupings(const jtqMode& mode, jtqBuildPoint point) {
+  // Only the groupings up to the failed one were begun; those after it are
+  // empty already.
+  jtqGroupingWalk walk(mode, point.kindIndex);
+  for (std::int32_t i = point.kindIndex; i < mode.kindCount; ++i) {
+    const jtqGroupingPlace place = walk.next(mode.kinds[at(i)]);
+    if (place.kind == Category) {
+      jtqCategory& record = categories[at(place.record)];
+      if (record.firstWord < 0) break;
+      if (i == point.kindIndex) cursor = record.firstWord;
+      record = jtqCategory();
+    } else if (place.kind == Alignment) {
+      jtqAlignment& record = alignments[at(place.record)];
+      if (record.firstWord < 0) break;
+      if (i == point.kindIndex) cursor = record.firstWord;
+      if (i == point.kindIndex && point.category >= 0) {
+        for (std::size_t u = at(point.category); u < record.categories.size(); ++u) {
+          if (record.categories[u].firstWord < 0) break;
+          record.categories[u] = jtqCategory();
+        }
+      } else {
+        record = jtqAlignment();
+      }
+    } else {
+      break;
+    }
+  }
+  status.raised = 0;
+  readToEnd = false;
+  try {
+    readGroupingsFrom(mode, point);
+    return 0;
+  } catch (const jtqException& error) {
+    return failed(error);
+  }
+}
