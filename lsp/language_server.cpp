@@ -542,6 +542,7 @@ int runLanguageServer(std::istream& in, std::ostream& out) {
 
 int serveLanguageOnStandardStreams() {
   useBinaryStandardStreams();
+  enlargeStandardPipes();
   std::ios::sync_with_stdio(false);
   // The checks' loads report to lists of their own, so standard output
   // carries the protocol alone.
