@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "check/finding_words.h"
 
 namespace {
 
@@ -19,6 +22,8 @@ struct NamingCase {
 // becomes its path from the script's folder; other words stay.
 TEST(ModeSourceNaming, MessagesNameTheModeSourceFromTheScriptsFolder) {
   const std::string beside = "/w/plans/standard.jtq";
+  // Written as the system writes a path: with backslashes on Windows.
+  const std::string other = (std::filesystem::path("..") / "modes" / "standard.jtq").string();
   const std::vector<NamingCase> cases = {
       {"once", "/w/plans/day.jtq", beside, "the mode source \"/w/plans/standard.jtq\" has no mode",
        "the mode source \"standard.jtq\" has no mode"},
@@ -31,7 +36,7 @@ TEST(ModeSourceNaming, MessagesNameTheModeSourceFromTheScriptsFolder) {
       {"only part of the path", "/w/plans/day.jtq", beside, "\"/w/plans/standard.jt\" \"plans/standard.jtq\"",
        "\"/w/plans/standard.jt\" \"plans/standard.jtq\""},
       {"another folder", "/w/plans/day.jtq", "/w/modes/standard.jtq",
-       "no mode in \"/w/modes/standard.jtq\"", "no mode in \"../modes/standard.jtq\""},
+       "no mode in \"/w/modes/standard.jtq\"", "no mode in " + quotedWord(other)},
   };
   for (const NamingCase& c : cases) {
     jtqCheckReport report;
