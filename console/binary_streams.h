@@ -7,4 +7,13 @@
 // mode. Call it before anything is read or written.
 void useBinaryStandardStreams();
 
+// When standard input or output is a pipe, asks the system to let it hold
+// kLargePipeBytes rather than its default (64 KiB on Linux), so that a
+// message of many megabytes crosses it in fewer and larger reads. Where the
+// system has no such request, or refuses it (a user over the limit of
+// their pipes' memory), the pipe stays as it was; nothing else changes.
+void enlargeStandardPipes();
+
+constexpr int kLargePipeBytes = 1 << 20;
+
 #endif  // JTQ_CONSOLE_BINARY_STREAMS_H_

@@ -8,3 +8,6 @@ void useBinaryStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 }
+
+// A pipe's buffer is set by whoever makes it.
+void enlargeStandardPipes() {}

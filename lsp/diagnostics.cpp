@@ -12,34 +12,36 @@ namespace {
 constexpr int kSeverityError = 1;
 constexpr int kSeverityWarning = 2;
 
-// A range of the editor's positions.
-struct jtqEditorRange {
-  jtqEditorPosition start;
-  jtqEditorPosition end;
-};
-
-void appendPosition(std::string& out, const jtqEditorPosition& position) {
-  out += "{\"character\":";
-  appendJsonNumber(out, position.character);
-  out += ",\"line\":";
-  appendJsonNumber(out, position.line);
-  out += '}';
+void writePosition(jtqJsonWriter& out, const jtqEditorPosition& position) {
+  out.raw("{\"character\":");
+  out.number(position.character);
+  out.raw(",\"line\":");
+  out.number(position.line);
+  out.raw('}');
 }
 
-void appendRange(std::string& out, const jtqEditorRange& range) {
-  out += "{\"end\":";
-  appendPosition(out, range.end);
-  out += ",\"start\":";
-  appendPosition(out, range.start);
-  out += '}';
+void writeRange(jtqJsonWriter& out, const jtqEditorRange& range) {
+  out.raw("{\"end\":");
+  writePosition(out, range.end);
+  out.raw(",\"start\":");
+  writePosition(out, range.start);
+  out.raw('}');
 }
 
-// The files of a check with their layouts, to turn places into ranges.
+// The files of a check with their layouts, to turn places into ranges, and
+// their URIs as JSON text, written once for all the places that name them.
 class jtqPlaceMap {
  public:
   explicit jtqPlaceMap(const std::vector<jtqFindingFile>& files) : files(files) {
     for (const jtqFindingFile& file : files) {
-      layouts.push_back(file.text ? std::make_unique<jtqTextLayout>(*file.text) : nullptr);
+      if (file.layout == nullptr && file.text != nullptr) {
+        ownLayouts.push_back(std::make_unique<jtqTextLayout>(*file.text));
+      }
+      layouts.push_back(file.layout != nullptr ? file.layout
+                        : file.text != nullptr ? ownLayouts.back().get()
+                                               : nullptr);
+      uris.emplace_back();
+      appendJsonString(uris.back(), file.uri);
     }
   }
 
@@ -55,34 +57,34 @@ class jtqPlaceMap {
   // range at the file's start for the file as a whole. Without the file's
   // text each byte counts as a character.
   jtqEditorRange range(const jtqSourcePlace& place, int index) const {
-    const jtqTextLayout* layout = index >= 0 ? layouts[static_cast<std::size_t>(index)].get() : nullptr;
+    const jtqTextLayout* layout = index >= 0 ? layouts[static_cast<std::size_t>(index)] : nullptr;
     if (layout == nullptr) {
       return {{place.line - 1, place.column - 1}, {place.line - 1, place.column - 1 + place.length}};
     }
-    const std::size_t begin = layout->offsetOfPlace(place.line, place.column);
-    const std::size_t end = begin + static_cast<std::size_t>(place.length > 0 ? place.length : 0);
-    return {layout->positionOf(begin), layout->positionOf(end)};
+    return layout->rangeOfPlace(place.line, place.column, place.length);
   }
 
-  // The editor's URI of the file of `place`: the file's own name when it
-  // is none of `files`.
-  const std::string& uriOf(const jtqSourcePlace& place, int index) const {
-    return index >= 0 ? files[static_cast<std::size_t>(index)].uri : place.file;
-  }
-
-  // An LSP Location of `place`.
-  void appendLocation(std::string& out, const jtqSourcePlace& place) const {
+  // An LSP Location of `place`; its URI is the file's own name when it is
+  // none of `files`.
+  void writeLocation(jtqJsonWriter& out, const jtqSourcePlace& place) const {
     const int index = fileOf(place);
-    out += "{\"range\":";
-    appendRange(out, range(place, index));
-    out += ",\"uri\":";
-    appendJsonString(out, uriOf(place, index));
-    out += '}';
+    out.raw("{\"range\":");
+    writeRange(out, range(place, index));
+    out.raw(",\"uri\":");
+    if (index >= 0) {
+      out.raw(uris[static_cast<std::size_t>(index)]);
+    } else {
+      out.string(place.file);
+    }
+    out.raw('}');
   }
 
   nlohmann::json location(const jtqSourcePlace& place) const {
     std::string text;
-    appendLocation(text, place);
+    {
+      jtqJsonWriter out(text);
+      writeLocation(out, place);
+    }
     return nlohmann::json::parse(text);
   }
 
@@ -94,7 +96,9 @@ class jtqPlaceMap {
   const std::vector<jtqFindingFile>& files;
 
  private:
-  std::vector<std::unique_ptr<jtqTextLayout>> layouts;
+  std::vector<std::unique_ptr<jtqTextLayout>> ownLayouts;  // of the files given none
+  std::vector<const jtqTextLayout*> layouts;                // of each file, or null
+  std::vector<std::string> uris;
 };
 
 // A message as an editor shows it: the words it quotes from a script in
@@ -106,42 +110,51 @@ const std::string& shownMessage(const std::string& text, std::string& held) {
   return held;
 }
 
-void appendRelated(std::string& out, bool& first, const jtqPlaceMap& places,
-                   const jtqSourcePlace& place, const std::string& message) {
-  out += first ? "[" : ",";
+// Writes a message as a JSON string in the form shownMessage gives it:
+// most are printable ASCII, written as they are in one look at each byte.
+void writeShown(jtqJsonWriter& out, const std::string& text) {
+  if (out.printableString(text)) return;
+  std::string held;
+  out.string(shownMessage(text, held));
+}
+
+void writeRelated(jtqJsonWriter& out, bool& first, const jtqPlaceMap& places,
+                  const jtqSourcePlace& place, const std::string& message) {
+  out.raw(first ? "[{\"location\":" : ",{\"location\":");
   first = false;
-  out += "{\"location\":";
-  places.appendLocation(out, place);
-  out += ",\"message\":";
-  appendJsonString(out, message);
-  out += '}';
+  places.writeLocation(out, place);
+  out.raw(",\"message\":");
+  writeShown(out, message);
+  out.raw('}');
 }
 
 // The diagnostic of `finding`, whose range `range` is; its keys in the
 // order that dump sorts them.
-void appendDiagnostic(std::string& out, const jtqCheckFinding& finding, const jtqPlaceMap& places,
-                      const jtqEditorRange& range, bool here) {
-  out += "{\"code\":";
-  appendJsonString(out, finding.code);
-  out += ",\"message\":";
-  std::string held;
-  const std::string& message = shownMessage(finding.message, held);
-  appendJsonString(out, here ? message : jtqPlaceMap::written(finding.place) + ": " + message);
-  out += ",\"range\":";
-  appendRange(out, range);
-  if (!here || !finding.notes.empty()) {
-    out += ",\"relatedInformation\":";
-    bool first = true;
-    if (!here) appendRelated(out, first, places, finding.place, message);
-    for (const jtqCheckNote& note : finding.notes) {
-      std::string noteHeld;
-      appendRelated(out, first, places, note.place, shownMessage(note.text, noteHeld));
-    }
-    out += ']';
+void writeDiagnostic(jtqJsonWriter& out, const jtqCheckFinding& finding, const jtqPlaceMap& places,
+                     const jtqEditorRange& range, bool here) {
+  out.raw("{\"code\":");
+  out.string(finding.code);
+  out.raw(",\"message\":");
+  if (here) {
+    writeShown(out, finding.message);
+  } else {
+    std::string held;
+    out.string(jtqPlaceMap::written(finding.place) + ": " + shownMessage(finding.message, held));
   }
-  out += ",\"severity\":";
-  appendJsonNumber(out, finding.severity == jtqSeverity::Error ? kSeverityError : kSeverityWarning);
-  out += ",\"source\":\"jtq\"}";
+  out.raw(",\"range\":");
+  writeRange(out, range);
+  if (!here || !finding.notes.empty()) {
+    out.raw(",\"relatedInformation\":");
+    bool first = true;
+    if (!here) writeRelated(out, first, places, finding.place, finding.message);
+    for (const jtqCheckNote& note : finding.notes) {
+      writeRelated(out, first, places, note.place, note.text);
+    }
+    out.raw(']');
+  }
+  out.raw(",\"severity\":");
+  out.number(finding.severity == jtqSeverity::Error ? kSeverityError : kSeverityWarning);
+  out.raw(",\"source\":\"jtq\"}");
 }
 
 // Where the diagnostic of `finding` is shown: at its word when it lies in
@@ -197,17 +210,25 @@ std::string diagnosticsText(const jtqCheckReport& report, const std::vector<jtqF
 
 void writeDiagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
                           std::string& out) {
+  jtqJsonWriter writer(out, 0);
+  writeDiagnostics(report, files, writer);
+}
+
+void writeDiagnostics(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
+                      jtqJsonWriter& out) {
   const jtqPlaceMap places(files);
-  out.assign(1, '[');
   // Room for a diagnostic of a warning with a note, most of them are no
   // larger: the text is seldom moved as it grows.
-  out.reserve(2 + report.findings.size() * 256);
+  out.room(2 + report.findings.size() * 256);
+  out.raw('[');
+  bool first = true;
   for (const jtqCheckFinding& finding : report.findings) {
-    if (out.size() > 1) out += ',';
+    if (!first) out.raw(',');
+    first = false;
     const bool here = places.fileOf(finding.place) == 0;
-    appendDiagnostic(out, finding, places, shownRange(finding, places, here), here);
+    writeDiagnostic(out, finding, places, shownRange(finding, places, here), here);
   }
-  out += ']';
+  out.raw(']');
 }
 
 nlohmann::json diagnosticsOf(const jtqCheckReport& report,
@@ -230,7 +251,10 @@ nlohmann::json quickFixesOf(const jtqCheckReport& report, const std::vector<jtqF
     const jtqEditorRange shown = shownRange(finding, places, here);
     if (!meets(shown, asked)) continue;
     std::string diagnostic;
-    appendDiagnostic(diagnostic, finding, places, shown, here);
+    {
+      jtqJsonWriter out(diagnostic);
+      writeDiagnostic(out, finding, places, shown, here);
+    }
     nlohmann::json changes = nlohmann::json::object();
     for (const jtqFixEdit& edit : finding.fix) {
       const nlohmann::json location = places.location(edit.place);

@@ -7,12 +7,17 @@
 #include <nlohmann/json.hpp>
 
 #include "check/check_findings.h"
+#include "lsp/json_text.h"
+#include "lsp/text_layout.h"
 
 // A file that a check's places may name, as the editor knows it.
 struct jtqFindingFile {
   std::string name;          // the name the check was given for it
   std::string uri;           // the editor's URI for it
   const std::string* text;   // its text, to count the editor's columns; null: unknown
+  // The layout of `text` when the caller has made it already; null: the
+  // diagnostics make their own.
+  const jtqTextLayout* layout = nullptr;
 };
 
 // The editor's diagnostics (LSP Diagnostic objects) for the document
@@ -34,6 +39,11 @@ std::string diagnosticsText(const jtqCheckReport& report, const std::vector<jtqF
 // the next reuses its memory.
 void writeDiagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
                           std::string& out);
+
+// The same, appended to `out`: a caller writes the diagnostics into the
+// very message that carries them.
+void writeDiagnostics(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
+                      jtqJsonWriter& out);
 
 // The quick fixes (LSP CodeAction objects, kind "quickfix") for the
 // findings of `report` that carry a certain repair and whose range, as

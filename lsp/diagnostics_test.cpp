@@ -158,3 +158,66 @@ TEST(Diagnostics, MessagesShowControlBytesVisibly) {
 }
 
 }  // namespace
+
+namespace {
+
+json related(const char* uri, const json& where, const char* message) {
+  return {{"location", {{"uri", uri}, {"range", where}}}, {"message", message}};
+}
+
+// The published text is byte for byte the dump of the diagnostics' tree,
+// whether the document's layout is given or made: printable messages with
+// quotes, control bytes, UTF-8, notes in the document, in the mode source
+// and in a file of no layout.
+TEST(Diagnostics, TheTextIsTheDumpOfTheTree) {
+  jtqCheckReport report;
+  jtqCheckFinding hidden = finding(jtqSeverity::Warning, "hidden-entry", at("s.jtq", 4, 14, 3),
+                                   "the entry \"08:01 Tea\" is never seen \\ here");
+  hidden.notes.push_back({at("s.jtq", 2, 21, 5), "shown \"after\" it"});
+  hidden.notes.push_back({at("elsewhere.jtq", 3, 2, 4), "and here"});
+  report.findings.push_back(hidden);
+  report.findings.push_back(
+      finding(jtqSeverity::Error, "glued-keyword", at("s.jtq", 4, 3, 4), "\"#cat\x1b\" is glued"));
+  report.findings.push_back(
+      finding(jtqSeverity::Warning, "odd-text", at("s.jtq", 2, 6, 4), "P\xC3\xA0n is odd"));
+  report.findings.push_back(
+      finding(jtqSeverity::Error, "bad-kind-word", at("standard.jtq", 2, 5, 4), "no \"kind\""));
+
+  json expected = json::array();
+  expected.push_back({{"code", "hidden-entry"},
+                      {"message", "the entry \"08:01 Tea\" is never seen \\ here"},
+                      {"range", range(3, 13, 3, 16)},
+                      {"relatedInformation",
+                       {related("file:///w/s.jtq", range(1, 19, 1, 24), "shown \"after\" it"),
+                        related("elsewhere.jtq", range(2, 1, 2, 5), "and here")}},
+                      {"severity", 2},
+                      {"source", "jtq"}});
+  expected.push_back({{"code", "glued-keyword"},
+                      {"message", "\"#cat\\x1B\" is glued"},
+                      {"range", range(3, 2, 3, 6)},
+                      {"severity", 1},
+                      {"source", "jtq"}});
+  expected.push_back({{"code", "odd-text"},
+                      {"message", "P\xC3\xA0n is odd"},
+                      {"range", range(1, 5, 1, 8)},
+                      {"severity", 2},
+                      {"source", "jtq"}});
+  expected.push_back(
+      {{"code", "bad-kind-word"},
+       {"message", "standard.jtq:2:5: no \"kind\""},
+       {"range", range(0, 0, 0, 0)},
+       {"relatedInformation", {related("file:///w/standard.jtq", range(1, 4, 1, 8), "no \"kind\"")}},
+       {"severity", 1},
+       {"source", "jtq"}});
+  const std::string dumped = expected.dump(-1, ' ', false, json::error_handler_t::replace);
+
+  EXPECT_EQ(diagnosticsText(report, files()), dumped);
+  std::vector<jtqFindingFile> laidOut = files();
+  const jtqTextLayout layout(kScriptText);
+  laidOut[0].layout = &layout;
+  std::string kept = "stale text of a longer message kept from the check before: " + dumped;
+  writeDiagnosticsText(report, laidOut, kept);
+  EXPECT_EQ(kept, dumped);
+}
+
+}  // namespace

@@ -47,4 +47,73 @@ TEST(JsonText, NumbersAreWrittenAsDumpWritesThem) {
   }
 }
 
+// Each byte that needs a look, at each place of strings that are one to
+// three words long, so that it falls at the start, the middle and the end
+// of a word and among the last few bytes that are looked at one by one.
+TEST(JsonText, EachByteToLookAtIsWrittenAsDumpWritesItWhereverItFalls) {
+  const std::vector<std::string> special = {"\"", "\\", std::string(1, '\0'), "\x1f", "\n",
+                                            "\x7f", "\xC3\xA0", "\xFF"};
+  for (const std::string& byte : special) {
+    for (std::size_t size = 1; size <= 24; ++size) {
+      for (std::size_t at = 0; at < size; ++at) {
+        std::string value(size, 'a');
+        value.replace(at, 1, byte);
+        std::string out = "kept";
+        appendJsonString(out, value);
+        ASSERT_EQ(out, "kept" + dumped(value)) << size << " " << at;
+      }
+    }
+  }
+}
+
+struct PrintableCase {
+  const char* name;
+  std::string value;
+  bool printable;
+};
+
+// Printable ASCII is written as string() writes it; anything else is left
+// to string(), with nothing written.
+TEST(JsonText, PrintableStringsAreWrittenAndOthersLeftAlone) {
+  const std::vector<PrintableCase> cases = {
+      {"empty", "", true},
+      {"words with quotes", "the entry \"13:18 Gym\" is never seen", true},
+      {"backslashes", "C:\\plans\\day.jtq and more words", true},
+      {"every printable byte", " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                               "[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", true},
+      {"a tab", "long words\tthen more", false},
+      {"a control at the end", "eight by\x1b", false},
+      {"DEL", "long words and \x7f", false},
+      {"UTF-8", "P\xC3\xA0n", false},
+      {"a byte past ASCII late", "a long line of words before it \xFF", false},
+  };
+  for (const PrintableCase& c : cases) {
+    std::string out = "[";
+    bool printable;
+    {
+      jtqJsonWriter writer(out);
+      printable = writer.printableString(c.value);
+    }
+    EXPECT_EQ(printable, c.printable) << c.name;
+    EXPECT_EQ(out, c.printable ? "[" + dumped(c.value) : "[") << c.name;
+  }
+}
+
+// A writer writes after what it is told to keep, and leaves the string
+// with exactly what was written, however far it had to grow.
+TEST(JsonText, AWriterKeepsWhatItIsToldAndGrowsAsItWrites) {
+  std::string text = "header, then stale text";
+  {
+    jtqJsonWriter writer(text, 8);
+    for (int i = 0; i < 1000; ++i) {
+      writer.raw(i == 0 ? "[" : ",");
+      writer.number(i - 500);
+    }
+    writer.raw(']');
+  }
+  nlohmann::json expected = nlohmann::json::array();
+  for (int i = 0; i < 1000; ++i) expected.push_back(i - 500);
+  EXPECT_EQ(text, "header, " + dumped(expected));
+}
+
 }  // namespace

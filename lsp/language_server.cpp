@@ -71,7 +71,8 @@ struct jtqModeSourceBeside {
 // its check: the version's text, the check's report, the mode source it was
 // checked with (its text kept, so that the answers see what the check saw),
 // the stories of its playback read off the check's own load, and the
-// text's layout and words, made at the first answer that needs them. Every
+// text's layout, made by the check for its diagnostics, and the text's
+// words, made at the first answer that needs them. Every
 // answer about that version comes from here; none loads or plays the
 // script again.
 struct jtqDocumentModel {
@@ -80,14 +81,18 @@ struct jtqDocumentModel {
   jtqModeSourceBeside beside;
   jtqPlaybackStories playback;
   std::unique_ptr<jtqTextLayout> layout;
-  std::vector<jtqTextWord> words;
+  std::optional<std::vector<jtqTextWord>> words;
   std::optional<nlohmann::json> fixAll;  // the fix of all, made at its first request
+
+  // The layout, made once.
+  const jtqTextLayout& laidOut() {
+    if (!layout) layout = std::make_unique<jtqTextLayout>(*text);
+    return *layout;
+  }
 
   // The layout and the words, made once.
   void outline() {
-    if (layout) return;
-    layout = std::make_unique<jtqTextLayout>(*text);
-    words = layout->words();
+    if (!words) words = laidOut().words();
   }
 };
 
@@ -212,19 +217,25 @@ class jtqLanguageServer {
     writeFrame(out, {{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
   }
 
-  // A publishDiagnostics of `diagnostics`, a JSON array's text, for the
-  // version `version` of `uri`; written as notify would write it.
+  // A publishDiagnostics for the version `version` of `uri`, written as
+  // notify would write it, whose diagnostics `diagnostics` writes (a JSON
+  // array) into the message itself: the whole message is made in one
+  // buffer, kept from one check to the next, and framed in one write.
+  template <typename Diagnostics>
   void publishDiagnostics(const std::string& uri, std::int64_t version,
-                          const std::string& diagnostics) {
-    std::string tail = ",\"uri\":";
-    appendJsonString(tail, uri);
-    tail += ",\"version\":";
-    appendJsonNumber(tail, version);
-    tail += "}}";
-    writeFrameText(
-        out,
-        {R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":)",
-         diagnostics, tail});
+                          const Diagnostics& diagnostics) {
+    {
+      jtqJsonWriter message(messageBuffer, 0);
+      message.raw(
+          R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":)");
+      diagnostics(message);
+      message.raw(",\"uri\":");
+      message.string(uri);
+      message.raw(",\"version\":");
+      message.number(version);
+      message.raw("}}");
+    }
+    writeFrameText(out, {messageBuffer});
   }
 
   void logError(const std::string& text) {
@@ -411,7 +422,7 @@ class jtqLanguageServer {
             modeSource ? model.text.get() : model.beside.text(),
             modeSource ? document.uri : model.beside.uri,
             model.layout.get(),
-            &model.words};
+            &*model.words};
   }
 
   jtqEditorCheck& editorCheck() {
@@ -428,7 +439,7 @@ class jtqLanguageServer {
       checkInMemory(document);
     } catch (const std::bad_alloc&) {
       models.erase(document.uri);
-      std::string().swap(diagnosticsBuffer);
+      std::string().swap(messageBuffer);
       jtqDocumentModel& model = models[document.uri];
       model.text = document.text;
       model.beside = modeSourceOf(document);
@@ -438,7 +449,8 @@ class jtqLanguageServer {
                                  "nothing of it is checked");
       text += R"(,"range":{"end":{"character":0,"line":0},"start":{"character":0,"line":0}},)"
               R"("severity":1,"source":"jtq"}])";
-      publishDiagnostics(document.uri, document.version, text);
+      publishDiagnostics(document.uri, document.version,
+                         [&text](jtqJsonWriter& message) { message.raw(text); });
     }
   }
 
@@ -457,8 +469,11 @@ class jtqLanguageServer {
                                     document.text, nameOf(document),
                                     beside.inEditor ? beside.held : nullptr, beside.path,
                                     &model.playback);
-    writeDiagnosticsText(model.report, findingFilesOf(document, beside), diagnosticsBuffer);
-    publishDiagnostics(document.uri, document.version, diagnosticsBuffer);
+    std::vector<jtqFindingFile> files = findingFilesOf(document, beside);
+    files[0].layout = &model.laidOut();
+    publishDiagnostics(document.uri, document.version, [&](jtqJsonWriter& message) {
+      writeDiagnostics(model.report, files, message);
+    });
     model.beside = std::move(beside);
     models[document.uri] = std::move(model);
   }
@@ -565,7 +580,7 @@ class jtqLanguageServer {
   jtqDocumentStore documents;
   std::map<std::string, jtqDocumentModel> models;  // of each open document's version
   std::unique_ptr<jtqEditorCheck> check;          // made at the first check
-  std::string diagnosticsBuffer;  // the last diagnostics' text, its memory kept for the next
+  std::string messageBuffer;  // the last diagnostics' message, its memory kept for the next
   bool initialized = false;
   bool mayWatchFiles = false;  // the client registers file watchers on request
   bool shutDown = false;
@@ -580,6 +595,7 @@ int runLanguageServer(std::istream& in, std::ostream& out) {
 
 int serveLanguageOnStandardStreams() {
   useBinaryStandardStreams();
+  enlargeStandardPipes();
   std::ios::sync_with_stdio(false);
   // The checks' loads report to lists of their own, so standard output
   // carries the protocol alone.

@@ -30,7 +30,7 @@
 int runLanguageServer(std::istream& in, std::ostream& out);
 
 // runLanguageServer on the program's standard input and output, both made
-// binary. Nothing else is written to standard output: the loads of the
+// binary, and pipes among them enlarged (see enlargeStandardPipes). Nothing else is written to standard output: the loads of the
 // checks send their report lines to lists of their own.
 int serveLanguageOnStandardStreams();
 

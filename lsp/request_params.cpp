@@ -1,20 +1,25 @@
 #include "lsp/request_params.h"
 
+#include <cstring>
+
 bool nestsDeeperThan(const std::string& body, int limit) {
+  const char* const data = body.data();
+  const std::size_t size = body.size();
   int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (const char c : body) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
+  for (std::size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    if (c == '"') {
+      // Straight to the quote that ends the string: the one after a run of
+      // backslashes of even length (a pair escapes a backslash, one left
+      // over escapes the quote). A document's text is most of a body.
+      for (;;) {
+        const void* quote = std::memchr(data + i + 1, '"', size - i - 1);
+        if (quote == nullptr) return false;
+        i = static_cast<std::size_t>(static_cast<const char*>(quote) - data);
+        std::size_t backslashes = 0;
+        while (data[i - 1 - backslashes] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) break;
       }
-    } else if (c == '"') {
-      inString = true;
     } else if (c == '[' || c == '{') {
       if (++depth > limit) return true;
     } else if ((c == ']' || c == '}') && depth > 0) {

@@ -30,6 +30,12 @@ TEST(RequestParams, NestingIsCountedOutsideStrings) {
       {"an escaped backslash closes it", "[\"\\\\\"" + nested(kMaxNesting) + "]", true},
       {"closed levels do not add up", nested(kMaxNesting) + nested(kMaxNesting), false},
       {"stray closers count nothing", std::string(100, ']') + nested(kMaxNesting), false},
+      {"three backslashes escape the quote", "[\"\\\\\\\"" + std::string(200, '{') + "\"]", false},
+      {"four do not", "[\"\\\\\\\\\"" + nested(kMaxNesting) + "]", true},
+      {"strings one after another", "[\"a\",\"\\\"[\",\"\"," + nested(kMaxNesting) + "]", true},
+      {"a long text, then too deep",
+       "{\"text\":\"" + std::string(100000, 'x') + "\\\"{[\"," + nested(kMaxNesting) + "}", true},
+      {"a string that never ends", "[\"" + std::string(300, '['), false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(nestsDeeperThan(c.body, kMaxNesting), c.deeper) << c.label;

@@ -1,6 +1,7 @@
 #include "lsp/text_layout.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/word_scan.h"
 
@@ -18,17 +19,40 @@ std::int64_t utf16Units(unsigned char c) {
 }  // namespace
 
 jtqTextLayout::jtqTextLayout(const std::string& text) : text(text) {
-  editorLineStarts.push_back(0);
+  const char* const data = text.data();
+  const char* const end = data + text.size();
+  // The check's lines, from one line feed to the next.
   feedLineStarts.push_back(0);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) ascii = false;
-    if (text[i] == '\n') {
-      editorLineStarts.push_back(i + 1);
-      feedLineStarts.push_back(i + 1);
-    } else if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) {
-      editorLineStarts.push_back(i + 1);
+  for (const char* at = data; (at = static_cast<const char*>(std::memchr(at, '\n', end - at)));) {
+    ++at;
+    feedLineStarts.push_back(static_cast<std::size_t>(at - data));
+  }
+  // The editor's are the same unless a CR ends a line of its own.
+  for (const char* at = data; (at = static_cast<const char*>(std::memchr(at, '\r', end - at)));) {
+    ++at;
+    if (at == end || *at != '\n') {
+      sameLines = false;
+      break;
     }
   }
+  if (!sameLines) {
+    editorLineStarts.push_back(0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) {
+        editorLineStarts.push_back(i + 1);
+      }
+    }
+  }
+  // Whether any byte is beyond ASCII, a word at a time.
+  std::uint64_t bits = 0;
+  const char* at = data;
+  for (; end - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    bits |= word;
+  }
+  for (; at < end; ++at) bits |= static_cast<unsigned char>(*at);
+  ascii = (bits & 0x8080808080808080ULL) == 0;
   if (ascii) return;
   unitMarks.reserve(text.size() / kUnitStride + 1);
   std::uint64_t units = 0;
@@ -52,21 +76,23 @@ std::uint64_t jtqTextLayout::unitsBefore(std::size_t offset) const {
 
 jtqEditorPosition jtqTextLayout::positionOf(std::size_t offset) const {
   offset = std::min(offset, text.size());
-  const auto next = std::upper_bound(editorLineStarts.begin(), editorLineStarts.end(), offset);
-  const std::size_t line = static_cast<std::size_t>(next - editorLineStarts.begin()) - 1;
+  const std::vector<std::size_t>& starts = editorLines();
+  const auto next = std::upper_bound(starts.begin(), starts.end(), offset);
+  const std::size_t line = static_cast<std::size_t>(next - starts.begin()) - 1;
   jtqEditorPosition position;
   position.line = static_cast<std::int64_t>(line);
   position.character =
-      static_cast<std::int64_t>(unitsBefore(offset) - unitsBefore(editorLineStarts[line]));
+      static_cast<std::int64_t>(unitsBefore(offset) - unitsBefore(starts[line]));
   return position;
 }
 
 std::size_t jtqTextLayout::offsetOf(const jtqEditorPosition& position) const {
   if (position.line < 0) return 0;
+  const std::vector<std::size_t>& starts = editorLines();
   const auto line = static_cast<std::size_t>(position.line);
-  if (line >= editorLineStarts.size()) return text.size();
-  const std::size_t end = line + 1 < editorLineStarts.size() ? editorLineStarts[line + 1] : text.size();
-  std::size_t i = editorLineStarts[line];
+  if (line >= starts.size()) return text.size();
+  const std::size_t end = line + 1 < starts.size() ? starts[line + 1] : text.size();
+  std::size_t i = starts[line];
   std::int64_t units = 0;
   while (i < end && text[i] != '\n' && text[i] != '\r') {
     const std::int64_t width = utf16Units(static_cast<unsigned char>(text[i]));
@@ -85,6 +111,26 @@ std::size_t jtqTextLayout::offsetOfPlace(std::int64_t line, std::int64_t column)
   const std::size_t end = index + 1 < feedLineStarts.size() ? feedLineStarts[index + 1] - 1 : text.size();
   const std::size_t wanted = start + static_cast<std::size_t>(std::max<std::int64_t>(column, 1) - 1);
   return std::min(wanted, end);
+}
+
+jtqEditorRange jtqTextLayout::rangeOfPlace(std::int64_t line, std::int64_t column,
+                                           std::int64_t length) const {
+  const std::size_t begin = offsetOfPlace(line, column);
+  const std::size_t end = begin + static_cast<std::size_t>(length > 0 ? length : 0);
+  if (!sameLines) return {positionOf(begin), positionOf(end)};
+  // The place's line is the editor's line of its offset: offsetOfPlace
+  // clamps within the line, a line past the text gives the last one.
+  const std::size_t index =
+      line < 1 ? 0 : std::min(static_cast<std::size_t>(line - 1), feedLineStarts.size() - 1);
+  const std::size_t lineStart = feedLineStarts[index];
+  const std::size_t next =
+      index + 1 < feedLineStarts.size() ? feedLineStarts[index + 1] : text.size() + 1;
+  const std::uint64_t unitsAtStart = unitsBefore(lineStart);
+  const auto on = [&](std::size_t offset) {
+    return jtqEditorPosition{static_cast<std::int64_t>(index),
+                             static_cast<std::int64_t>(unitsBefore(offset) - unitsAtStart)};
+  };
+  return {on(begin), end < next ? on(end) : positionOf(end)};
 }
 
 std::vector<jtqTextWord> jtqTextLayout::words() const {

@@ -13,6 +13,12 @@ struct jtqEditorPosition {
   std::int64_t character = 0;
 };
 
+// A range of the editor's positions.
+struct jtqEditorRange {
+  jtqEditorPosition start;
+  jtqEditorPosition end;
+};
+
 // One word of a text: a maximal run of bytes that are no word separator,
 // exactly as the load reads words.
 struct jtqTextWord {
@@ -22,11 +28,13 @@ struct jtqTextWord {
 
 // A document's text with its lines, in both ways of counting them: the
 // check's (line feeds only, columns in bytes) and the editor's. Keeps a
-// reference to `text`, which must outlive it and not change. Made in one
-// pass over the text; a position is then found in logarithmic time (the
-// line by a binary search, the character from the nearest of the marks
-// that count the UTF-16 units every kUnitStride bytes), so that placing
-// every finding of a long line costs no more than placing them apart.
+// reference to `text`, which must outlive it and not change. Made in a few
+// passes over the text that look for its line ends as memchr does and at
+// eight bytes at a time for any beyond ASCII, and in one more for a text
+// that holds some; a position is then found in logarithmic time (the line
+// by a binary search, the character from the nearest of the marks that
+// count the UTF-16 units every kUnitStride bytes), so that placing every
+// finding of a long line costs no more than placing them apart.
 class jtqTextLayout {
  public:
   explicit jtqTextLayout(const std::string& text);
@@ -47,6 +55,13 @@ class jtqTextLayout {
   // text.
   std::size_t offsetOfPlace(std::int64_t line, std::int64_t column) const;
 
+  // The editor's range from the check's place (`line` and `column` as for
+  // offsetOfPlace) to `length` bytes after it (none when not positive):
+  // positionOf of both ends. In constant time when the text's lines are
+  // the same both ways of counting them (no lone CR ends one) and the
+  // range ends on the line where it starts, as a word's does.
+  jtqEditorRange rangeOfPlace(std::int64_t line, std::int64_t column, std::int64_t length) const;
+
   // The text's words, in order.
   std::vector<jtqTextWord> words() const;
 
@@ -58,10 +73,16 @@ class jtqTextLayout {
   // The UTF-16 units of the text's bytes before byte `offset`.
   std::uint64_t unitsBefore(std::size_t offset) const;
 
+  // Where the editor's lines start.
+  const std::vector<std::size_t>& editorLines() const {
+    return sameLines ? feedLineStarts : editorLineStarts;
+  }
+
   const std::string& text;
   bool ascii = true;                     // every byte is one unit: no marks needed
+  bool sameLines = true;                 // no lone CR: the editor's lines are the check's
   std::vector<std::uint64_t> unitMarks;  // units before byte k * kUnitStride
-  std::vector<std::size_t> editorLineStarts;  // the editor's lines
+  std::vector<std::size_t> editorLineStarts;  // the editor's lines, when not the check's
   std::vector<std::size_t> feedLineStarts;    // the check's lines
 };
 

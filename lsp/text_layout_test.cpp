@@ -98,6 +98,42 @@ TEST(TextLayout, PlacesCountLineFeedsAndBytes) {
   EXPECT_EQ(layout.offsetOfPlace(9, 1), text.size());
 }
 
+// A place's range is the positions of its two ends, found straight from
+// its line where the lines are the same both ways: every place of texts
+// with each kind of line end and character, lengths that stay on the line,
+// reach its end, pass it, and lines and columns past the text.
+TEST(TextLayout, APlacesRangeIsThePositionsOfItsEnds) {
+  const std::vector<std::string> texts = {
+      "",
+      "#cat a",
+      "ab\ncd\n",
+      "ab\r\ncd\r\n\r\nx",
+      "ab\rcd\nef",
+      "P\xC3\xA0n \xE2\x82\xAC\n\xF0\x9F\x98\x80 end",
+      "\xC3\xA0\r\n\xC3\xA0\rb\n",
+      std::string(3 * jtqTextLayout::kUnitStride, 'x') + "\xC3\xA0 y\nz",
+  };
+  for (const std::string& text : texts) {
+    const jtqTextLayout layout(text);
+    for (std::int64_t line = 0; line <= 5; ++line) {
+      for (std::int64_t column = 0; column <= static_cast<std::int64_t>(text.size()) + 2; ++column) {
+        for (const std::int64_t length : {-1, 0, 1, 2, 5, 400}) {
+          const std::size_t begin = layout.offsetOfPlace(line, column);
+          const jtqEditorPosition start = layout.positionOf(begin);
+          const jtqEditorPosition end =
+              layout.positionOf(begin + static_cast<std::size_t>(length > 0 ? length : 0));
+          const jtqEditorRange range = layout.rangeOfPlace(line, column, length);
+          ASSERT_EQ(range.start.line, start.line) << text << " " << line << ":" << column;
+          ASSERT_EQ(range.start.character, start.character) << text << " " << line << ":" << column;
+          ASSERT_EQ(range.end.line, end.line) << text << " " << line << ":" << column << "+" << length;
+          ASSERT_EQ(range.end.character, end.character)
+              << text << " " << line << ":" << column << "+" << length;
+        }
+      }
+    }
+  }
+}
+
 TEST(TextLayout, WordsAreTheLoadsWords) {
   const std::string text = " #cat\tA\x0b" "b\x0c\r\nc";
   const std::vector<jtqTextWord> words = jtqTextLayout(text).words();

@@ -6,6 +6,7 @@ steps say what the client sends and what must come back. Positions are
 the editor's: lines from 0 and characters in UTF-16 units.
 """
 
+import fcntl
 import json
 import os
 import subprocess
@@ -697,6 +698,30 @@ class Stdio(unittest.TestCase):
             try:
                 answer = client.initialize()
                 self.assertEqual(answer["result"]["serverInfo"]["name"], "jtq")
+                self.assertIn("result", client.request("shutdown"))
+                client.notify("exit")
+                self.assertEqual(client.wait(), 0)
+            finally:
+                client.kill()
+
+
+class Pipes(unittest.TestCase):
+    """On Linux the server enlarges the pipes it talks through, so that a
+    publishDiagnostics of many megabytes crosses them in large reads."""
+
+    F_GETPIPE_SZ = 1032
+
+    def test_the_pipes_hold_a_megabyte(self):
+        if not sys.platform.startswith("linux") or jtq_e2e.JTQ.lower().endswith(".exe"):
+            self.skipTest("pipes are enlarged on Linux")
+        with open("/proc/sys/fs/pipe-max-size") as f:
+            wanted = min(1 << 20, int(f.read()))
+        with make_dir({}) as folder:
+            client = LspClient([jtq_e2e.JTQ, "--lsp"], cwd=folder)
+            try:
+                client.initialize()
+                for pipe in (client.proc.stdin, client.proc.stdout):
+                    self.assertGreaterEqual(fcntl.fcntl(pipe.fileno(), self.F_GETPIPE_SZ), wanted)
                 self.assertIn("result", client.request("shutdown"))
                 client.notify("exit")
                 self.assertEqual(client.wait(), 0)
