@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "repair/keyword_guess.h"
 #include "repair/word_copy.h"
 
 class jtqScript;
@@ -40,6 +41,11 @@ struct jtqRepair {
 // mode source defines, for a mode name one edit away from one of them.
 jtqRepair findRepair(const jtqScript& script, const jtqMode& mode, std::int32_t code,
                      const std::vector<std::string>& modeNames);
+
+// The repair of word `word` that guessKeyword took for `guess`: a
+// GluedKeyword, KeywordCase or MisspelledKeyword, or Mistake::None for no
+// guess.
+jtqRepair repairOfGuess(std::int64_t word, const jtqKeywordGuess& guess);
 
 // Makes the repair in `copy`, whose words are those of `script` above.
 // Does nothing for a repair of Mistake::None or MissingHeader.
