@@ -392,8 +392,8 @@ void mapFinding(const jtqWordCopy& copy, jtqPendingFinding& finding) {
 }
 
 // At most this many mistakes' repairs are tried on a script that loads, one
-// load each, so that a script of many costs no more than a few loads; the
-// rest are found after these are mended.
+// load each, so that a script of many costs at most this many loads more;
+// the rest are found once these are mended.
 constexpr std::size_t kMaxTypoTrials = 16;
 
 // The keywords written amiss in the words of `load`, which loaded, as
