@@ -441,6 +441,34 @@ TEST(CheckFindingsTest, TheMostErrorsCanBeAskedOrLifted) {
   }
 }
 
+TEST(CheckFindingsTest, KeywordsWrittenAmissInAScriptThatLoadsCountAmongTheMostErrors) {
+  // A refusal whose repair lets the script load, then two keywords written
+  // amiss in what loads: the header's and an entry's "#cat".
+  const std::string script =
+      replaced(replaced(replaced(kDay, "waiting #cend", "waiting"), "#cat 08:03", "#cta 08:03"),
+               "#mode", "#mdoe");
+  struct Case {
+    int maxErrors;
+    std::vector<Expected> findings;
+  } cases[] = {
+      {0, {{kS, 1, 1, "misspelled-keyword"}, {kS, 2, 36, "missing-cend"},
+           {kS, 5, 3, "misspelled-keyword"}}},
+      {3, {{kS, 1, 1, "misspelled-keyword"}, {kS, 2, 36, "missing-cend"},
+           {kS, 5, 3, "misspelled-keyword"}}},
+      // The one left out: what it costs is a warning of its own.
+      {2, {{kS, 1, 1, "misspelled-keyword"}, {kS, 2, 36, "missing-cend"},
+           {kS, 5, 8, "ignored-words"}}},
+      {1, {{kS, 2, 36, "missing-cend"}}},
+  };
+  for (const Case& c : cases) {
+    jtqCheckOptions options;
+    options.maxErrors = c.maxErrors;
+    const jtqCheckReport report = checkScript(jtqTextSource::memory(script, kS), kS,
+                                              jtqTextSource::memory(kStandard, kM), kM, options);
+    EXPECT_EQ(shown(report), shown(c.findings)) << "at most " << c.maxErrors;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The mode source on its own
 

@@ -22,6 +22,7 @@
 #include "check/script_check.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -403,10 +404,11 @@ constexpr std::size_t kMaxTypoTrials = 16;
 // those of `load`, that the repaired load no longer draws become notes of
 // the mistakes, which go last. `ignored`: the kinds of warning not looked
 // for. The mistakes are errors, and like every error they are looked for
-// whatever is ignored.
+// whatever is ignored, but at most `most` of them.
 void addKeywordTypos(const jtqCheckLoad& load, const jtqTextSource& script,
                      const jtqTextSource& modeSource, const jtqFindingSet& ignored,
-                     std::vector<jtqPendingFinding>& pending, std::size_t firstWarning) {
+                     std::size_t most, std::vector<jtqPendingFinding>& pending,
+                     std::size_t firstWarning) {
   const jtqLoadView view{load.script, load.mode};
   const std::vector<std::vector<jtqRepair>> typos = findKeywordTypos(view);
   if (typos.empty()) return;
@@ -415,6 +417,7 @@ void addKeywordTypos(const jtqCheckLoad& load, const jtqTextSource& script,
   jtqWordCopy repairedCopy(std::vector<std::string>{});
   for (std::size_t t = 0; t < typos.size() && t < kMaxTypoTrials; ++t) {
     const std::vector<jtqRepair>& typo = typos[t];
+    if (kept.size() + typo.size() > most) break;
     std::vector<jtqRepair> trial = kept;
     trial.insert(trial.end(), typo.begin(), typo.end());
     // From the last word back, so that no split moves a word still to be
@@ -565,7 +568,12 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
                                    return ignored.has(warning.id);
                                  }),
                   pending.end());
-    addKeywordTypos(*load, script, modeSource, ignored, pending, errorCount);
+    // The errors of the rounds and these together are at most the most
+    // errors asked.
+    const std::size_t most =
+        options.maxErrors > 0 ? static_cast<std::size_t>(std::max(options.maxErrors - errors, 0))
+                              : std::numeric_limits<std::size_t>::max();
+    addKeywordTypos(*load, script, modeSource, ignored, most, pending, errorCount);
     if (report.refused) {
       for (std::size_t k = errorCount; k < pending.size(); ++k) mapFinding(copy, pending[k]);
     }
