@@ -138,7 +138,9 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
   style.columns = columns > 0 ? static_cast<std::size_t>(columns) : kUnknownTerminalColumns;
   style.utf8 = localeIsUtf8();
   bool refused = false;
-  int warnings = 0;
+  // Errors are counted too: a script that loads may still hold a keyword
+  // written amiss.
+  int findings = 0;
   jtqCheckTally total;
   for (const std::string& file : files) {
     // "-": the script on standard input, read once, into memory.
@@ -151,12 +153,12 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
     const jtqCheckTally tally = writeCheckReport(report, style, std::cout, std::cerr);
     flushOutput();
     refused = refused || report.refused;
-    warnings += tally.warnings;
+    findings += tally.errors + tally.warnings;
     total.errors += tally.errors;
     total.warnings += tally.warnings;
   }
   std::cerr << checkSummaryLine(total) << std::flush;
-  return refused || (strict && warnings > 0) ? 1 : 0;
+  return refused || (strict && findings > 0) ? 1 : 0;
 }
 
 // The command line as given, other than the no-argument run.

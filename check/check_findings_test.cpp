@@ -91,9 +91,10 @@ void expectLevelsOfTheTable(const jtqCheckReport& report) {
   }
 }
 
-bool hasError(const jtqCheckReport& report) {
+// Whether the report holds an error, of another code than those `besides`.
+bool hasError(const jtqCheckReport& report, const std::set<std::string>& besides = {}) {
   for (const jtqCheckFinding& f : report.findings) {
-    if (f.severity == jtqSeverity::Error) return true;
+    if (f.severity == jtqSeverity::Error && besides.count(f.code) == 0) return true;
   }
   return false;
 }
@@ -236,6 +237,39 @@ const std::vector<ScriptCase>& scriptCases() {
         {kS, 4, 8, "unseen-entry"},
         {kS, 5, 8, "unseen-entry"}}},
 
+      // Keywords written amiss in scripts that load: an error at the word,
+      // whatever the load took it for.
+      {"a header keyword one edit away, which the load never compares",
+       replaced(kDay, "#mode", "#mdoe"), kStandard, {{kS, 1, 1, "misspelled-keyword"}}},
+      {"an entry's #cat one edit away, taken for the #aend",
+       replaced(kDay, "#cat 08:03", "#cta 08:03"), kStandard, {{kS, 5, 3, "misspelled-keyword"}}},
+      {"an entry's #cat in capitals, taken for the #aend",
+       replaced(kDay, "#cat 08:03", "#CAT 08:03"), kStandard, {{kS, 5, 3, "keyword-case"}}},
+      {"an entry's #cat glued to its time, taken for the #aend",
+       replaced(kDay, "#cat 08:03", "#cat08:03"), kStandard, {{kS, 5, 3, "glued-keyword"}}},
+      {"an entry's #cend and the next #cat both one edit away",
+       replaced(kDay, "Breakfast #cend\n  #cat", "Breakfast #cedn\n  #cta"), kStandard,
+       {{kS, 4, 24, "misspelled-keyword"}, {kS, 5, 3, "misspelled-keyword"}}},
+      {"a #cend glued to the text, then a #cat in capitals",
+       replaced(day(kHeaderCategory, {"08:01 Eggs", "08:03 Walk", "08:04 Run"}),
+                "Eggs #cend\n  #cat", "Eggs#cend\n  #CAT"),
+       kStandard, {{kS, 4, 14, "glued-keyword"}, {kS, 5, 3, "keyword-case"}}},
+      {"a #cend and a #cat glued into one word",
+       replaced(kDay, "Breakfast #cend\n  #cat", "Breakfast #cend#cat"), kStandard,
+       {{kS, 4, 24, "glued-keyword"}}},
+      {"a keyword written amiss after a refusal and its repair",
+       replaced(replaced(kDay, "waiting #cend", "waiting"), "#cat 08:03", "#cta 08:03"),
+       kStandard, {{kS, 2, 36, "missing-cend"}, {kS, 5, 3, "misspelled-keyword"}}},
+      // Words that are not surely keywords: the script stays as it was read.
+      {"a #cat glued after a word, taken for the #aend: split, it would be refused",
+       replaced(kDay, "#cat 08:03", "Run#cat 08:03"), kStandard, {{kS, 5, 11, "ignored-words"}}},
+      {"a #cend one edit away before more text: what was meant after it is not certain",
+       day(kHeaderCategory, {"08:01 Walk #cedn fast"}), kStandard,
+       {{kS, 4, 19, "multi-word-text"}}},
+      {"a #cat one edit away after the text, with no #cend before it",
+       replaced(kDay, "Breakfast #cend\n  #cat", "Breakfast\n  #cta"), kStandard,
+       {{kS, 5, 3, "multi-word-text"}}},
+
       // Scripts that load but play otherwise than meant.
       {"a start time that holds no time",
        day("#cat Daily Plan 8:00 08:05 waiting #cend", {"08:01 Breakfast"}), kStandard,
@@ -311,8 +345,11 @@ TEST(CheckFindingsTest, EachScriptGivesItsFindingsAtTheirPlaces) {
     const jtqCheckReport report = checkTexts(c.script, c.modeSource);
     EXPECT_EQ(shown(report), shown(c.findings));
     expectLevelsOfTheTable(report);
-    // A run refuses exactly the scripts that get an error.
-    EXPECT_EQ(report.refused, hasError(report));
+    // A run refuses every script that gets an error, and only those but
+    // for a keyword written amiss, which a load may take for another word.
+    EXPECT_TRUE(report.refused ? hasError(report)
+                               : !hasError(report, {"glued-keyword", "keyword-case",
+                                                    "misspelled-keyword"}));
   }
 }
 
@@ -401,6 +438,34 @@ TEST(CheckFindingsTest, TheMostErrorsCanBeAskedOrLifted) {
     const std::vector<jtqCheckNote>& notes = errors.back()->notes;
     const bool saysSo = !notes.empty() && notes.back().text == "too many errors: the check stops here";
     EXPECT_EQ(saysSo, c.capped) << c.what;
+  }
+}
+
+TEST(CheckFindingsTest, KeywordsWrittenAmissInAScriptThatLoadsCountAmongTheMostErrors) {
+  // A refusal whose repair lets the script load, then two keywords written
+  // amiss in what loads: the header's and an entry's "#cat".
+  const std::string script =
+      replaced(replaced(replaced(kDay, "waiting #cend", "waiting"), "#cat 08:03", "#cta 08:03"),
+               "#mode", "#mdoe");
+  struct Case {
+    int maxErrors;
+    std::vector<Expected> findings;
+  } cases[] = {
+      {0, {{kS, 1, 1, "misspelled-keyword"}, {kS, 2, 36, "missing-cend"},
+           {kS, 5, 3, "misspelled-keyword"}}},
+      {3, {{kS, 1, 1, "misspelled-keyword"}, {kS, 2, 36, "missing-cend"},
+           {kS, 5, 3, "misspelled-keyword"}}},
+      // The one left out: what it costs is a warning of its own.
+      {2, {{kS, 1, 1, "misspelled-keyword"}, {kS, 2, 36, "missing-cend"},
+           {kS, 5, 8, "ignored-words"}}},
+      {1, {{kS, 2, 36, "missing-cend"}}},
+  };
+  for (const Case& c : cases) {
+    jtqCheckOptions options;
+    options.maxErrors = c.maxErrors;
+    const jtqCheckReport report = checkScript(jtqTextSource::memory(script, kS), kS,
+                                              jtqTextSource::memory(kStandard, kM), kM, options);
+    EXPECT_EQ(shown(report), shown(c.findings)) << "at most " << c.maxErrors;
   }
 }
 

@@ -196,7 +196,7 @@ const jtqFindingRow kFindingTable[] = {
    "the first definition of $1", ""},
   {jtqFindingId::NoteTakenForAend, "", N,
    "the load takes $1, the word after the last category of the alignment $2, for its "
-   "\"#aend\"$3", ""},
+   "\"#aend\"", ""},
   {jtqFindingId::NoteSummary, "", N,
    "$1, $2", ""},
 };

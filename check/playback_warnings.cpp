@@ -331,24 +331,12 @@ void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding
     if (last.kind == Alignment && last.record >= 0 && taken > 0 &&
         load.word(taken) != script.alignClose) {
       const jtqAlignment& alignment = script.alignments[static_cast<std::size_t>(last.record)];
-      const jtqKeywordGuess guess = guessKeyword(load.word(taken), {script.catOpen});
+      // A keyword written amiss there is an error of its own
+      // (keyword_mistakes), whose note this then becomes.
       ignored.notes.push_back(
           {scriptWord(taken),
            findingText(jtqFindingId::NoteTakenForAend,
-                       {quotedWord(load.word(taken)), quotedWord(alignment.name),
-                        guess.kind == jtqKeywordGuess::Kind::None
-                            ? std::string()
-                            : "; " + quotedWord(guess.keyword) + " was surely meant"})});
-      // The keyword that was surely meant is the repair: the words then
-      // belong to the alignment.
-      if (guess.kind == jtqKeywordGuess::Kind::Glued) {
-        jtqWordRef cut = scriptWord(taken);
-        cut.offset = static_cast<std::int64_t>(guess.offset);
-        cut.length = 0;
-        ignored.fix.push_back({cut, " "});
-      } else if (guess.kind != jtqKeywordGuess::Kind::None) {
-        ignored.fix.push_back({scriptWord(taken), guess.keyword});
-      }
+                       {quotedWord(load.word(taken)), quotedWord(alignment.name)})});
     }
     out.push_back(std::move(ignored));
   }

@@ -188,7 +188,14 @@ void runOnce() {
   if (report.refused == loaded) std::abort();
   const auto errors = std::count_if(report.findings.begin(), report.findings.end(),
                                     [](const jtqCheckFinding& f) { return f.severity == jtqSeverity::Error; });
-  if (report.refused != (errors > 0)) std::abort();
+  // A script that loads gets no error but for a keyword written amiss,
+  // which its load took for another word.
+  const auto keywordMistakes =
+      std::count_if(report.findings.begin(), report.findings.end(), [](const jtqCheckFinding& f) {
+        return f.code == "glued-keyword" || f.code == "keyword-case" ||
+               f.code == "misspelled-keyword";
+      });
+  if (report.refused ? errors == 0 : errors > keywordMistakes) std::abort();
   if (errors > kMaxCheckErrors) std::abort();
   if (!report.refused && report.reportLines != "") std::abort();
   // The editor's way, the same texts from memory: the same report.

@@ -16,28 +16,6 @@ using Mistake = jtqRepair::Mistake;
 constexpr std::int64_t kLinkWord = 1;
 constexpr std::int64_t kModeNameWord = 2;
 
-// The repair for word `word` that guessKeyword took for `guess`.
-jtqRepair repairOfGuess(std::int64_t word, const jtqKeywordGuess& guess) {
-  jtqRepair repair;
-  repair.word = word;
-  repair.keyword = guess.keyword;
-  repair.offset = guess.offset;
-  switch (guess.kind) {
-    case jtqKeywordGuess::Kind::Glued:
-      repair.mistake = Mistake::GluedKeyword;
-      break;
-    case jtqKeywordGuess::Kind::Case:
-      repair.mistake = Mistake::KeywordCase;
-      break;
-    case jtqKeywordGuess::Kind::Typo:
-      repair.mistake = Mistake::MisspelledKeyword;
-      break;
-    case jtqKeywordGuess::Kind::None:
-      break;
-  }
-  return repair;
-}
-
 // A category that the load read or began to read: its "#cat", and its last
 // word (the "#cend"), or -1 when it found none.
 struct jtqReadCategory {
@@ -186,6 +164,28 @@ jtqRepair nameRepair(std::int64_t word, const std::string& meant) {
 }
 
 }  // namespace
+
+jtqRepair repairOfGuess(std::int64_t word, const jtqKeywordGuess& guess) {
+  jtqRepair repair;
+  repair.word = word;
+  repair.keyword = guess.keyword;
+  repair.offset = guess.offset;
+  switch (guess.kind) {
+    case jtqKeywordGuess::Kind::Glued:
+      repair.mistake = Mistake::GluedKeyword;
+      break;
+    case jtqKeywordGuess::Kind::Case:
+      repair.mistake = Mistake::KeywordCase;
+      break;
+    case jtqKeywordGuess::Kind::Typo:
+      repair.mistake = Mistake::MisspelledKeyword;
+      break;
+    case jtqKeywordGuess::Kind::None:
+      break;
+  }
+  return repair;
+}
+
 
 std::string nearestName(const std::string& name, const std::vector<std::string>& names) {
   std::string found;

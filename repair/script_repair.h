@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "repair/keyword_guess.h"
 #include "repair/word_copy.h"
 #include "script/script.h"
 
@@ -69,6 +70,11 @@ struct jtqRepairReach {
 
 // The reach of `repair` in the words of `script`, before it is made.
 jtqRepairReach repairReach(const jtqRepair& repair, const jtqScript& script);
+
+// The repair of word `word` that guessKeyword took for `guess`: a
+// GluedKeyword, KeywordCase or MisspelledKeyword, or Mistake::None for no
+// guess.
+jtqRepair repairOfGuess(std::int64_t word, const jtqKeywordGuess& guess);
 
 // Makes the repair in `copy`, whose words are those of `script` above.
 // Does nothing for a repair of Mistake::None or MissingHeader.

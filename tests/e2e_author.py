@@ -206,6 +206,19 @@ class Fix(unittest.TestCase):
         ("#cat glued to its time", MEANT.replace(b"#cat 08:01", b"#cat08:01"), MEANT),
         ("#cat in another case, taken for the #aend", MEANT.replace(b"#cat 08:01", b"#Cat 08:01"),
          MEANT),
+        # A keyword written amiss in a script that loads all the same.
+        ("#cat one edit away, taken for the #aend",
+         MEANT.replace(b"#cat 08:01", b"#cta 08:01"), MEANT),
+        ("an entry's #cend and the next #cat both written amiss",
+         MEANT.replace(b"Walk #cend\n  #cat", b"Walk #cedn\n  #CAT"), MEANT),
+        ("an entry's #cend glued to its text, then the next #cat in capitals",
+         MEANT.replace(b"Walk #cend\n  #cat", b"Walk#cend\n  #CAT"), MEANT),
+        ("an entry's #cend and the next #cat glued into one word",
+         MEANT.replace(b"Walk #cend\n  #cat", b"Walk #cend#cat"),
+         MEANT.replace(b"Walk #cend\n  #cat", b"Walk #cend #cat")),
+        ("the header's keyword one edit away", MEANT.replace(b"#mode", b"#mdoe"), MEANT),
+        ("each entry's #cat in capitals, taken for the #aend one after the other",
+         MEANT.replace(b"#cat 08:0", b"#Cat 08:0"), MEANT),
         ("#cat glued to its time in a refused script",
          MEANT.replace(b"#cat 08:00", b"#cat08:00"), MEANT),
         ("a byte-order mark, CR LF line ends kept",
@@ -285,6 +298,19 @@ class Fix(unittest.TestCase):
         self.assertTrue(lines[0].endswith("[glued-keyword]"), lines)
         self.assertTrue(lines[1].startswith("s.jtq:4:19: warning: "), lines)
         self.assertEqual(lines[-1], "0 errors, 1 warning")
+
+    def test_a_word_that_is_not_surely_a_keyword_is_left(self):
+        # Split before its "#cat", the word would leave "Jog" where the
+        # "#aend" is read, and the script would be refused.
+        written = MEANT.replace(b"#cat 08:01", b"Jog#cat 08:01")
+        with make_dir({"standard.jtq": STANDARD, "s.jtq": written}) as cwd:
+            rc, err = fix_in(cwd, "s.jtq")
+            with open(os.path.join(cwd, "s.jtq"), "rb") as f:
+                self.assertEqual(f.read(), written)
+        self.assertEqual(rc, 0, err)
+        self.assertNotIn(": fixed: ", err)
+        self.assertIn("s.jtq:5:11: warning: the load reads nothing from here on", err)
+        self.assertEqual(err.splitlines()[-1], "0 errors, 1 warning")
 
     def test_a_clean_file_is_left_alone_silently(self):
         with make_dir({"standard.jtq": STANDARD, "s.jtq": MEANT}) as cwd:

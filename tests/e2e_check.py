@@ -546,13 +546,59 @@ WARNINGS = [
      day(header="#cat Daily Plan 08:60 09:00 waiting #cend"),
      "s.jtq:2:23: warning: the clock, starting at 08:60, never reaches the"
      " end time \"09:00\": the run never ends [endless-clock]\n"),
+    # A keyword written amiss in a script that loads is an error at its
+    # word, and what it costs is said in its notes.
     ("a keyword in another case after the last entry",
      day(entries=["08:01 Walk"]).replace("#aend", "#Cat 08:02 Run #cend #aend"),
-     "s.jtq:5:6: warning: the load reads nothing from here on: 4 words after"
-     " the last grouping of mode \"day\" are ignored [ignored-words]\n"
+     "s.jtq:5:1: error: \"#Cat\" is no keyword, since keywords are matched"
+     " case included; \"#cat\" was surely meant [keyword-case]\n"
+     "s.jtq:5:6: note: the load reads nothing from here on: 4 words after"
+     " the last grouping of mode \"day\" are ignored\n"
      "s.jtq:5:1: note: the load takes \"#Cat\", the word after the last"
-     " category of the alignment \"plan\", for its \"#aend\"; \"#cat\" was"
-     " surely meant\n"),
+     " category of the alignment \"plan\", for its \"#aend\"\n"),
+    ("a keyword one edit away after the last entry",
+     day(entries=["08:01 Walk", "08:03 Run"]).replace("#cat 08:03", "#cta 08:03"),
+     "s.jtq:5:3: error: \"#cta\" is no keyword; \"#cat\" was surely meant"
+     " [misspelled-keyword]\n"
+     "s.jtq:5:8: note: the load reads nothing from here on: 4 words after"
+     " the last grouping of mode \"day\" are ignored\n"
+     "s.jtq:5:3: note: the load takes \"#cta\", the word after the last"
+     " category of the alignment \"plan\", for its \"#aend\"\n"),
+    ("a #cend and the #cat after it both written amiss",
+     day(entries=["08:01 Walk", "08:03 Run"]).replace("Walk #cend\n  #cat",
+                                                      "Walk #cedn\n  #CAT"),
+     "s.jtq:4:19: error: \"#cedn\" is no keyword; \"#cend\" was surely meant"
+     " [misspelled-keyword]\n"
+     "s.jtq:4:19: note: the entry's text has 5 words, but playback shows only the"
+     " first, \"Walk\"\n"
+     "s.jtq:5:3: error: \"#CAT\" is no keyword, since keywords are matched case"
+     " included; \"#cat\" was surely meant [keyword-case]\n"),
+    ("a #cend glued to the text, then a #cat in another case",
+     day(entries=["08:01 Eggs", "08:03 Run", "08:04 Rest"]).replace(
+         "Eggs #cend\n  #cat", "Eggs#cend\n  #CAT"),
+     "s.jtq:4:14: error: \"Eggs#cend\" is \"#cend\" glued to \"Eggs\"; a blank"
+     " between them was surely meant [glued-keyword]\n"
+     "s.jtq:5:3: error: \"#CAT\" is no keyword, since keywords are matched case"
+     " included; \"#cat\" was surely meant [keyword-case]\n"
+     "s.jtq:5:3: note: the entry's text has 4 words, but playback shows only the"
+     " first, \"Eggs#cend\"\n"),
+    ("a header keyword one edit away, which the load never compares",
+     day(entries=["08:01 Walk"]).replace("#mode", "#mdoe"),
+     "s.jtq:1:1: error: \"#mdoe\" is no keyword; \"#mode\" was surely meant"
+     " [misspelled-keyword]\n"),
+    # Not surely a keyword: its repair would not let the script load, or
+    # what was meant around it is not certain.
+    ("a #cat glued after a word after the last entry",
+     day(entries=["08:01 Walk"]).replace("#aend", "Run#cat 08:02 Jog #cend #aend"),
+     "s.jtq:5:9: warning: the load reads nothing from here on: 4 words after"
+     " the last grouping of mode \"day\" are ignored [ignored-words]\n"
+     "s.jtq:5:1: note: the load takes \"Run#cat\", the word after the last"
+     " category of the alignment \"plan\", for its \"#aend\"\n"),
+    ("a #cend written amiss before more text",
+     day(entries=["08:01 Walk #cedn fast"]),
+     "s.jtq:4:19: warning: the entry's text has 3 words, but playback shows"
+     " only the first, \"Walk\" [multi-word-text]\n"
+     "s.jtq:4:19: note: \"#cedn\" is no keyword; \"#cend\" was surely meant\n"),
     ("one word after the last grouping",
      DAY + "more",
      "s.jtq:7:1: warning: the load reads nothing from here on: 1 word after"
@@ -577,10 +623,10 @@ WARNINGS = [
      " case included; \"#cat\" was surely meant\n"),
     ("a #cat glued to the #cend before it",
      day(entries=["08:01 Walk #cend#cat 08:03 Run"]),
-     "s.jtq:4:19: warning: the entry's text has 4 words, but playback shows"
-     " only the first, \"Walk\" [multi-word-text]\n"
-     "s.jtq:4:19: note: \"#cend#cat\" is \"#cend\" glued to \"#cat\"; a"
-     " blank between them was surely meant\n"),
+     "s.jtq:4:19: error: \"#cend#cat\" is \"#cend\" glued to \"#cat\"; a"
+     " blank between them was surely meant [glued-keyword]\n"
+     "s.jtq:4:19: note: the entry's text has 4 words, but playback shows"
+     " only the first, \"Walk\"\n"),
 ]
 
 
@@ -831,7 +877,11 @@ class SeveralFiles(unittest.TestCase):
 
     def test_each_file_alone_decides_its_findings(self):
         files = {"standard.jtq": STANDARD, "good.jtq": DAY, "sub/x": "",
-                 "warned.jtq": day(entries=["08:01 Walk the dog"])}
+                 "warned.jtq": day(entries=["08:01 Walk the dog"]),
+                 "typo.jtq": day(entries=["08:01 Walk", "08:03 Run"]).replace(
+                     "#cat 08:03", "#cta 08:03")}
+        typo = ("typo.jtq:5:3: error: \"#cta\" is no keyword; \"#cat\" was surely meant"
+                " [misspelled-keyword]\n")
         cases = [
             ("a directory among the FILEs", ("sub", "good.jtq"),
              "sub: bad stream : 10\nsub: " + FATAL,
@@ -854,6 +904,17 @@ class SeveralFiles(unittest.TestCase):
              " shows only the first, \"Walk\" [multi-word-text]\n", 1),
             ("a warning silenced", ("--ignore=wide-text,multi-word-text",
                                     "--strict", "warned.jtq"), "", "", 0),
+            # The mistake is not silenced with what it costs, nor is the
+            # run's verdict changed by it; --strict counts it.
+            ("a keyword written amiss, what it costs silenced",
+             ("--ignore=ignored-words", "typo.jtq"), "", typo, 0),
+            ("a keyword written amiss, --strict", ("--strict", "typo.jtq"), "",
+             typo + "typo.jtq:5:8: note: the load reads nothing from here on: 4 words after"
+             " the last grouping of mode \"day\" are ignored\n"
+             "typo.jtq:5:3: note: the load takes \"#cta\", the word after the last"
+             " category of the alignment \"plan\", for its \"#aend\"\n", 1),
+            ("the mistake silenced, and what it costs with it",
+             ("--ignore=misspelled-keyword", "typo.jtq"), "", "", 0),
         ]
         for label, names, out, err, rc in cases:
             with self.subTest(label):

@@ -323,6 +323,25 @@ EXCHANGES = [
          ("open", "standard.jtq", "#modedef day Cat alig\n"),
          ("fix_all", "standard.jtq", ["source.fixAll"], "#modedef day cat align\n"),
      ]),
+    # The entry "#cat 08:03" written "#cta": the script loads, and the load
+    # takes "#cta" for the "#aend" and ignores the words after it.
+    ("a keyword written amiss in a script that loads: an error at its word, what it"
+     " costs among its notes, and the quick fix",
+     {"standard.jtq": STANDARD}, [
+         ("open", "s.jtq", GOOD.replace("#cat 08:03", "#cta 08:03")),
+         ("diagnostics", "s.jtq", [(4, 2, 6, 1, "misspelled-keyword")]),
+         ("related", 0, [("s.jtq", 4, 7, "the load reads nothing from here on"),
+                         ("s.jtq", 4, 2, 'the load takes "#cta"')]),
+         ("no_fix", "s.jtq", 4, 8),
+         ("fix", "s.jtq", 4, 3, 'Replace with "#cat"', GOOD),
+         ("change", "s.jtq", GOOD.replace("Breakfast #cend\n  #cat", "Breakfast#cend\n  #Cat")),
+         ("diagnostics", "s.jtq", [(3, 13, 27, 1, "glued-keyword"),
+                                   (4, 2, 6, 1, "keyword-case")]),
+         ("fix", "s.jtq", 3, 22, "Insert a blank",
+          GOOD.replace("  #cat 08:03", "  #Cat 08:03")),
+         ("fix", "s.jtq", 4, 2, 'Replace with "#cat"',
+          GOOD.replace("Breakfast #cend", "Breakfast#cend")),
+     ]),
     ("warnings in UTF-16 units on CR LF lines, with a note in the same file",
      {"standard.jtq": STANDARD}, [
          ("open", "s.jtq", WIDE),
