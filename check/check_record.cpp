@@ -15,27 +15,70 @@ jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message) {
   return jtqPendingFinding{id, at, std::move(message), {}, {}};
 }
 
-std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pending,
-                                           const jtqTextSource& script,
-                                           const std::string& scriptName,
-                                           const jtqTextSource& modeSource,
-                                           const std::string& modeSourceName) {
-  // The findings in file order, as the order of their indexes: a finding
-  // is too big a thing to move about in a sort.
-  std::vector<std::size_t> order(pending.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
-    const jtqWordRef& a = pending[i].at;
-    const jtqWordRef& b = pending[j].at;
+jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
+                             const jtqTextSource& script, const std::string& scriptName,
+                             const jtqTextSource& modeSource, const std::string& modeSourceName) {
+  return placeFindings(std::move(pending), {}, nullptr, nullptr, script, scriptName, modeSource,
+                       modeSourceName);
+}
+
+jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
+                             std::vector<jtqPendingCompact> compact,
+                             std::shared_ptr<const std::vector<std::string>> words,
+                             const jtqWordMapping& toFile, const jtqTextSource& script,
+                             const std::string& scriptName, const jtqTextSource& modeSource,
+                             const std::string& modeSourceName) {
+  // The words of the compact findings in the file, each finding's own and
+  // its note's; kept only where repairs moved them.
+  std::vector<jtqWordRef> mapped;
+  if (toFile) {
+    mapped.reserve(2 * compact.size());
+    for (const jtqPendingCompact& each : compact) {
+      mapped.push_back(toFile(scriptWord(each.words.word)));
+      mapped.push_back(toFile(scriptWord(each.words.other)));
+    }
+  }
+  const auto compactAt = [&](std::size_t c, bool note) {
+    return toFile ? mapped[2 * c + (note ? 1 : 0)]
+                  : scriptWord(note ? compact[c].words.other : compact[c].words.word);
+  };
+
+  // The findings in file order, as the order of their indexes, a compact
+  // one marked by the high bit: a finding is too big a thing to move about
+  // in a sort. Among findings at one place, the order they were made in.
+  constexpr std::size_t kCompactBit = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+  std::vector<std::size_t> order(pending.size() + compact.size());
+  for (std::size_t i = 0; i < pending.size(); ++i) order[i] = i;
+  for (std::size_t c = 0; c < compact.size(); ++c) order[pending.size() + c] = c | kCompactBit;
+  const auto keyOf = [&](std::size_t item) {
+    return (item & kCompactBit) != 0 ? compactAt(item & ~kCompactBit, false) : pending[item].at;
+  };
+  // Made after so many of the other findings; a compact one before the
+  // other finding made after it.
+  const auto madeAfter = [&](std::size_t item) {
+    return (item & kCompactBit) != 0
+               ? std::make_pair(std::size_t{compact[item & ~kCompactBit].after}, 0)
+               : std::make_pair(item, 1);
+  };
+  std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+    const jtqWordRef a = keyOf(i);
+    const jtqWordRef b = keyOf(j);
     if (a.inModeSource != b.inModeSource) return b.inModeSource;
     if (a.word != b.word) return a.word < b.word;
-    return a.offset < b.offset;
+    if (a.offset != b.offset) return a.offset < b.offset;
+    if (madeAfter(i) != madeAfter(j)) return madeAfter(i) < madeAfter(j);
+    return i < j;
   });
   // Every word asked, one list a file.
   std::vector<std::int64_t> asked[2];
   const auto ask = [&](const jtqWordRef& ref) { asked[ref.inModeSource].push_back(ref.word); };
-  for (const std::size_t i : order) {
-    const jtqPendingFinding& finding = pending[i];
+  for (const std::size_t item : order) {
+    if ((item & kCompactBit) != 0) {
+      ask(compactAt(item & ~kCompactBit, false));
+      ask(compactAt(item & ~kCompactBit, true));
+      continue;
+    }
+    const jtqPendingFinding& finding = pending[item];
     ask(finding.at);
     for (const jtqPendingNote& note : finding.notes) ask(note.at);
     for (const jtqPendingNote& edit : finding.fix) ask(edit.at);
@@ -43,12 +86,13 @@ std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pendin
   std::vector<jtqWordPlace> places[2];
   places[0] = findWordPlaces(script, asked[0]);
   if (!asked[1].empty()) places[1] = findWordPlaces(modeSource, asked[1]);
+  asked[0] = std::vector<std::int64_t>();
+  asked[1] = std::vector<std::int64_t>();
 
   std::size_t next[2] = {0, 0};
-  const auto place = [&](const jtqWordRef& ref) {
+  const auto placeIn = [&](const jtqWordRef& ref) {
     const jtqWordPlace& word = places[ref.inModeSource][next[ref.inModeSource]++];
-    jtqSourcePlace at;
-    at.file = ref.inModeSource ? modeSourceName : scriptName;
+    jtqPlaceInFile at;
     if (ref.word < 0 || !word.found()) return at;
     const std::int64_t offset = std::min(ref.offset, word.length);
     const std::int64_t part =
@@ -58,11 +102,23 @@ std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pendin
     at.length = ref.atEnd ? 0 : part;
     return at;
   };
+  const auto place = [&](const jtqWordRef& ref) {
+    const jtqPlaceInFile at = placeIn(ref);
+    return jtqSourcePlace{ref.inModeSource ? modeSourceName : scriptName, at.line, at.column,
+                          at.length};
+  };
 
-  std::vector<jtqCheckFinding> findings;
-  findings.reserve(pending.size());
-  for (const std::size_t i : order) {
-    jtqPendingFinding& finding = pending[i];
+  jtqFindingList findings;
+  if (!compact.empty()) findings.keepWords(std::move(words), scriptName);
+  for (const std::size_t item : order) {
+    if ((item & kCompactBit) != 0) {
+      const std::size_t c = item & ~kCompactBit;
+      const jtqPlaceInFile at = placeIn(compactAt(c, false));
+      const jtqPlaceInFile note = placeIn(compactAt(c, true));
+      findings.pushCompact(compact[c].id, compact[c].words, at, note);
+      continue;
+    }
+    jtqPendingFinding& finding = pending[item];
     const jtqFindingRow& row = findingRow(finding.id);
     jtqCheckFinding out;
     out.severity = row.level == jtqFindingLevel::Warning ? jtqSeverity::Warning : jtqSeverity::Error;

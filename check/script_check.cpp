@@ -422,6 +422,27 @@ bool repairable(jtqFindingId id) {
   }
 }
 
+// Drops the warnings of `ignored` kinds, those of `pending` from `first`
+// on and those of `compact`, each compact one still after the same others.
+void dropIgnored(std::vector<jtqPendingFinding>& pending, std::size_t first,
+                 std::vector<jtqPendingCompact>& compact, const jtqFindingSet& ignored) {
+  std::size_t kept = first;
+  std::size_t c = 0;
+  for (std::size_t k = first; k < pending.size(); ++k) {
+    for (; c < compact.size() && compact[c].after <= k; ++c) {
+      compact[c].after = static_cast<std::uint32_t>(kept);
+    }
+    if (ignored.has(pending[k].id)) continue;
+    if (kept != k) pending[kept] = std::move(pending[k]);
+    ++kept;
+  }
+  for (; c < compact.size(); ++c) compact[c].after = static_cast<std::uint32_t>(kept);
+  pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(kept), pending.end());
+  compact.erase(std::remove_if(compact.begin(), compact.end(),
+                               [&](const jtqPendingCompact& each) { return ignored.has(each.id); }),
+                compact.end());
+}
+
 std::string reportLinesOf(const std::vector<jtqException>& reported) {
   std::string lines;
   for (const jtqException& error : reported) {
@@ -509,25 +530,34 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     load = checkLoad(script, modeSource, &words);
     first = false;
   }
+  std::vector<jtqPendingCompact> compact;
+  std::shared_ptr<const std::vector<std::string>> words;
   if (!load->refused) {
     // Playback's queries are not run, but what a warning asks of the
     // records would report to the load's list, not to the console.
     // Added to the errors where they are: one list of findings, never two.
     const jtqFindingSet ignored(options.ignored);
     const std::size_t errorCount = pending.size();
-    findPlaybackWarnings(jtqLoadView{load->script, load->mode}, pending, ignored);
-    pending.erase(std::remove_if(pending.begin() + static_cast<std::ptrdiff_t>(errorCount),
-                                 pending.end(),
-                                 [&](const jtqPendingFinding& warning) {
-                                   return ignored.has(warning.id);
-                                 }),
-                  pending.end());
+    jtqPendingFindings found{std::move(pending), {}};
+    findPlaybackWarnings(jtqLoadView{load->script, load->mode}, found, ignored);
+    pending = std::move(found.whole);
+    compact = std::move(found.compact);
+    dropIgnored(pending, errorCount, compact, ignored);
     if (report.refused) {
       for (std::size_t k = errorCount; k < pending.size(); ++k) mapFinding(copy, pending[k]);
     }
+    // The compact findings' texts are made from the load's words when
+    // read: they are kept, the rest of the load goes.
+    if (!compact.empty()) {
+      words = std::make_shared<const std::vector<std::string>>(std::move(load->script.tokens));
+    }
   }
   load.reset();
-  report.findings =
-      placeFindings(std::move(pending), script, scriptName, modeSource, modeSourceName);
+  jtqWordMapping toFile;
+  if (report.refused && !compact.empty()) {
+    toFile = [&copy](const jtqWordRef& ref) { return original(copy, ref); };
+  }
+  report.findings = placeFindings(std::move(pending), std::move(compact), std::move(words), toFile,
+                                  script, scriptName, modeSource, modeSourceName);
   return report;
 }

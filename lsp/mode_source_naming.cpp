@@ -4,16 +4,6 @@
 
 #include "check/finding_words.h"
 
-namespace {
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
-}  // namespace
-
 void nameModeSourceRelatively(jtqCheckReport& report, const std::string& scriptPath,
                               const std::string& modeSourcePath) {
   const std::filesystem::path folder = std::filesystem::path(scriptPath).parent_path();
@@ -23,8 +13,5 @@ void nameModeSourceRelatively(jtqCheckReport& report, const std::string& scriptP
   // The messages quote the name as they quote every word.
   const std::string full = quotedWord(modeSourcePath);
   const std::string shown = quotedWord(relative.string());
-  for (jtqCheckFinding& finding : report.findings) {
-    replaceAll(finding.message, full, shown);
-    for (jtqCheckNote& note : finding.notes) replaceAll(note.text, full, shown);
-  }
+  report.findings.replaceInTexts(full, shown);
 }
