@@ -1,6 +1,7 @@
 #include "check/check_record.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "text/word_places.h"
@@ -45,30 +46,37 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
 
   // The findings in file order, as the order of their indexes, a compact
   // one marked by the high bit: a finding is too big a thing to move about
-  // in a sort. Among findings at one place, the order they were made in.
+  // in a sort. Among findings at one place, the order they were made in:
+  // after so many of the others, a compact one before the other finding
+  // made after it.
   constexpr std::size_t kCompactBit = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
-  std::vector<std::size_t> order(pending.size() + compact.size());
-  for (std::size_t i = 0; i < pending.size(); ++i) order[i] = i;
-  for (std::size_t c = 0; c < compact.size(); ++c) order[pending.size() + c] = c | kCompactBit;
-  const auto keyOf = [&](std::size_t item) {
-    return (item & kCompactBit) != 0 ? compactAt(item & ~kCompactBit, false) : pending[item].at;
+  struct jtqSortKey {
+    bool inModeSource;
+    std::int64_t word;
+    std::int64_t offset;
+    std::size_t madeAfter;
+    bool whole;
+    std::size_t item;
+    bool operator<(const jtqSortKey& other) const {
+      return std::tie(inModeSource, word, offset, madeAfter, whole, item) <
+             std::tie(other.inModeSource, other.word, other.offset, other.madeAfter, other.whole,
+                      other.item);
+    }
   };
-  // Made after so many of the other findings; a compact one before the
-  // other finding made after it.
-  const auto madeAfter = [&](std::size_t item) {
-    return (item & kCompactBit) != 0
-               ? std::make_pair(std::size_t{compact[item & ~kCompactBit].after}, 0)
-               : std::make_pair(item, 1);
-  };
-  std::sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
-    const jtqWordRef a = keyOf(i);
-    const jtqWordRef b = keyOf(j);
-    if (a.inModeSource != b.inModeSource) return b.inModeSource;
-    if (a.word != b.word) return a.word < b.word;
-    if (a.offset != b.offset) return a.offset < b.offset;
-    if (madeAfter(i) != madeAfter(j)) return madeAfter(i) < madeAfter(j);
-    return i < j;
-  });
+  std::vector<jtqSortKey> keys;
+  keys.reserve(pending.size() + compact.size());
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    const jtqWordRef& at = pending[i].at;
+    keys.push_back({at.inModeSource, at.word, at.offset, i, true, i});
+  }
+  for (std::size_t c = 0; c < compact.size(); ++c) {
+    const jtqWordRef at = compactAt(c, false);
+    keys.push_back({at.inModeSource, at.word, at.offset, compact[c].after, false, c | kCompactBit});
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::size_t> order(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].item;
+  keys = std::vector<jtqSortKey>();
   // Every word asked, one list a file.
   std::vector<std::int64_t> asked[2];
   const auto ask = [&](const jtqWordRef& ref) { asked[ref.inModeSource].push_back(ref.word); };
@@ -109,6 +117,7 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
   };
 
   jtqFindingList findings;
+  findings.reserve(order.size());
   if (!compact.empty()) findings.keepWords(std::move(words), scriptName);
   for (const std::size_t item : order) {
     if ((item & kCompactBit) != 0) {

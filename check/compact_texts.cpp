@@ -5,11 +5,16 @@
 
 namespace {
 
-// An entry as a hidden entry's message names it: its time and its text,
-// the words before `text` and at it, quoted as one.
-std::string quotedEntry(const std::vector<std::string>& script, std::int32_t text) {
+// An entry as a hidden entry's message names it, appended to `out`: its
+// time and its text, the words before `text` and at it, quoted as one.
+void appendQuotedEntry(std::string& out, const std::vector<std::string>& script, std::int32_t text) {
   const auto at = static_cast<std::size_t>(text);
-  return quotedWord(script[at - 1] + " " + script[at]);
+  std::string entry;
+  entry.reserve(script[at - 1].size() + 1 + script[at].size());
+  entry += script[at - 1];
+  entry += ' ';
+  entry += script[at];
+  appendQuotedWord(out, entry);
 }
 
 }  // namespace
@@ -19,18 +24,23 @@ bool isCompactKind(jtqFindingId id) { return id == jtqFindingId::HiddenEntry; }
 bool makeCompactTexts(jtqFindingId id, const jtqFindingWords& words,
                       const std::vector<std::string>& script, std::string& message,
                       std::string& note) {
+  message.clear();
   switch (id) {
     case jtqFindingId::HiddenEntry:
       // `word` is the text of the entry never seen, `other` the text of the
       // entry shown after it in its minute.
-      message = findingText(id, {quotedEntry(script, words.word),
-                                 clockText(words.hour, words.minute),
-                                 quotedEntry(script, words.other)});
-      note = findingText(jtqFindingId::NoteShownAfter,
-                         {quotedWord(script[static_cast<std::size_t>(words.other)])});
+      appendFindingText(message, id, [&](std::size_t n, std::string& out) {
+        if (n == 0) appendQuotedEntry(out, script, words.word);
+        if (n == 1) out += clockText(words.hour, words.minute);
+        if (n == 2) appendQuotedEntry(out, script, words.other);
+      });
+      note.clear();
+      appendFindingText(note, jtqFindingId::NoteShownAfter, [&](std::size_t, std::string& out) {
+        appendQuotedWord(out, script[static_cast<std::size_t>(words.other)]);
+      });
       return true;
     default:
-      message = findingText(id, {});
+      appendFindingText(message, id, [](std::size_t, std::string&) {});
       return false;
   }
 }

@@ -40,16 +40,15 @@ void jtqFindingList::get(std::size_t i, jtqCheckFinding& into) const {
     into = wholes[record.whole];
     return;
   }
+  prefetchWords(i + kReadAhead);
   const jtqFindingRow& row = findingRow(record.id);
   into.severity = row.level == jtqFindingLevel::Warning ? jtqSeverity::Warning : jtqSeverity::Error;
   into.code.assign(row.code);
   placeOver(into.place, scriptName, record.place);
   into.fix.clear();
-  std::string note;
-  if (makeCompactTexts(record.id, record.words, *scriptWords, into.message, note)) {
-    into.notes.resize(1);
+  into.notes.resize(1);
+  if (makeCompactTexts(record.id, record.words, *scriptWords, into.message, into.notes[0].text)) {
     placeOver(into.notes[0].place, scriptName, record.notePlace);
-    into.notes[0].text = std::move(note);
   } else {
     into.notes.clear();
   }
@@ -57,6 +56,18 @@ void jtqFindingList::get(std::size_t i, jtqCheckFinding& into) const {
     replaceAll(into.message, from, to);
     for (jtqCheckNote& each : into.notes) replaceAll(each.text, from, to);
   }
+}
+
+void jtqFindingList::prefetchWords(std::size_t i) const {
+#if defined(__GNUC__)
+  // The other word of a finding lies anywhere in the script: asked for
+  // early, a reader of each finding in turn finds it at hand.
+  if (i >= records.size() || records[i].whole != kCompact) return;
+  const std::int32_t other = records[i].words.other;
+  if (other > 0) __builtin_prefetch(&(*scriptWords)[static_cast<std::size_t>(other) - 1]);
+#else
+  (void)i;
+#endif
 }
 
 void jtqFindingList::push_back(jtqCheckFinding finding) {

@@ -81,6 +81,9 @@ class jtqFindingList {
   bool empty() const { return records.empty(); }
   void clear();
 
+  // Room for `count` findings in all.
+  void reserve(std::size_t count) { records.reserve(count); }
+
   // The finding at `i`, made whole.
   jtqCheckFinding operator[](std::size_t i) const;
   jtqCheckFinding front() const { return (*this)[0]; }
@@ -138,6 +141,9 @@ class jtqFindingList {
 
  private:
   static constexpr std::uint32_t kCompact = 0xFFFFFFFFu;
+  // How many findings ahead a read asks for the words it will need.
+  static constexpr std::size_t kReadAhead = 16;
+  void prefetchWords(std::size_t i) const;
   struct jtqRecord {
     jtqFindingId id;
     std::uint32_t whole;  // the index in `wholes`, or kCompact

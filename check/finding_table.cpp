@@ -214,18 +214,27 @@ const jtqFindingRow* findingRowOfCode(const std::string& code) {
 }
 
 std::string findingText(jtqFindingId id, std::initializer_list<std::string> words) {
-  const char* text = findingRow(id).text;
   std::string out;
-  for (std::size_t i = 0; text[i] != '\0'; ++i) {
+  appendFindingText(out, id, [&](std::size_t n, std::string& to) {
+    if (n < words.size()) to += *(words.begin() + n);
+  });
+  return out;
+}
+
+void appendFindingText(std::string& out, jtqFindingId id,
+                       const std::function<void(std::size_t, std::string&)>& word) {
+  const char* text = findingRow(id).text;
+  std::size_t run = 0;  // where the text not yet appended begins
+  std::size_t i = 0;
+  for (; text[i] != '\0'; ++i) {
     if (text[i] == '$' && text[i + 1] >= '1' && text[i + 1] <= '9') {
-      const auto n = static_cast<std::size_t>(text[i + 1] - '1');
-      if (n < words.size()) out += *(words.begin() + n);
+      out.append(text + run, i - run);
+      word(static_cast<std::size_t>(text[i + 1] - '1'), out);
       ++i;
-    } else {
-      out += text[i];
+      run = i + 1;
     }
   }
-  return out;
+  out.append(text + run, i - run);
 }
 
 static_assert(static_cast<std::size_t>(jtqFindingId::NoteTakenForAend) < 64,
