@@ -63,20 +63,36 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
                       other.item);
     }
   };
-  std::vector<jtqSortKey> keys;
-  keys.reserve(pending.size() + compact.size());
+  // Each kind sorted, the compact ones usually made in file order, then
+  // the two merged.
+  std::vector<jtqSortKey> wholeKeys;
+  wholeKeys.reserve(pending.size());
   for (std::size_t i = 0; i < pending.size(); ++i) {
     const jtqWordRef& at = pending[i].at;
-    keys.push_back({at.inModeSource, at.word, at.offset, i, true, i});
+    wholeKeys.push_back({at.inModeSource, at.word, at.offset, i, true, i});
   }
+  std::sort(wholeKeys.begin(), wholeKeys.end());
+  std::vector<jtqSortKey> compactKeys;
+  compactKeys.reserve(compact.size());
   for (std::size_t c = 0; c < compact.size(); ++c) {
     const jtqWordRef at = compactAt(c, false);
-    keys.push_back({at.inModeSource, at.word, at.offset, compact[c].after, false, c | kCompactBit});
+    compactKeys.push_back(
+        {at.inModeSource, at.word, at.offset, compact[c].after, false, c | kCompactBit});
   }
-  std::sort(keys.begin(), keys.end());
-  std::vector<std::size_t> order(keys.size());
-  for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].item;
-  keys = std::vector<jtqSortKey>();
+  if (!std::is_sorted(compactKeys.begin(), compactKeys.end())) {
+    std::sort(compactKeys.begin(), compactKeys.end());
+  }
+  std::vector<std::size_t> order;
+  order.reserve(wholeKeys.size() + compactKeys.size());
+  std::size_t w = 0;
+  std::size_t c = 0;
+  while (w < wholeKeys.size() || c < compactKeys.size()) {
+    const bool takeWhole =
+        c == compactKeys.size() || (w < wholeKeys.size() && wholeKeys[w] < compactKeys[c]);
+    order.push_back(takeWhole ? wholeKeys[w++].item : compactKeys[c++].item);
+  }
+  wholeKeys = std::vector<jtqSortKey>();
+  compactKeys = std::vector<jtqSortKey>();
   // Every word asked, one list a file.
   std::vector<std::int64_t> asked[2];
   const auto ask = [&](const jtqWordRef& ref) { asked[ref.inModeSource].push_back(ref.word); };

@@ -224,17 +224,16 @@ std::string findingText(jtqFindingId id, std::initializer_list<std::string> word
 void appendFindingText(std::string& out, jtqFindingId id,
                        const std::function<void(std::size_t, std::string&)>& word) {
   const char* text = findingRow(id).text;
-  std::size_t run = 0;  // where the text not yet appended begins
-  std::size_t i = 0;
-  for (; text[i] != '\0'; ++i) {
-    if (text[i] == '$' && text[i + 1] >= '1' && text[i + 1] <= '9') {
-      out.append(text + run, i - run);
-      word(static_cast<std::size_t>(text[i + 1] - '1'), out);
-      ++i;
-      run = i + 1;
-    }
+  // From one "$" to the next, each run of text appended whole.
+  for (const char* dollar = std::strchr(text, '$'); dollar != nullptr;
+       dollar = std::strchr(dollar + 1, '$')) {
+    if (dollar[1] < '1' || dollar[1] > '9') continue;
+    out.append(text, static_cast<std::size_t>(dollar - text));
+    word(static_cast<std::size_t>(dollar[1] - '1'), out);
+    text = dollar + 2;
+    dollar = text - 1;
   }
-  out.append(text + run, i - run);
+  out.append(text);
 }
 
 static_assert(static_cast<std::size_t>(jtqFindingId::NoteTakenForAend) < 64,

@@ -70,6 +70,7 @@ struct jtqShownText {
   std::int64_t order;  // the opening text -1, then entry indexes
   std::int64_t word;   // where the text stands in the script, -1 when none does
   const std::string* text;  // the item shown, in the load's records, or kNullText
+  std::int64_t width;       // its textWidth
 };
 
 // What playback shows for an opening text that the header lacks.
@@ -144,13 +145,36 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackFore
   return &header;
 }
 
+// The hidden entries of `compact` from `first` on, found in the order of
+// playback, put in the order of the `entries` entries, which is the file's:
+// each entry is shown once at most, so `shown` gives each its entry.
+void inEntryOrder(std::vector<jtqPendingCompact>& compact, std::size_t first, std::size_t entries,
+                  const std::vector<jtqShownText>& shown) {
+  if (compact.size() - first < 2) return;
+  // The entry of each text word shown, by its place in `shown`, is known
+  // only there: the hidden entry's word is looked up among them.
+  std::vector<std::int32_t> found(entries, -1);  // the finding of each entry
+  std::size_t k = 0;
+  for (std::size_t f = first; f < compact.size(); ++f) {
+    while (shown[k].word != compact[f].words.word) ++k;
+    found[static_cast<std::size_t>(shown[k].order)] = static_cast<std::int32_t>(f - first);
+  }
+  std::vector<jtqPendingCompact> ordered;
+  ordered.reserve(compact.size() - first);
+  for (const std::int32_t f : found) {
+    if (f >= 0) ordered.push_back(compact[first + static_cast<std::size_t>(f)]);
+  }
+  std::copy(ordered.begin(), ordered.end(), compact.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
 // Warns about what is written at row 2, column 7: a text overwritten in the
 // minute it is shown, and a wide text whose tail a shorter one leaves
 // behind. `shown` holds every text written, in the order of writing.
-void shownTextWarnings(const std::vector<jtqShownText>& shown,
+void shownTextWarnings(const std::vector<jtqShownText>& shown, std::size_t entries,
                        const jtqFindingSet& ignored, jtqPendingFindings& out) {
   const bool hiding = !ignored.has(jtqFindingId::HiddenEntry);
   const bool widths = !ignored.has(jtqFindingId::WideText);
+  const std::size_t firstHidden = out.compact.size();
   for (std::size_t k = 0; k + 1 < shown.size(); ++k) {
     const jtqShownText& text = shown[k];
     const jtqShownText& next = shown[k + 1];
@@ -162,14 +186,15 @@ void shownTextWarnings(const std::vector<jtqShownText>& shown,
                              static_cast<std::uint32_t>(out.whole.size())});
     }
     if (!widths) continue;
-    const std::int64_t width = textWidth(*text.text);
-    if (width > kEntryWipeWidth && textWidth(*next.text) < width && text.word >= 0) {
+    const std::int64_t width = text.width;
+    if (width > kEntryWipeWidth && next.width < width && text.word >= 0) {
       out.whole.push_back(finding(jtqFindingId::WideText, scriptWord(text.word),
                             findingText(jtqFindingId::WideText,
                                         {quotedWord(*text.text), std::to_string(width),
                                          quotedWord(*next.text)})));
     }
   }
+  inEntryOrder(out.compact, firstHidden, entries, shown);
 }
 
 // Warns about the entries that playback tests every minute.
@@ -218,6 +243,10 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
   out.compact.reserve(out.compact.size() + schedule.categories.size());
   // The entries that show their text: those with one.
   std::vector<bool> showsText(schedule.categories.size(), false);
+  // The width of each entry's text, where it shows one and widths are
+  // wanted: found here, in file order, rather than in playback's.
+  const bool widths = wanted(jtqFindingId::WideText);
+  std::vector<std::int64_t> widthOf(widths ? schedule.categories.size() : 0, 0);
   for (std::size_t i = 0; i < schedule.categories.size(); ++i) {
     const jtqCategory& entry = schedule.categories[i];
     const std::string& time = entry.items[kEntryTimeItem];
@@ -253,6 +282,7 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
                                         {time, quotedWord(entry.items[kEntryTextItem])})));
     }
     showsText[i] = true;
+    if (widths) widthOf[i] = textWidth(entry.items[kEntryTextItem]);
     // Words between the text and the "#cend".
     std::int32_t swallowed = -1;
     for (std::int32_t k = 2; k + 2 < entry.count && swallowed < 0; ++k) {
@@ -291,16 +321,17 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
   if (!wanted(jtqFindingId::HiddenEntry) && !wanted(jtqFindingId::WideText)) return;
   std::vector<jtqShownText> shown;
   shown.reserve(forecast.shown.size() + 1);
+  const std::string* opening = header.count > kOpeningItem ? &header.items[kOpeningItem] : &kNullText;
   shown.push_back({forecast.start.hour, forecast.start.minute, -1,
-                   header.count > kOpeningItem ? header.firstWord + kOpeningItem : -1,
-                   header.count > kOpeningItem ? &header.items[kOpeningItem] : &kNullText});
+                   header.count > kOpeningItem ? header.firstWord + kOpeningItem : -1, opening,
+                   widths ? textWidth(*opening) : 0});
   for (const jtqPlaybackForecast::Showing& showing : forecast.shown) {
     if (!showsText[showing.entry]) continue;
     const jtqCategory& entry = schedule.categories[showing.entry];
     shown.push_back({showing.hour, showing.minute, static_cast<std::int64_t>(showing.entry),
-                     entry.firstWord + 2, &entry.items[2]});
+                     entry.firstWord + 2, &entry.items[2], widths ? widthOf[showing.entry] : 0});
   }
-  shownTextWarnings(shown, ignored, out);
+  shownTextWarnings(shown, schedule.categories.size(), ignored, out);
 }
 
 }  // namespace

@@ -426,17 +426,21 @@ bool repairable(jtqFindingId id) {
 // on and those of `compact`, each compact one still after the same others.
 void dropIgnored(std::vector<jtqPendingFinding>& pending, std::size_t first,
                  std::vector<jtqPendingCompact>& compact, const jtqFindingSet& ignored) {
+  // keptBefore[k - first]: how many of pending[first, k) stay.
+  std::vector<std::uint32_t> keptBefore(pending.size() - first + 1);
   std::size_t kept = first;
-  std::size_t c = 0;
   for (std::size_t k = first; k < pending.size(); ++k) {
-    for (; c < compact.size() && compact[c].after <= k; ++c) {
-      compact[c].after = static_cast<std::uint32_t>(kept);
-    }
+    keptBefore[k - first] = static_cast<std::uint32_t>(kept - first);
     if (ignored.has(pending[k].id)) continue;
     if (kept != k) pending[kept] = std::move(pending[k]);
     ++kept;
   }
-  for (; c < compact.size(); ++c) compact[c].after = static_cast<std::uint32_t>(kept);
+  keptBefore.back() = static_cast<std::uint32_t>(kept - first);
+  if (kept != pending.size()) {
+    for (jtqPendingCompact& each : compact) {
+      each.after = static_cast<std::uint32_t>(first) + keptBefore[each.after - first];
+    }
+  }
   pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(kept), pending.end());
   compact.erase(std::remove_if(compact.begin(), compact.end(),
                                [&](const jtqPendingCompact& each) { return ignored.has(each.id); }),
