@@ -417,7 +417,7 @@ std::vector<std::string> writtenOut(const jtqCheckReport& report) {
   return lines;
 }
 
-TEST(CheckFindingsTest, AHiddenEntryNamesBothEntriesWhereTheFileHoldsThem) {
+TEST(CheckFindingsTest, AWarningThatComesOnceAnEntryNamesTheWordsWhereTheFileHoldsThem) {
   // Its texts are made from the words of the load it was found in, its
   // places are the file's: after a repair that split a word, the two differ.
   struct Case {
@@ -450,6 +450,19 @@ TEST(CheckFindingsTest, AHiddenEntryNamesBothEntriesWhereTheFileHoldsThem) {
             "\" is 39 characters wide, more than the 38 blanks that playback writes before "
             "each entry: its tail stays on the screen behind the shorter text \"short\" that "
             "follows it"}},
+      {"an entry's time not in digits, and an entry without text",
+       day(kHeaderCategory, {"/B:02 Walk", "08:01"}),
+       {"s.jtq:4:8 [odd-time] the entry's time \"/B:02\" is not hh:mm in digits: playback reads "
+        "each character as its code minus 48, so the entry is shown at 08:02",
+        "s.jtq:5:3 [no-entry-text] the entry has no text: at 08:01 playback shows \"#cend\""}},
+      {"an entry without time and text that the clock reaches",
+       day("#cat Daily Plan #c:nd #c:ne waiting #cend", {""}),
+       {"s.jtq:2:17 [odd-time] the start time \"#c:nd\" is not hh:mm in digits: playback reads "
+        "each character as its code minus 48, so the clock starts at -79:672",
+        "s.jtq:2:23 [odd-time] the end time \"#c:ne\" is not hh:mm in digits: playback reads "
+        "each character as its code minus 48, so the clock ends at -79:673",
+        "s.jtq:4:3 [empty-entry] the entry has no time and no text: when the clock shows "
+        "\"#cend\", playback reports \"queried index is too high : 20\""}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(writtenOut(checkTexts(c.script, kStandard)), c.lines) << c.label;

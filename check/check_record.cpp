@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "check/compact_texts.h"
 #include "text/word_places.h"
 
 jtqWordRef scriptWord(std::int64_t word) {
@@ -98,8 +99,9 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
   const auto ask = [&](const jtqWordRef& ref) { asked[ref.inModeSource].push_back(ref.word); };
   for (const std::size_t item : order) {
     if ((item & kCompactBit) != 0) {
-      ask(compactAt(item & ~kCompactBit, false));
-      ask(compactAt(item & ~kCompactBit, true));
+      const std::size_t c = item & ~kCompactBit;
+      ask(compactAt(c, false));
+      if (compactKindHasNote(compact[c].id)) ask(compactAt(c, true));
       continue;
     }
     const jtqPendingFinding& finding = pending[item];
@@ -139,7 +141,8 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     if ((item & kCompactBit) != 0) {
       const std::size_t c = item & ~kCompactBit;
       const jtqPlaceInFile at = placeIn(compactAt(c, false));
-      const jtqPlaceInFile note = placeIn(compactAt(c, true));
+      const jtqPlaceInFile note =
+          compactKindHasNote(compact[c].id) ? placeIn(compactAt(c, true)) : jtqPlaceInFile{};
       findings.pushCompact(compact[c].id, compact[c].words, at, note);
       continue;
     }

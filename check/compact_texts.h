@@ -8,11 +8,18 @@
 #include "check/finding_table.h"
 
 // The texts of the findings that the check keeps compact, as a kind and
-// jtqFindingWords (a hidden entry), made from them and the script's words
-// only when a finding is read: the one recipe of each such text.
+// jtqFindingWords, made from them and the script's words only when a
+// finding is read: the one recipe of each such text. The kinds are those
+// that can come once an entry of the schedule: a hidden entry (`word` its
+// text, `other` the text of the entry shown after it, the clock time of
+// their minute), and an entry's time not in digits (odd-time), an entry
+// without time and text (empty-entry) or without text (no-entry-text),
+// each at `word` with `other` the entry's time and the clock time read
+// from it.
 
-// Whether findings of kind `id` are kept compact, their texts made here.
-bool isCompactKind(jtqFindingId id);
+// Whether a compact finding of kind `id` has a note, which stands at its
+// `other` word.
+bool compactKindHasNote(jtqFindingId id);
 
 // Makes over `message` the message of a compact finding of kind `id` with
 // `words`, the script's words being `script`, and over `note` the text of

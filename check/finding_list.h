@@ -57,7 +57,7 @@ struct jtqCheckFinding {
 // that the list keeps, and a clock time.
 struct jtqFindingWords {
   std::int32_t word = -1;   // the word it stands at
-  std::int32_t other = -1;  // the word of the other half of it, where its note stands
+  std::int32_t other = -1;  // another word its texts name; where a note stands, there
   std::int32_t hour = 0;
   std::int32_t minute = 0;
 };

@@ -263,23 +263,23 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
                             findingText(jtqFindingId::UnseenEntry, {quotedWord(time) + readAs, why})));
       continue;
     }
+    // The warnings that can come once an entry are kept as its words.
+    const auto compactAt = [&](jtqFindingId id, std::int64_t word) {
+      const jtqFindingWords words{static_cast<std::int32_t>(word),
+                                  static_cast<std::int32_t>(entry.firstWord + kEntryTimeItem), hour,
+                                  minute};
+      out.compact.push_back({id, words, static_cast<std::uint32_t>(out.whole.size())});
+    };
     if (!readAs.empty() && entry.count > 2 && wanted(jtqFindingId::OddTime)) {
-      out.whole.push_back(finding(jtqFindingId::OddTime, scriptWord(entry.firstWord + kEntryTimeItem),
-                            findingText(jtqFindingId::OddTime,
-                                        {"the entry's time", quotedWord(time),
-                                         "so the entry is shown at " + clockText(hour, minute)})));
+      compactAt(jtqFindingId::OddTime, entry.firstWord + kEntryTimeItem);
     }
     if (entry.count <= 2) {
       if (!wanted(jtqFindingId::EmptyEntry)) continue;
-      out.whole.push_back(finding(jtqFindingId::EmptyEntry, scriptWord(entry.firstWord),
-                            findingText(jtqFindingId::EmptyEntry,
-                                        {quotedWord(time), reportOf(errQueriedIndexTooHigh)})));
+      compactAt(jtqFindingId::EmptyEntry, entry.firstWord);
       continue;  // shows "null", which stands nowhere in the script
     }
     if (entry.count == 3 && wanted(jtqFindingId::NoEntryText)) {
-      out.whole.push_back(finding(jtqFindingId::NoEntryText, scriptWord(entry.firstWord),
-                            findingText(jtqFindingId::NoEntryText,
-                                        {time, quotedWord(entry.items[kEntryTextItem])})));
+      compactAt(jtqFindingId::NoEntryText, entry.firstWord);
     }
     showsText[i] = true;
     if (widths) widthOf[i] = textWidth(entry.items[kEntryTextItem]);
