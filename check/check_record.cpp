@@ -17,9 +17,9 @@ jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message) {
   return jtqPendingFinding{id, at, std::move(message), {}, {}};
 }
 
-jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
-                             const jtqTextSource& script, const std::string& scriptName,
-                             const jtqTextSource& modeSource, const std::string& modeSourceName) {
+jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending, const jtqTextSource& script,
+                             const std::string& scriptName, const jtqTextSource& modeSource,
+                             const std::string& modeSourceName) {
   return placeFindings(std::move(pending), {}, nullptr, nullptr, script, scriptName, modeSource,
                        modeSourceName);
 }

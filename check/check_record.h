@@ -78,9 +78,9 @@ jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message);
 // script's first, named `scriptName` and `modeSourceName`. A word that a
 // text no longer holds, and the file as a whole, are placed at line 1,
 // column 1.
-jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
-                             const jtqTextSource& script, const std::string& scriptName,
-                             const jtqTextSource& modeSource, const std::string& modeSourceName);
+jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending, const jtqTextSource& script,
+                             const std::string& scriptName, const jtqTextSource& modeSource,
+                             const std::string& modeSourceName);
 
 // The same with the compact findings `compact` among them, kept compact:
 // `words` are the words of the load they name, which the list keeps, and

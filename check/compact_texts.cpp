@@ -8,7 +8,8 @@ namespace {
 
 // An entry as a hidden entry's message names it, appended to `out`: its
 // time and its text, the words before `text` and at it, quoted as one.
-void appendQuotedEntry(std::string& out, const std::vector<std::string>& script, std::int32_t text) {
+void appendQuotedEntry(std::string& out, const std::vector<std::string>& script,
+                       std::int32_t text) {
   const auto at = static_cast<std::size_t>(text);
   std::string entry;
   entry.reserve(script[at - 1].size() + 1 + script[at].size());

@@ -5,7 +5,8 @@
 namespace {
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
 }
@@ -71,7 +72,8 @@ void jtqFindingList::prefetchWords(std::size_t i) const {
 }
 
 void jtqFindingList::push_back(jtqCheckFinding finding) {
-  records.push_back({jtqFindingId::NoReport, static_cast<std::uint32_t>(wholes.size()), {}, {}, {}});
+  records.push_back(
+      {jtqFindingId::NoReport, static_cast<std::uint32_t>(wholes.size()), {}, {}, {}});
   wholes.push_back(std::move(finding));
 }
 
@@ -85,7 +87,8 @@ void jtqFindingList::prepend(std::vector<jtqCheckFinding> findings) {
   std::vector<jtqRecord> front;
   front.reserve(findings.size());
   for (jtqCheckFinding& finding : findings) {
-    front.push_back({jtqFindingId::NoReport, static_cast<std::uint32_t>(wholes.size()), {}, {}, {}});
+    front.push_back(
+        {jtqFindingId::NoReport, static_cast<std::uint32_t>(wholes.size()), {}, {}, {}});
     wholes.push_back(std::move(finding));
   }
   records.insert(records.begin(), front.begin(), front.end());

@@ -87,7 +87,8 @@ TEST(FindingListTest, FindingsAddedInFrontComeFirstInTheirOrder) {
   jtqCheckFinding second = first;
   second.message = "second";
   list.prepend({first, second});
-  list.prepend(jtqCheckFinding{jtqSeverity::Warning, "no-comments", {"s.jtq", 1, 1, 0}, "zero", {}, {}});
+  list.prepend(
+      jtqCheckFinding{jtqSeverity::Warning, "no-comments", {"s.jtq", 1, 1, 0}, "zero", {}, {}});
   ASSERT_EQ(list.size(), 7u);
   EXPECT_EQ(list[0].message, "zero");
   EXPECT_EQ(list[1].message, "first");

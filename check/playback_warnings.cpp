@@ -89,7 +89,7 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackFore
     const std::int64_t at =
         first.kind == Alignment ? script.alignments[static_cast<std::size_t>(first.record)].firstWord : 2;
     out.whole.push_back(finding(jtqFindingId::NoHeaderCategory, scriptWord(at),
-                          findingText(jtqFindingId::NoHeaderCategory, {reportOf(error)})));
+                                findingText(jtqFindingId::NoHeaderCategory, {reportOf(error)})));
     return nullptr;
   }
   const jtqCategory& header = script.categories[static_cast<std::size_t>(first.record)];
@@ -100,14 +100,15 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackFore
     missing += kHeaderItemNames[item];
   }
   if (!missing.empty()) {
-    out.whole.push_back(finding(jtqFindingId::HeaderItems, scriptWord(header.firstWord),
-                          findingText(jtqFindingId::HeaderItems,
-                                      {missing, reportOf(errQueriedIndexTooHigh),
-                                       header.count <= kEndItem ? " and runs no clock" : ""})));
+    out.whole.push_back(
+        finding(jtqFindingId::HeaderItems, scriptWord(header.firstWord),
+                findingText(jtqFindingId::HeaderItems,
+                            {missing, reportOf(errQueriedIndexTooHigh),
+                             header.count <= kEndItem ? " and runs no clock" : ""})));
   } else if (header.count == kOpeningItem + 1) {
-    out.whole.push_back(finding(jtqFindingId::NoOpeningText, scriptWord(header.firstWord),
-                          findingText(jtqFindingId::NoOpeningText,
-                                      {quotedWord(header.items[kOpeningItem])})));
+    out.whole.push_back(finding(
+        jtqFindingId::NoOpeningText, scriptWord(header.firstWord),
+        findingText(jtqFindingId::NoOpeningText, {quotedWord(header.items[kOpeningItem])})));
   }
   // How the times were read is said only of a clock that runs.
   bool known = true;
@@ -123,7 +124,7 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackFore
     if (!time.parse(text)) {
       known = false;
       out.whole.push_back(finding(jtqFindingId::NoTime, scriptWord(header.firstWord + item),
-                            findingText(jtqFindingId::NoTime, {name, quotedWord(text)})));
+                                  findingText(jtqFindingId::NoTime, {name, quotedWord(text)})));
     } else if (!timeInDigits(text)) {
       oddTimes.push_back(finding(jtqFindingId::OddTime, scriptWord(header.firstWord + item),
                                  findingText(jtqFindingId::OddTime,
@@ -138,9 +139,9 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackFore
   for (jtqPendingFinding& odd : oddTimes) out.whole.push_back(std::move(odd));
   if (!forecast.ends) {
     out.whole.push_back(finding(jtqFindingId::EndlessClock, scriptWord(header.firstWord + kEndItem),
-                          findingText(jtqFindingId::EndlessClock,
-                                      {clockText(forecast.start.hour, forecast.start.minute),
-                                       quotedWord(header.items[kEndItem])})));
+                                findingText(jtqFindingId::EndlessClock,
+                                            {clockText(forecast.start.hour, forecast.start.minute),
+                                             quotedWord(header.items[kEndItem])})));
   }
   return &header;
 }
@@ -182,16 +183,16 @@ void shownTextWarnings(const std::vector<jtqShownText>& shown, std::size_t entri
       // One an entry, at most: kept as its words, its texts made when read.
       const jtqFindingWords words{static_cast<std::int32_t>(text.word),
                                   static_cast<std::int32_t>(next.word), text.hour, text.minute};
-      out.compact.push_back({jtqFindingId::HiddenEntry, words,
-                             static_cast<std::uint32_t>(out.whole.size())});
+      out.compact.push_back(
+          {jtqFindingId::HiddenEntry, words, static_cast<std::uint32_t>(out.whole.size())});
     }
     if (!widths) continue;
     const std::int64_t width = text.width;
     if (width > kEntryWipeWidth && next.width < width && text.word >= 0) {
-      out.whole.push_back(finding(jtqFindingId::WideText, scriptWord(text.word),
-                            findingText(jtqFindingId::WideText,
-                                        {quotedWord(*text.text), std::to_string(width),
-                                         quotedWord(*next.text)})));
+      out.whole.push_back(finding(
+          jtqFindingId::WideText, scriptWord(text.word),
+          findingText(jtqFindingId::WideText,
+                      {quotedWord(*text.text), std::to_string(width), quotedWord(*next.text)})));
     }
   }
   inEntryOrder(out.compact, firstHidden, entries, shown);
@@ -220,11 +221,11 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
         at = script.categories[static_cast<std::size_t>(second.record)].firstWord;
       }
     }
-    out.whole.push_back(finding(jtqFindingId::NoSchedule, scriptWord(at),
-                          findingText(jtqFindingId::NoSchedule,
-                                      {quotedWord(mode.modeName), reportOf(*lookup.error),
-                                       plural(script.alignments.front().count, "category",
-                                              "categories")})));
+    out.whole.push_back(
+        finding(jtqFindingId::NoSchedule, scriptWord(at),
+                findingText(jtqFindingId::NoSchedule,
+                            {quotedWord(mode.modeName), reportOf(*lookup.error),
+                             plural(script.alignments.front().count, "category", "categories")})));
     return;
   }
 
@@ -232,9 +233,10 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
   if (!forecast.clockRuns()) {
     // Said once for the whole schedule rather than once an entry.
     if (schedule.count > 0) {
-      out.whole.push_back(finding(jtqFindingId::NoMinute, scriptWord(header.firstWord + kEndItem),
-                            findingText(jtqFindingId::NoMinute,
-                                        {plural(schedule.count, "entry is", "entries are")})));
+      out.whole.push_back(
+          finding(jtqFindingId::NoMinute, scriptWord(header.firstWord + kEndItem),
+                  findingText(jtqFindingId::NoMinute,
+                              {plural(schedule.count, "entry is", "entries are")})));
     }
     return;
   }
@@ -259,8 +261,9 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
       if (!wanted(jtqFindingId::UnseenEntry)) continue;
       const std::string why = !complete ? "holds no time (hh:mm)"
                                         : "never equals the clock (" + forecast.span() + ")";
-      out.whole.push_back(finding(jtqFindingId::UnseenEntry, scriptWord(entry.firstWord + kEntryTimeItem),
-                            findingText(jtqFindingId::UnseenEntry, {quotedWord(time) + readAs, why})));
+      out.whole.push_back(
+          finding(jtqFindingId::UnseenEntry, scriptWord(entry.firstWord + kEntryTimeItem),
+                  findingText(jtqFindingId::UnseenEntry, {quotedWord(time) + readAs, why})));
       continue;
     }
     // The warnings that can come once an entry are kept as its words.
@@ -321,7 +324,8 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
   if (!wanted(jtqFindingId::HiddenEntry) && !wanted(jtqFindingId::WideText)) return;
   std::vector<jtqShownText> shown;
   shown.reserve(forecast.shown.size() + 1);
-  const std::string* opening = header.count > kOpeningItem ? &header.items[kOpeningItem] : &kNullText;
+  const std::string* opening =
+      header.count > kOpeningItem ? &header.items[kOpeningItem] : &kNullText;
   shown.push_back({forecast.start.hour, forecast.start.minute, -1,
                    header.count > kOpeningItem ? header.firstWord + kOpeningItem : -1, opening,
                    widths ? textWidth(*opening) : 0});
@@ -383,4 +387,3 @@ void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
     out.whole.push_back(std::move(ignored));
   }
 }
-

@@ -57,8 +57,9 @@ TEST(VisibleText, EachByteOfALongTextIsLookedAt) {
     unsigned char byte;
     bool visible;
   } cases[] = {
-      {"NUL", 0x00, false},   {"the last C0 control", 0x1f, false}, {"the space", 0x20, true},
-      {"the tilde", 0x7e, true}, {"DEL", 0x7f, false},            {"the first byte above 127", 0x80, false},
+      {"NUL", 0x00, false},           {"the last C0 control", 0x1f, false},
+      {"the space", 0x20, true},      {"the tilde", 0x7e, true},
+      {"DEL", 0x7f, false},           {"the first byte above 127", 0x80, false},
       {"the last byte", 0xff, false},
   };
   for (const Case& c : cases) {
