@@ -14,7 +14,7 @@ void addFinding(jtqCheckReport& report, const std::string& name) {
   finding.place = {name, 1, 1, static_cast<std::int64_t>(kUtf8ByteOrderMarkSize)};
   finding.message = findingText(jtqFindingId::ByteOrderMark, {});
   finding.fix.push_back({finding.place, ""});
-  report.findings.insert(report.findings.begin(), std::move(finding));
+  report.findings.prepend(std::move(finding));
 }
 
 }  // namespace

@@ -428,14 +428,14 @@ TEST(CheckFindingsTest, TheMostErrorsCanBeAskedOrLifted) {
     const jtqCheckReport report = checkScript(jtqTextSource::memory(script, kS), kS,
                                               jtqTextSource::memory(kStandard, kM), kM, options);
     // Repairs that all succeed let the script load: its warnings follow.
-    std::vector<const jtqCheckFinding*> errors;
+    std::vector<jtqCheckFinding> errors;
     for (const jtqCheckFinding& finding : report.findings) {
-      if (finding.severity == jtqSeverity::Error) errors.push_back(&finding);
+      if (finding.severity == jtqSeverity::Error) errors.push_back(finding);
     }
     EXPECT_EQ(errors.size(), c.errors) << c.what;
     EXPECT_EQ(report.capped, c.capped) << c.what;
     ASSERT_FALSE(errors.empty()) << c.what;
-    const std::vector<jtqCheckNote>& notes = errors.back()->notes;
+    const std::vector<jtqCheckNote>& notes = errors.back().notes;
     const bool saysSo = !notes.empty() && notes.back().text == "too many errors: the check stops here";
     EXPECT_EQ(saysSo, c.capped) << c.what;
   }
@@ -466,6 +466,71 @@ TEST(CheckFindingsTest, KeywordsWrittenAmissInAScriptThatLoadsCountAmongTheMostE
     const jtqCheckReport report = checkScript(jtqTextSource::memory(script, kS), kS,
                                               jtqTextSource::memory(kStandard, kM), kM, options);
     EXPECT_EQ(shown(report), shown(c.findings)) << "at most " << c.maxErrors;
+  }
+}
+
+// Each finding of `report` with its message and its notes, one line each.
+std::vector<std::string> writtenOut(const jtqCheckReport& report) {
+  std::vector<std::string> lines;
+  for (const jtqCheckFinding& f : report.findings) {
+    lines.push_back(shown(f.place.file, f.place.line, f.place.column, f.code) + " " + f.message);
+    for (const jtqCheckNote& note : f.notes) {
+      lines.push_back("  " + shown(note.place.file, note.place.line, note.place.column, "note") +
+                      " " + note.text);
+    }
+  }
+  return lines;
+}
+
+TEST(CheckFindingsTest, AWarningThatComesOnceAnEntryNamesTheWordsWhereTheFileHoldsThem) {
+  // Its texts are made from the words of the load it was found in, its
+  // places are the file's: after a repair that split a word, the two differ.
+  struct Case {
+    const char* label;
+    std::string script;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"two entries at one minute",
+       day(kHeaderCategory, {"08:01 Walk", "08:01 Run", "08:03 Rest"}),
+       {"s.jtq:4:14 [hidden-entry] the entry \"08:01 Walk\" is never seen: at 08:01, the entry "
+        "\"08:01 Run\" is shown after it in the same minute",
+        "  s.jtq:5:14 [note] the entry \"Run\" shown after it"}},
+      {"after a repair that split a word before them",
+       replaced(day(kHeaderCategory, {"08:01 Walk#cend", "08:02 Run", "08:02 Jog"}),
+                "Walk#cend #cend", "Walk#cend"),
+       {"s.jtq:4:14 [glued-keyword] \"Walk#cend\" is \"#cend\" glued to \"Walk\"; a blank "
+        "between them was surely meant",
+        "  s.jtq:7:1 [note] \"#cat\" expected here, where category 3 of the alignment \"plan\" "
+        "begins; found \"#aend\"",
+        "s.jtq:5:14 [hidden-entry] the entry \"08:02 Run\" is never seen: at 08:02, the entry "
+        "\"08:02 Jog\" is shown after it in the same minute",
+        "  s.jtq:6:14 [note] the entry \"Jog\" shown after it"}},
+      {"a wide text hidden at once: the hidden entry first, as it was found first",
+       day(kHeaderCategory, {"08:01 " + std::string(39, 'w'), "08:01 short"}),
+       {"s.jtq:4:14 [hidden-entry] the entry \"08:01 " + std::string(34, 'w') +
+            "...\" is never seen: at 08:01, the entry \"08:01 short\" is shown after it in "
+            "the same minute",
+        "  s.jtq:5:14 [note] the entry \"short\" shown after it",
+        "s.jtq:4:14 [wide-text] the text \"" + std::string(39, 'w') +
+            "\" is 39 characters wide, more than the 38 blanks that playback writes before "
+            "each entry: its tail stays on the screen behind the shorter text \"short\" that "
+            "follows it"}},
+      {"an entry's time not in digits, and an entry without text",
+       day(kHeaderCategory, {"/B:02 Walk", "08:01"}),
+       {"s.jtq:4:8 [odd-time] the entry's time \"/B:02\" is not hh:mm in digits: playback reads "
+        "each character as its code minus 48, so the entry is shown at 08:02",
+        "s.jtq:5:3 [no-entry-text] the entry has no text: at 08:01 playback shows \"#cend\""}},
+      {"an entry without time and text that the clock reaches",
+       day("#cat Daily Plan #c:nd #c:ne waiting #cend", {""}),
+       {"s.jtq:2:17 [odd-time] the start time \"#c:nd\" is not hh:mm in digits: playback reads "
+        "each character as its code minus 48, so the clock starts at -79:672",
+        "s.jtq:2:23 [odd-time] the end time \"#c:ne\" is not hh:mm in digits: playback reads "
+        "each character as its code minus 48, so the clock ends at -79:673",
+        "s.jtq:4:3 [empty-entry] the entry has no time and no text: when the clock shows "
+        "\"#cend\", playback reports \"queried index is too high : 20\""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(writtenOut(checkTexts(c.script, kStandard)), c.lines) << c.label;
   }
 }
 
@@ -644,9 +709,7 @@ TEST(CheckFindingsTest, WhatTheBytesOfATextShowIsAddedToItsFindings) {
                           : checkScript(text, name, jtqTextSource::memory(kStandard, kM), kM);
     if (!c.modeSourceAlone) addOwnModeSourceFinding(report, name);
     addFileFindings(report, text, name);
-    for (jtqCheckFinding& f : report.findings) {
-      if (f.place.file == name) f.place.file = c.modeSourceAlone ? kM : kS;
-    }
+    report.findings.renameFile(name, c.modeSourceAlone ? kM : kS);
     EXPECT_EQ(shown(report), shown(c.findings));
     expectLevelsOfTheTable(report);
     EXPECT_EQ(report.refused, hasError(report));

@@ -85,7 +85,9 @@ jtqLineTexts sourceLinesOf(const jtqCheckReport& report) {
       asked[place.file].push_back(place.line);
     }
   };
-  for (const jtqCheckFinding& finding : report.findings) {
+  jtqCheckFinding finding;
+  for (std::size_t i = 0; i < report.findings.size(); ++i) {
+    report.findings.get(i, finding);
     ask(finding.place);
     for (const jtqCheckNote& note : finding.notes) ask(note.place);
   }
@@ -232,7 +234,10 @@ jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle
   // would cost a write each.
   std::string lines;
   lines.reserve(kWriteBlock + kWriteBlock / 4);
-  for (const jtqCheckFinding& finding : report.findings) {
+  // Each finding made over the last one's memory.
+  jtqCheckFinding finding;
+  for (std::size_t i = 0; i < report.findings.size(); ++i) {
+    report.findings.get(i, finding);
     if (std::find(style.ignored.begin(), style.ignored.end(), finding.code) != style.ignored.end()) {
       continue;
     }

@@ -1,8 +1,10 @@
 #include "check/check_record.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
+#include "check/compact_texts.h"
 #include "text/word_places.h"
 
 jtqWordRef scriptWord(std::int64_t word) {
@@ -15,27 +17,94 @@ jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message) {
   return jtqPendingFinding{id, at, std::move(message), {}, {}};
 }
 
-std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pending,
-                                           const jtqTextSource& script,
-                                           const std::string& scriptName,
-                                           const jtqTextSource& modeSource,
-                                           const std::string& modeSourceName) {
-  // The findings in file order, as the order of their indexes: a finding
-  // is too big a thing to move about in a sort.
-  std::vector<std::size_t> order(pending.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
-    const jtqWordRef& a = pending[i].at;
-    const jtqWordRef& b = pending[j].at;
-    if (a.inModeSource != b.inModeSource) return b.inModeSource;
-    if (a.word != b.word) return a.word < b.word;
-    return a.offset < b.offset;
-  });
+jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending, const jtqTextSource& script,
+                             const std::string& scriptName, const jtqTextSource& modeSource,
+                             const std::string& modeSourceName) {
+  return placeFindings(std::move(pending), {}, nullptr, nullptr, script, scriptName, modeSource,
+                       modeSourceName);
+}
+
+jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
+                             std::vector<jtqPendingCompact> compact,
+                             std::shared_ptr<const std::vector<std::string>> words,
+                             const jtqWordMapping& toFile, const jtqTextSource& script,
+                             const std::string& scriptName, const jtqTextSource& modeSource,
+                             const std::string& modeSourceName) {
+  // The words of the compact findings in the file, each finding's own and
+  // its note's; kept only where repairs moved them.
+  std::vector<jtqWordRef> mapped;
+  if (toFile) {
+    mapped.reserve(2 * compact.size());
+    for (const jtqPendingCompact& each : compact) {
+      mapped.push_back(toFile(scriptWord(each.words.word)));
+      mapped.push_back(toFile(scriptWord(each.words.other)));
+    }
+  }
+  const auto compactAt = [&](std::size_t c, bool note) {
+    return toFile ? mapped[2 * c + (note ? 1 : 0)]
+                  : scriptWord(note ? compact[c].words.other : compact[c].words.word);
+  };
+
+  // The findings in file order, as the order of their indexes, a compact
+  // one marked by the high bit: a finding is too big a thing to move about
+  // in a sort. Among findings at one place, the order they were made in:
+  // after so many of the others, a compact one before the other finding
+  // made after it.
+  constexpr std::size_t kCompactBit = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+  struct jtqSortKey {
+    bool inModeSource;
+    std::int64_t word;
+    std::int64_t offset;
+    std::size_t madeAfter;
+    bool whole;
+    std::size_t item;
+    bool operator<(const jtqSortKey& other) const {
+      return std::tie(inModeSource, word, offset, madeAfter, whole, item) <
+             std::tie(other.inModeSource, other.word, other.offset, other.madeAfter, other.whole,
+                      other.item);
+    }
+  };
+  // Each kind sorted, the compact ones usually made in file order, then
+  // the two merged.
+  std::vector<jtqSortKey> wholeKeys;
+  wholeKeys.reserve(pending.size());
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    const jtqWordRef& at = pending[i].at;
+    wholeKeys.push_back({at.inModeSource, at.word, at.offset, i, true, i});
+  }
+  std::sort(wholeKeys.begin(), wholeKeys.end());
+  std::vector<jtqSortKey> compactKeys;
+  compactKeys.reserve(compact.size());
+  for (std::size_t c = 0; c < compact.size(); ++c) {
+    const jtqWordRef at = compactAt(c, false);
+    compactKeys.push_back(
+        {at.inModeSource, at.word, at.offset, compact[c].after, false, c | kCompactBit});
+  }
+  if (!std::is_sorted(compactKeys.begin(), compactKeys.end())) {
+    std::sort(compactKeys.begin(), compactKeys.end());
+  }
+  std::vector<std::size_t> order;
+  order.reserve(wholeKeys.size() + compactKeys.size());
+  std::size_t w = 0;
+  std::size_t c = 0;
+  while (w < wholeKeys.size() || c < compactKeys.size()) {
+    const bool takeWhole =
+        c == compactKeys.size() || (w < wholeKeys.size() && wholeKeys[w] < compactKeys[c]);
+    order.push_back(takeWhole ? wholeKeys[w++].item : compactKeys[c++].item);
+  }
+  wholeKeys = std::vector<jtqSortKey>();
+  compactKeys = std::vector<jtqSortKey>();
   // Every word asked, one list a file.
   std::vector<std::int64_t> asked[2];
   const auto ask = [&](const jtqWordRef& ref) { asked[ref.inModeSource].push_back(ref.word); };
-  for (const std::size_t i : order) {
-    const jtqPendingFinding& finding = pending[i];
+  for (const std::size_t item : order) {
+    if ((item & kCompactBit) != 0) {
+      const std::size_t c = item & ~kCompactBit;
+      ask(compactAt(c, false));
+      if (compactKindHasNote(compact[c].id)) ask(compactAt(c, true));
+      continue;
+    }
+    const jtqPendingFinding& finding = pending[item];
     ask(finding.at);
     for (const jtqPendingNote& note : finding.notes) ask(note.at);
     for (const jtqPendingNote& edit : finding.fix) ask(edit.at);
@@ -43,12 +112,13 @@ std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pendin
   std::vector<jtqWordPlace> places[2];
   places[0] = findWordPlaces(script, asked[0]);
   if (!asked[1].empty()) places[1] = findWordPlaces(modeSource, asked[1]);
+  asked[0] = std::vector<std::int64_t>();
+  asked[1] = std::vector<std::int64_t>();
 
   std::size_t next[2] = {0, 0};
-  const auto place = [&](const jtqWordRef& ref) {
+  const auto placeIn = [&](const jtqWordRef& ref) {
     const jtqWordPlace& word = places[ref.inModeSource][next[ref.inModeSource]++];
-    jtqSourcePlace at;
-    at.file = ref.inModeSource ? modeSourceName : scriptName;
+    jtqPlaceInFile at;
     if (ref.word < 0 || !word.found()) return at;
     const std::int64_t offset = std::min(ref.offset, word.length);
     const std::int64_t part =
@@ -58,11 +128,25 @@ std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pendin
     at.length = ref.atEnd ? 0 : part;
     return at;
   };
+  const auto place = [&](const jtqWordRef& ref) {
+    const jtqPlaceInFile at = placeIn(ref);
+    return jtqSourcePlace{ref.inModeSource ? modeSourceName : scriptName, at.line, at.column,
+                          at.length};
+  };
 
-  std::vector<jtqCheckFinding> findings;
-  findings.reserve(pending.size());
-  for (const std::size_t i : order) {
-    jtqPendingFinding& finding = pending[i];
+  jtqFindingList findings;
+  findings.reserve(order.size());
+  if (!compact.empty()) findings.keepWords(std::move(words), scriptName);
+  for (const std::size_t item : order) {
+    if ((item & kCompactBit) != 0) {
+      const std::size_t c = item & ~kCompactBit;
+      const jtqPlaceInFile at = placeIn(compactAt(c, false));
+      const jtqPlaceInFile note =
+          compactKindHasNote(compact[c].id) ? placeIn(compactAt(c, true)) : jtqPlaceInFile{};
+      findings.pushCompact(compact[c].id, compact[c].words, at, note);
+      continue;
+    }
+    jtqPendingFinding& finding = pending[item];
     const jtqFindingRow& row = findingRow(finding.id);
     jtqCheckFinding out;
     out.severity = row.level == jtqFindingLevel::Warning ? jtqSeverity::Warning : jtqSeverity::Error;

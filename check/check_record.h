@@ -2,6 +2,8 @@
 #define JTQ_CHECK_CHECK_RECORD_H_
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,27 @@ struct jtqPendingFinding {
   std::vector<jtqPendingNote> fix;  // edits: replace the part at `at` by `text`
 };
 
+// A finding of a compact kind (check/compact_texts.h) while the check is
+// still at work: at the word `words.word` of the script, its note at
+// `words.other`, both words of the load whose words its texts are made
+// from. `after`: how many of the check's other findings (jtqPendingFinding)
+// were made before it, so that it keeps its place among them.
+struct jtqPendingCompact {
+  jtqFindingId id;
+  jtqFindingWords words;
+  std::uint32_t after = 0;
+};
+
+// The findings of a check at work, whole and compact.
+struct jtqPendingFindings {
+  std::vector<jtqPendingFinding> whole;
+  std::vector<jtqPendingCompact> compact;
+};
+
+// Where a word of the load that the compact findings name stands in the
+// file: the same word, unless repairs changed the words.
+using jtqWordMapping = std::function<jtqWordRef(const jtqWordRef&)>;
+
 // A word of the script, as the findings point at it.
 jtqWordRef scriptWord(std::int64_t word);
 
@@ -55,10 +78,19 @@ jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message);
 // script's first, named `scriptName` and `modeSourceName`. A word that a
 // text no longer holds, and the file as a whole, are placed at line 1,
 // column 1.
-std::vector<jtqCheckFinding> placeFindings(std::vector<jtqPendingFinding> pending,
-                                           const jtqTextSource& script,
-                                           const std::string& scriptName,
-                                           const jtqTextSource& modeSource,
-                                           const std::string& modeSourceName);
+jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending, const jtqTextSource& script,
+                             const std::string& scriptName, const jtqTextSource& modeSource,
+                             const std::string& modeSourceName);
+
+// The same with the compact findings `compact` among them, kept compact:
+// `words` are the words of the load they name, which the list keeps, and
+// `toFile` says where each of those words stands in the file (null: the
+// same word).
+jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
+                             std::vector<jtqPendingCompact> compact,
+                             std::shared_ptr<const std::vector<std::string>> words,
+                             const jtqWordMapping& toFile, const jtqTextSource& script,
+                             const std::string& scriptName, const jtqTextSource& modeSource,
+                             const std::string& modeSourceName);
 
 #endif  // JTQ_CHECK_CHECK_RECORD_H_

@@ -218,18 +218,26 @@ const jtqFindingRow* findingRowOfCode(const std::string& code) {
 }
 
 std::string findingText(jtqFindingId id, std::initializer_list<std::string> words) {
-  const char* text = findingRow(id).text;
   std::string out;
-  for (std::size_t i = 0; text[i] != '\0'; ++i) {
-    if (text[i] == '$' && text[i + 1] >= '1' && text[i + 1] <= '9') {
-      const auto n = static_cast<std::size_t>(text[i + 1] - '1');
-      if (n < words.size()) out += *(words.begin() + n);
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
+  appendFindingText(out, id, [&](std::size_t n, std::string& to) {
+    if (n < words.size()) to += *(words.begin() + n);
+  });
   return out;
+}
+
+void appendFindingText(std::string& out, jtqFindingId id,
+                       const std::function<void(std::size_t, std::string&)>& word) {
+  const char* text = findingRow(id).text;
+  // From one "$" to the next, each run of text appended whole.
+  for (const char* dollar = std::strchr(text, '$'); dollar != nullptr;
+       dollar = std::strchr(dollar + 1, '$')) {
+    if (dollar[1] < '1' || dollar[1] > '9') continue;
+    out.append(text, static_cast<std::size_t>(dollar - text));
+    word(static_cast<std::size_t>(dollar[1] - '1'), out);
+    text = dollar + 2;
+    dollar = text - 1;
+  }
+  out.append(text);
 }
 
 static_assert(static_cast<std::size_t>(jtqFindingId::NoteSummary) < 64,

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -104,6 +105,11 @@ const jtqFindingRow* findingRowOfCode(const std::string& code);
 // The text of `id` with $1, $2, ... replaced by `words` in order; a $n
 // beyond them stays empty.
 std::string findingText(jtqFindingId id, std::initializer_list<std::string> words);
+
+// Appends the text of `id` to `out`, each $n as `word(n - 1, out)` appends
+// it: a text made straight where it goes, without a piece of its own.
+void appendFindingText(std::string& out, jtqFindingId id,
+                       const std::function<void(std::size_t, std::string&)>& word);
 
 // Some kinds of finding, such as those whose findings are not wanted: a
 // bit for each row of the table, so that asking costs a test.

@@ -1,5 +1,6 @@
 #include "check/finding_words.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "check/report_text.h"
@@ -39,6 +40,10 @@ std::size_t utf8Length(const std::string& text, std::size_t i) {
   return n;
 }
 
+// A byte that a quoted word shows as it is, alone: printable ASCII but the
+// quote and the backslash.
+bool isPlainByte(unsigned char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; }
+
 void appendEscape(std::string& text, unsigned char c) {
   char escape[5];
   std::snprintf(escape, sizeof escape, "\\x%02X", c);
@@ -48,9 +53,22 @@ void appendEscape(std::string& text, unsigned char c) {
 }  // namespace
 
 std::string quotedWord(const std::string& word) {
-  std::string text = "\"";
+  std::string text;
+  appendQuotedWord(text, word);
+  return text;
+}
+
+void appendQuotedWord(std::string& text, const std::string& word) {
+  text += '"';
   std::size_t i = 0;
-  while (i < word.size() && i < kQuotedBytes) {
+  const std::size_t end = std::min(word.size(), kQuotedBytes);
+  while (i < end) {
+    // A run of bytes shown as they are, the usual word whole, at once.
+    std::size_t plain = i;
+    while (plain < end && isPlainByte(static_cast<unsigned char>(word[plain]))) ++plain;
+    text.append(word, i, plain - i);
+    i = plain;
+    if (i == end) break;
     const auto c = static_cast<unsigned char>(word[i]);
     if (c == '"' || c == '\\') {
       text += '\\';
@@ -72,7 +90,7 @@ std::string quotedWord(const std::string& word) {
     }
   }
   if (i < word.size()) text += "...";
-  return text + "\"";
+  text += '"';
 }
 
 std::string plural(std::int64_t n, const char* one, const char* many) {

@@ -18,6 +18,9 @@
 // with "..." after it.
 std::string quotedWord(const std::string& word);
 
+// The same appended to `out`.
+void appendQuotedWord(std::string& out, const std::string& word);
+
 // "1 word", "2 words".
 std::string plural(std::int64_t n, const char* one, const char* many);
 

@@ -51,11 +51,20 @@ bool overlaps(const jtqPlacedEdit& a, const jtqPlacedEdit& b) {
 
 jtqAppliedFixes applyFixes(const std::string& text, const std::vector<jtqCheckFinding>& findings,
                            const std::string& file) {
+  jtqFindingList list;
+  for (const jtqCheckFinding& finding : findings) list.push_back(finding);
+  return applyFixes(text, list, file);
+}
+
+jtqAppliedFixes applyFixes(const std::string& text, const jtqFindingList& findings,
+                           const std::string& file) {
   const std::vector<std::size_t> starts = lineStarts(text);
   jtqAppliedFixes result;
   std::vector<jtqPlacedEdit> edits;
+  jtqCheckFinding finding;
   for (std::size_t f = 0; f < findings.size(); ++f) {
-    const std::vector<jtqFixEdit>& fix = findings[f].fix;
+    findings.get(f, finding);
+    const std::vector<jtqFixEdit>& fix = finding.fix;
     if (fix.empty()) continue;
     std::vector<jtqPlacedEdit> mine;
     bool fits = true;

@@ -20,6 +20,10 @@ struct jtqAppliedFixes {
 // another's place. Two edits at one point go in in the findings' order. A
 // repair of which an edit lies outside the text, or overlaps an edit made
 // already, is left for the next round, whole.
+jtqAppliedFixes applyFixes(const std::string& text, const jtqFindingList& findings,
+                           const std::string& file);
+
+// The same for findings given whole.
 jtqAppliedFixes applyFixes(const std::string& text, const std::vector<jtqCheckFinding>& findings,
                            const std::string& file);
 

@@ -47,6 +47,5 @@ void addLookalikeSpaceFindings(jtqCheckReport& report, const std::string& text,
     if (keywordNear) finding.fix.push_back({finding.place, " "});
     found.push_back(std::move(finding));
   }
-  report.findings.insert(report.findings.begin(), std::make_move_iterator(found.begin()),
-                         std::make_move_iterator(found.end()));
+  report.findings.prepend(std::move(found));
 }

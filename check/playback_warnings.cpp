@@ -54,6 +54,11 @@ bool timeInDigits(const std::string& text) {
 // The columns that `text` takes on a terminal: as Unicode's tables give
 // them when it is valid UTF-8, else its bytes.
 std::int64_t textWidth(const std::string& text) {
+  // A text of ASCII alone, the usual one, takes a column a byte either
+  // way: no need to quote it to know.
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return static_cast<std::int64_t>(text.size());
   return quotedWord(text).find("\\x") == std::string::npos ? displayWidth(text)
                                                            : static_cast<std::int64_t>(text.size());
 }
@@ -65,6 +70,7 @@ struct jtqShownText {
   std::int64_t order;  // the opening text -1, then entry indexes
   std::int64_t word;   // where the text stands in the script, -1 when none does
   const std::string* text;  // the item shown, in the load's records, or kNullText
+  std::int64_t width;       // its textWidth
 };
 
 // What playback shows for an opening text that the header lacks.
@@ -74,7 +80,7 @@ const std::string kNullText = "null";
 // Gives the header when both of its times hold one; null when no clock
 // runs. `forecast` says where the clock goes.
 const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
-                                  std::vector<jtqPendingFinding>& out) {
+                                  jtqPendingFindings& out) {
   const jtqScript& script = load.script;
   const jtqGroupingPlace first = groupingPlace(load.mode, kHeaderModeIndex);
   if (first.kind != Category) {
@@ -82,8 +88,8 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackFore
         first.kind == Alignment ? errObjectInCategoryNotGiven : errCorruptGroupingValue;
     const std::int64_t at =
         first.kind == Alignment ? script.alignments[static_cast<std::size_t>(first.record)].firstWord : 2;
-    out.push_back(finding(jtqFindingId::NoHeaderCategory, scriptWord(at),
-                          findingText(jtqFindingId::NoHeaderCategory, {reportOf(error)})));
+    out.whole.push_back(finding(jtqFindingId::NoHeaderCategory, scriptWord(at),
+                                findingText(jtqFindingId::NoHeaderCategory, {reportOf(error)})));
     return nullptr;
   }
   const jtqCategory& header = script.categories[static_cast<std::size_t>(first.record)];
@@ -94,14 +100,15 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackFore
     missing += kHeaderItemNames[item];
   }
   if (!missing.empty()) {
-    out.push_back(finding(jtqFindingId::HeaderItems, scriptWord(header.firstWord),
-                          findingText(jtqFindingId::HeaderItems,
-                                      {missing, reportOf(errQueriedIndexTooHigh),
-                                       header.count <= kEndItem ? " and runs no clock" : ""})));
+    out.whole.push_back(
+        finding(jtqFindingId::HeaderItems, scriptWord(header.firstWord),
+                findingText(jtqFindingId::HeaderItems,
+                            {missing, reportOf(errQueriedIndexTooHigh),
+                             header.count <= kEndItem ? " and runs no clock" : ""})));
   } else if (header.count == kOpeningItem + 1) {
-    out.push_back(finding(jtqFindingId::NoOpeningText, scriptWord(header.firstWord),
-                          findingText(jtqFindingId::NoOpeningText,
-                                      {quotedWord(header.items[kOpeningItem])})));
+    out.whole.push_back(finding(
+        jtqFindingId::NoOpeningText, scriptWord(header.firstWord),
+        findingText(jtqFindingId::NoOpeningText, {quotedWord(header.items[kOpeningItem])})));
   }
   // How the times were read is said only of a clock that runs.
   bool known = true;
@@ -116,8 +123,8 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackFore
     const std::string name = kHeaderItemNames[item];
     if (!time.parse(text)) {
       known = false;
-      out.push_back(finding(jtqFindingId::NoTime, scriptWord(header.firstWord + item),
-                            findingText(jtqFindingId::NoTime, {name, quotedWord(text)})));
+      out.whole.push_back(finding(jtqFindingId::NoTime, scriptWord(header.firstWord + item),
+                                  findingText(jtqFindingId::NoTime, {name, quotedWord(text)})));
     } else if (!timeInDigits(text)) {
       oddTimes.push_back(finding(jtqFindingId::OddTime, scriptWord(header.firstWord + item),
                                  findingText(jtqFindingId::OddTime,
@@ -129,54 +136,72 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackFore
     }
   }
   if (!known) return nullptr;
-  for (jtqPendingFinding& odd : oddTimes) out.push_back(std::move(odd));
+  for (jtqPendingFinding& odd : oddTimes) out.whole.push_back(std::move(odd));
   if (!forecast.ends) {
-    out.push_back(finding(jtqFindingId::EndlessClock, scriptWord(header.firstWord + kEndItem),
-                          findingText(jtqFindingId::EndlessClock,
-                                      {clockText(forecast.start.hour, forecast.start.minute),
-                                       quotedWord(header.items[kEndItem])})));
+    out.whole.push_back(finding(jtqFindingId::EndlessClock, scriptWord(header.firstWord + kEndItem),
+                                findingText(jtqFindingId::EndlessClock,
+                                            {clockText(forecast.start.hour, forecast.start.minute),
+                                             quotedWord(header.items[kEndItem])})));
   }
   return &header;
+}
+
+// The hidden entries of `compact` from `first` on, found in the order of
+// playback, put in the order of the `entries` entries, which is the file's:
+// each entry is shown once at most, so `shown` gives each its entry.
+void inEntryOrder(std::vector<jtqPendingCompact>& compact, std::size_t first, std::size_t entries,
+                  const std::vector<jtqShownText>& shown) {
+  if (compact.size() - first < 2) return;
+  // The entry of each text word shown, by its place in `shown`, is known
+  // only there: the hidden entry's word is looked up among them.
+  std::vector<std::int32_t> found(entries, -1);  // the finding of each entry
+  std::size_t k = 0;
+  for (std::size_t f = first; f < compact.size(); ++f) {
+    while (shown[k].word != compact[f].words.word) ++k;
+    found[static_cast<std::size_t>(shown[k].order)] = static_cast<std::int32_t>(f - first);
+  }
+  std::vector<jtqPendingCompact> ordered;
+  ordered.reserve(compact.size() - first);
+  for (const std::int32_t f : found) {
+    if (f >= 0) ordered.push_back(compact[first + static_cast<std::size_t>(f)]);
+  }
+  std::copy(ordered.begin(), ordered.end(), compact.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 // Warns about what is written at row 2, column 7: a text overwritten in the
 // minute it is shown, and a wide text whose tail a shorter one leaves
 // behind. `shown` holds every text written, in the order of writing.
-void shownTextWarnings(const jtqLoadView& load, const std::vector<jtqShownText>& shown,
-                       const jtqFindingSet& ignored, std::vector<jtqPendingFinding>& out) {
+void shownTextWarnings(const std::vector<jtqShownText>& shown, std::size_t entries,
+                       const jtqFindingSet& ignored, jtqPendingFindings& out) {
   const bool hiding = !ignored.has(jtqFindingId::HiddenEntry);
   const bool widths = !ignored.has(jtqFindingId::WideText);
+  const std::size_t firstHidden = out.compact.size();
   for (std::size_t k = 0; k + 1 < shown.size(); ++k) {
     const jtqShownText& text = shown[k];
     const jtqShownText& next = shown[k + 1];
     if (hiding && text.order >= 0 && next.hour == text.hour && next.minute == text.minute) {
-      const auto entry = [&](std::int64_t word) {
-        return quotedWord(load.word(word - 1) + " " + load.word(word));
-      };
-      jtqPendingFinding hidden =
-          finding(jtqFindingId::HiddenEntry, scriptWord(text.word),
-                  findingText(jtqFindingId::HiddenEntry,
-                              {entry(text.word), clockText(text.hour, text.minute),
-                               entry(next.word)}));
-      hidden.notes.push_back({scriptWord(next.word),
-                              findingText(jtqFindingId::NoteShownAfter, {quotedWord(*next.text)})});
-      out.push_back(std::move(hidden));
+      // One an entry, at most: kept as its words, its texts made when read.
+      const jtqFindingWords words{static_cast<std::int32_t>(text.word),
+                                  static_cast<std::int32_t>(next.word), text.hour, text.minute};
+      out.compact.push_back(
+          {jtqFindingId::HiddenEntry, words, static_cast<std::uint32_t>(out.whole.size())});
     }
     if (!widths) continue;
-    const std::int64_t width = textWidth(*text.text);
-    if (width > kEntryWipeWidth && textWidth(*next.text) < width && text.word >= 0) {
-      out.push_back(finding(jtqFindingId::WideText, scriptWord(text.word),
-                            findingText(jtqFindingId::WideText,
-                                        {quotedWord(*text.text), std::to_string(width),
-                                         quotedWord(*next.text)})));
+    const std::int64_t width = text.width;
+    if (width > kEntryWipeWidth && next.width < width && text.word >= 0) {
+      out.whole.push_back(finding(
+          jtqFindingId::WideText, scriptWord(text.word),
+          findingText(jtqFindingId::WideText,
+                      {quotedWord(*text.text), std::to_string(width), quotedWord(*next.text)})));
     }
   }
+  inEntryOrder(out.compact, firstHidden, entries, shown);
 }
 
 // Warns about the entries that playback tests every minute.
 void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
                    const jtqCategory& header, const jtqFindingSet& ignored,
-                   std::vector<jtqPendingFinding>& out) {
+                   jtqPendingFindings& out) {
   const auto wanted = [&](jtqFindingId id) { return !ignored.has(id); };
   const jtqScript& script = load.script;
   const jtqMode& mode = load.mode;
@@ -196,11 +221,11 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
         at = script.categories[static_cast<std::size_t>(second.record)].firstWord;
       }
     }
-    out.push_back(finding(jtqFindingId::NoSchedule, scriptWord(at),
-                          findingText(jtqFindingId::NoSchedule,
-                                      {quotedWord(mode.modeName), reportOf(*lookup.error),
-                                       plural(script.alignments.front().count, "category",
-                                              "categories")})));
+    out.whole.push_back(
+        finding(jtqFindingId::NoSchedule, scriptWord(at),
+                findingText(jtqFindingId::NoSchedule,
+                            {quotedWord(mode.modeName), reportOf(*lookup.error),
+                             plural(script.alignments.front().count, "category", "categories")})));
     return;
   }
 
@@ -208,17 +233,22 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
   if (!forecast.clockRuns()) {
     // Said once for the whole schedule rather than once an entry.
     if (schedule.count > 0) {
-      out.push_back(finding(jtqFindingId::NoMinute, scriptWord(header.firstWord + kEndItem),
-                            findingText(jtqFindingId::NoMinute,
-                                        {plural(schedule.count, "entry is", "entries are")})));
+      out.whole.push_back(
+          finding(jtqFindingId::NoMinute, scriptWord(header.firstWord + kEndItem),
+                  findingText(jtqFindingId::NoMinute,
+                              {plural(schedule.count, "entry is", "entries are")})));
     }
     return;
   }
   // About one warning an entry at most, in the usual script: room for
   // them at once rather than a list moved each time it grows.
-  out.reserve(out.size() + schedule.categories.size());
+  out.compact.reserve(out.compact.size() + schedule.categories.size());
   // The entries that show their text: those with one.
   std::vector<bool> showsText(schedule.categories.size(), false);
+  // The width of each entry's text, where it shows one and widths are
+  // wanted: found here, in file order, rather than in playback's.
+  const bool widths = wanted(jtqFindingId::WideText);
+  std::vector<std::int64_t> widthOf(widths ? schedule.categories.size() : 0, 0);
   for (std::size_t i = 0; i < schedule.categories.size(); ++i) {
     const jtqCategory& entry = schedule.categories[i];
     const std::string& time = entry.items[kEntryTimeItem];
@@ -231,29 +261,31 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
       if (!wanted(jtqFindingId::UnseenEntry)) continue;
       const std::string why = !complete ? "holds no time (hh:mm)"
                                         : "never equals the clock (" + forecast.span() + ")";
-      out.push_back(finding(jtqFindingId::UnseenEntry, scriptWord(entry.firstWord + kEntryTimeItem),
-                            findingText(jtqFindingId::UnseenEntry, {quotedWord(time) + readAs, why})));
+      out.whole.push_back(
+          finding(jtqFindingId::UnseenEntry, scriptWord(entry.firstWord + kEntryTimeItem),
+                  findingText(jtqFindingId::UnseenEntry, {quotedWord(time) + readAs, why})));
       continue;
     }
+    // The warnings that can come once an entry are kept as its words.
+    const auto compactAt = [&](jtqFindingId id, std::int64_t word) {
+      const jtqFindingWords words{static_cast<std::int32_t>(word),
+                                  static_cast<std::int32_t>(entry.firstWord + kEntryTimeItem), hour,
+                                  minute};
+      out.compact.push_back({id, words, static_cast<std::uint32_t>(out.whole.size())});
+    };
     if (!readAs.empty() && entry.count > 2 && wanted(jtqFindingId::OddTime)) {
-      out.push_back(finding(jtqFindingId::OddTime, scriptWord(entry.firstWord + kEntryTimeItem),
-                            findingText(jtqFindingId::OddTime,
-                                        {"the entry's time", quotedWord(time),
-                                         "so the entry is shown at " + clockText(hour, minute)})));
+      compactAt(jtqFindingId::OddTime, entry.firstWord + kEntryTimeItem);
     }
     if (entry.count <= 2) {
       if (!wanted(jtqFindingId::EmptyEntry)) continue;
-      out.push_back(finding(jtqFindingId::EmptyEntry, scriptWord(entry.firstWord),
-                            findingText(jtqFindingId::EmptyEntry,
-                                        {quotedWord(time), reportOf(errQueriedIndexTooHigh)})));
+      compactAt(jtqFindingId::EmptyEntry, entry.firstWord);
       continue;  // shows "null", which stands nowhere in the script
     }
     if (entry.count == 3 && wanted(jtqFindingId::NoEntryText)) {
-      out.push_back(finding(jtqFindingId::NoEntryText, scriptWord(entry.firstWord),
-                            findingText(jtqFindingId::NoEntryText,
-                                        {time, quotedWord(entry.items[kEntryTextItem])})));
+      compactAt(jtqFindingId::NoEntryText, entry.firstWord);
     }
     showsText[i] = true;
+    if (widths) widthOf[i] = textWidth(entry.items[kEntryTextItem]);
     // Words between the text and the "#cend".
     std::int32_t swallowed = -1;
     for (std::int32_t k = 2; k + 2 < entry.count && swallowed < 0; ++k) {
@@ -269,7 +301,7 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
                   findingText(jtqFindingId::AendForCend,
                               {load.opening(at + 1), load.opening(entry.firstWord)}));
       aend.fix.push_back({scriptWord(at), script.catClose});
-      out.push_back(std::move(aend));
+      out.whole.push_back(std::move(aend));
     } else if (swallowed < 0 && entry.count > 4 && wanted(jtqFindingId::MultiWordText)) {
       jtqPendingFinding words =
           finding(jtqFindingId::MultiWordText, scriptWord(entry.firstWord + 3),
@@ -286,30 +318,32 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
           break;
         }
       }
-      out.push_back(std::move(words));
+      out.whole.push_back(std::move(words));
     }
   }
   if (!wanted(jtqFindingId::HiddenEntry) && !wanted(jtqFindingId::WideText)) return;
   std::vector<jtqShownText> shown;
   shown.reserve(forecast.shown.size() + 1);
+  const std::string* opening =
+      header.count > kOpeningItem ? &header.items[kOpeningItem] : &kNullText;
   shown.push_back({forecast.start.hour, forecast.start.minute, -1,
-                   header.count > kOpeningItem ? header.firstWord + kOpeningItem : -1,
-                   header.count > kOpeningItem ? &header.items[kOpeningItem] : &kNullText});
+                   header.count > kOpeningItem ? header.firstWord + kOpeningItem : -1, opening,
+                   widths ? textWidth(*opening) : 0});
   for (const jtqPlaybackForecast::Showing& showing : forecast.shown) {
     if (!showsText[showing.entry]) continue;
     const jtqCategory& entry = schedule.categories[showing.entry];
     shown.push_back({showing.hour, showing.minute, static_cast<std::int64_t>(showing.entry),
-                     entry.firstWord + 2, &entry.items[2]});
+                     entry.firstWord + 2, &entry.items[2], widths ? widthOf[showing.entry] : 0});
   }
-  shownTextWarnings(load, shown, ignored, out);
+  shownTextWarnings(shown, schedule.categories.size(), ignored, out);
 }
 
 }  // namespace
 
-void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out,
+void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
                           const jtqFindingSet& ignored) {
   const jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode);
-  headerItemCountWarnings(load, out);
+  headerItemCountWarnings(load, out.whole);
   if (const jtqCategory* header = headerWarnings(load, forecast, out)) {
     entryWarnings(load, forecast, *header, ignored, out);
   }
@@ -338,7 +372,6 @@ void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding
            findingText(jtqFindingId::NoteTakenForAend,
                        {quotedWord(load.word(taken)), quotedWord(alignment.name)})});
     }
-    out.push_back(std::move(ignored));
+    out.whole.push_back(std::move(ignored));
   }
 }
-

@@ -15,7 +15,8 @@
 // load ignores, groupings where playback does not look for them), each
 // once, at its word. Linear in the entries, but for one sort of the texts
 // shown. A warning whose kind is in `ignored` is not looked for at all.
-void findPlaybackWarnings(const jtqLoadView& load, std::vector<jtqPendingFinding>& out,
+// Those of a compact kind (check/compact_texts.h) go to `out.compact`.
+void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
                           const jtqFindingSet& ignored = jtqFindingSet());
 
 #endif  // JTQ_CHECK_PLAYBACK_WARNINGS_H_

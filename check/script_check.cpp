@@ -484,8 +484,12 @@ void addKeywordTypos(const jtqCheckLoad& load, const jtqTextSource& script,
     repairedCopy = std::move(copy);
   }
   if (kept.empty()) return;
-  std::vector<jtqPendingFinding> after;
-  findPlaybackWarnings(jtqLoadView{repaired->script, repaired->mode}, after, ignored);
+  // The warnings kept compact (hidden, odd-time and empty entries) are
+  // not among those that a keyword written amiss leads to: only the whole
+  // ones are weighed.
+  jtqPendingFindings repairedFound;
+  findPlaybackWarnings(jtqLoadView{repaired->script, repaired->mode}, repairedFound, ignored);
+  std::vector<jtqPendingFinding> after = std::move(repairedFound.whole);
   for (jtqPendingFinding& warning : after) mapFinding(repairedCopy, warning);
   repaired.reset();
   std::vector<jtqPendingFinding> mistakes;
@@ -518,6 +522,31 @@ bool repairable(jtqFindingId id) {
     default:
       return true;
   }
+}
+
+// Drops the warnings of `ignored` kinds, those of `pending` from `first`
+// on and those of `compact`, each compact one still after the same others.
+void dropIgnored(std::vector<jtqPendingFinding>& pending, std::size_t first,
+                 std::vector<jtqPendingCompact>& compact, const jtqFindingSet& ignored) {
+  // keptBefore[k - first]: how many of pending[first, k) stay.
+  std::vector<std::uint32_t> keptBefore(pending.size() - first + 1);
+  std::size_t kept = first;
+  for (std::size_t k = first; k < pending.size(); ++k) {
+    keptBefore[k - first] = static_cast<std::uint32_t>(kept - first);
+    if (ignored.has(pending[k].id)) continue;
+    if (kept != k) pending[kept] = std::move(pending[k]);
+    ++kept;
+  }
+  keptBefore.back() = static_cast<std::uint32_t>(kept - first);
+  if (kept != pending.size()) {
+    for (jtqPendingCompact& each : compact) {
+      each.after = static_cast<std::uint32_t>(first) + keptBefore[each.after - first];
+    }
+  }
+  pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(kept), pending.end());
+  compact.erase(std::remove_if(compact.begin(), compact.end(),
+                               [&](const jtqPendingCompact& each) { return ignored.has(each.id); }),
+                compact.end());
 }
 
 std::string reportLinesOf(const std::vector<jtqException>& reported) {
@@ -637,19 +666,19 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     }
     first = false;
   }
+  std::vector<jtqPendingCompact> compact;
+  std::shared_ptr<const std::vector<std::string>> words;
   if (!load->refused) {
     // Playback's queries are not run, but what a warning asks of the
     // records would report to the load's list, not to the console.
     // Added to the errors where they are: one list of findings, never two.
     const jtqFindingSet ignored(options.ignored);
     const std::size_t errorCount = pending.size();
-    findPlaybackWarnings(jtqLoadView{load->script, load->mode}, pending, ignored);
-    pending.erase(std::remove_if(pending.begin() + static_cast<std::ptrdiff_t>(errorCount),
-                                 pending.end(),
-                                 [&](const jtqPendingFinding& warning) {
-                                   return ignored.has(warning.id);
-                                 }),
-                  pending.end());
+    jtqPendingFindings found{std::move(pending), {}};
+    findPlaybackWarnings(jtqLoadView{load->script, load->mode}, found, ignored);
+    pending = std::move(found.whole);
+    compact = std::move(found.compact);
+    dropIgnored(pending, errorCount, compact, ignored);
     // The errors of the rounds and these together are at most the most
     // errors asked.
     const std::size_t most =
@@ -659,9 +688,18 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     if (report.refused) {
       for (std::size_t k = errorCount; k < pending.size(); ++k) mapFinding(copy, pending[k]);
     }
+    // The compact findings' texts are made from the load's words when
+    // read: they are kept, the rest of the load goes.
+    if (!compact.empty()) {
+      words = std::make_shared<const std::vector<std::string>>(std::move(load->script.tokens));
+    }
   }
   load.reset();
-  report.findings =
-      placeFindings(std::move(pending), script, scriptName, modeSource, modeSourceName);
+  jtqWordMapping toFile;
+  if (report.refused && !compact.empty()) {
+    toFile = [&copy](const jtqWordRef& ref) { return original(copy, ref); };
+  }
+  report.findings = placeFindings(std::move(pending), std::move(compact), std::move(words), toFile,
+                                  script, scriptName, modeSource, modeSourceName);
   return report;
 }

@@ -54,8 +54,7 @@ void addOwnModeSourceFinding(jtqCheckReport& report, const std::string& name) {
     return;
   }
   const fs::path shown = folder / kModeSourceFile;
-  report.findings.insert(
-      report.findings.begin(),
+  report.findings.prepend(
       warning(jtqFindingId::OwnModeSource, {name, 1, 1, 0},
               findingText(jtqFindingId::OwnModeSource, {quotedWord(shown.string())})));
 }

@@ -1,10 +1,25 @@
 #include "console/visible_text.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
 bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
+
+// Whether the eight bytes at `bytes` are all printable ASCII (0x20 to
+// 0x7E): none above 127, none below 0x20, none DEL.
+bool isPrintableAscii(const char* bytes) {
+  std::uint64_t x = 0;
+  std::memcpy(&x, bytes, sizeof x);
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  const std::uint64_t below = (x - kOnes * 0x20) & ~x & kHighs;  // a byte below 0x20
+  const std::uint64_t y = x ^ (kOnes * 0x7F);
+  const std::uint64_t del = (y - kOnes) & ~y & kHighs;  // a byte equal to 0x7F
+  return ((x & kHighs) | below | del) == 0;
+}
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -64,6 +79,10 @@ std::size_t keptAt(const std::string& text, std::size_t at, jtqCharset charset) 
 
 bool isVisibleText(const std::string& text, jtqCharset charset) {
   for (std::size_t at = 0; at < text.size();) {
+    // Printable ASCII, most of any text, stays in every character set:
+    // eight bytes at a time.
+    while (at + 8 <= text.size() && isPrintableAscii(text.data() + at)) at += 8;
+    if (at == text.size()) break;
     const std::size_t kept = keptAt(text, at, charset);
     if (kept == 0) return false;
     at += kept;

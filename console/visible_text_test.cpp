@@ -47,4 +47,28 @@ TEST(VisibleText, ControlsAreEscapedAndCharactersStay) {
   }
 }
 
+TEST(VisibleText, EachByteOfALongTextIsLookedAt) {
+  // A long text is tested in blocks: a control, DEL or a byte above 127
+  // anywhere in one, at either end of it or just past it, is still seen,
+  // and the bytes at the edges of the printable range are still kept.
+  const std::string printable = "Daily-Plan-08:00-Walk";
+  struct Case {
+    const char* label;
+    unsigned char byte;
+    bool visible;
+  } cases[] = {
+      {"NUL", 0x00, false},           {"the last C0 control", 0x1f, false},
+      {"the space", 0x20, true},      {"the tilde", 0x7e, true},
+      {"DEL", 0x7f, false},           {"the first byte above 127", 0x80, false},
+      {"the last byte", 0xff, false},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t at = 0; at < printable.size(); ++at) {
+      std::string text = printable;
+      text[at] = static_cast<char>(c.byte);
+      EXPECT_EQ(isVisibleText(text, jtqCharset::Ascii), c.visible) << c.label << " at " << at;
+    }
+  }
+}
+
 }  // namespace

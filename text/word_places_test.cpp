@@ -30,6 +30,13 @@ std::string placesOf(const std::string& content, const std::vector<std::int64_t>
   return fromFile;
 }
 
+// `count` words "w", one blank after each.
+std::string words(std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += "w ";
+  return text;
+}
+
 TEST(WordPlacesTest, LinesAndColumnsOfWords) {
   const std::string block(1 << 16, 'x');  // the size of one read
   struct Case {
@@ -53,6 +60,9 @@ TEST(WordPlacesTest, LinesAndColumnsOfWords) {
       {"a byte-order mark: no word, but its columns", "\xEF\xBB\xBF#mode a\nb", {0, 1, 2},
        "1:4 1:10 2:1"},
       {"a byte-order mark before a line end", "\xEF\xBB\xBF\n#mode", {0}, "2:1"},
+      {"a few words asked among many, out of order", words(3000), {2999, 1, 2999},
+       "1:5999 1:3 1:5999"},
+      {"indexes below any word", "a b", {-7, -8, 0, 1, -1}, "- - 1:1 1:3 -"},
       {"a byte-order mark later is in its word", "a \xEF\xBB\xBF" "b c", {1, 2}, "1:3 1:8"},
   };
   for (const Case& c : cases) EXPECT_EQ(placesOf(c.content, c.indexes), c.places) << c.what;

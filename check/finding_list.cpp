@@ -1,0 +1,123 @@
+#include "check/finding_list.h"
+
+#include "check/compact_texts.h"
+
+namespace {
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+void renamed(jtqSourcePlace& place, const std::string& from, const std::string& to) {
+  if (place.file == from) place.file = to;
+}
+
+void placeOver(jtqSourcePlace& into, const std::string& file, const jtqPlaceInFile& place) {
+  into.file.assign(file);
+  into.line = place.line;
+  into.column = place.column;
+  into.length = place.length;
+}
+
+}  // namespace
+
+void jtqFindingList::clear() {
+  records.clear();
+  wholes.clear();
+}
+
+jtqCheckFinding jtqFindingList::operator[](std::size_t i) const {
+  jtqCheckFinding finding;
+  get(i, finding);
+  return finding;
+}
+
+void jtqFindingList::get(std::size_t i, jtqCheckFinding& into) const {
+  const jtqRecord& record = records[i];
+  if (record.whole != kCompact) {
+    into = wholes[record.whole];
+    return;
+  }
+  prefetchWords(i + kReadAhead);
+  const jtqFindingRow& row = findingRow(record.id);
+  into.severity = row.level == jtqFindingLevel::Warning ? jtqSeverity::Warning : jtqSeverity::Error;
+  into.code.assign(row.code);
+  placeOver(into.place, scriptName, record.place);
+  into.fix.clear();
+  into.notes.resize(1);
+  if (makeCompactTexts(record.id, record.words, *scriptWords, into.message, into.notes[0].text)) {
+    placeOver(into.notes[0].place, scriptName, record.notePlace);
+  } else {
+    into.notes.clear();
+  }
+  for (const auto& [from, to] : replacements) {
+    replaceAll(into.message, from, to);
+    for (jtqCheckNote& each : into.notes) replaceAll(each.text, from, to);
+  }
+}
+
+void jtqFindingList::prefetchWords(std::size_t i) const {
+#if defined(__GNUC__)
+  // The other word of a finding lies anywhere in the script: asked for
+  // early, a reader of each finding in turn finds it at hand.
+  if (i >= records.size() || records[i].whole != kCompact) return;
+  const std::int32_t other = records[i].words.other;
+  if (other > 0) __builtin_prefetch(&(*scriptWords)[static_cast<std::size_t>(other) - 1]);
+#else
+  (void)i;
+#endif
+}
+
+void jtqFindingList::push_back(jtqCheckFinding finding) {
+  records.push_back(
+      {jtqFindingId::NoReport, static_cast<std::uint32_t>(wholes.size()), {}, {}, {}});
+  wholes.push_back(std::move(finding));
+}
+
+void jtqFindingList::prepend(jtqCheckFinding finding) {
+  std::vector<jtqCheckFinding> one;
+  one.push_back(std::move(finding));
+  prepend(std::move(one));
+}
+
+void jtqFindingList::prepend(std::vector<jtqCheckFinding> findings) {
+  std::vector<jtqRecord> front;
+  front.reserve(findings.size());
+  for (jtqCheckFinding& finding : findings) {
+    front.push_back(
+        {jtqFindingId::NoReport, static_cast<std::uint32_t>(wholes.size()), {}, {}, {}});
+    wholes.push_back(std::move(finding));
+  }
+  records.insert(records.begin(), front.begin(), front.end());
+}
+
+void jtqFindingList::pushCompact(jtqFindingId id, const jtqFindingWords& words,
+                                 const jtqPlaceInFile& place, const jtqPlaceInFile& notePlace) {
+  records.push_back({id, kCompact, words, place, notePlace});
+}
+
+void jtqFindingList::keepWords(std::shared_ptr<const std::vector<std::string>> words,
+                               std::string name) {
+  scriptWords = std::move(words);
+  scriptName = std::move(name);
+}
+
+void jtqFindingList::replaceInTexts(const std::string& from, const std::string& to) {
+  for (jtqCheckFinding& finding : wholes) {
+    replaceAll(finding.message, from, to);
+    for (jtqCheckNote& note : finding.notes) replaceAll(note.text, from, to);
+  }
+  replacements.emplace_back(from, to);
+}
+
+void jtqFindingList::renameFile(const std::string& from, const std::string& to) {
+  for (jtqCheckFinding& finding : wholes) {
+    renamed(finding.place, from, to);
+    for (jtqCheckNote& note : finding.notes) renamed(note.place, from, to);
+    for (jtqFixEdit& edit : finding.fix) renamed(edit.place, from, to);
+  }
+  if (scriptName == from) scriptName = to;
+}

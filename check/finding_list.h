@@ -1,0 +1,161 @@
+#ifndef JTQ_CHECK_FINDING_LIST_H_
+#define JTQ_CHECK_FINDING_LIST_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "check/finding_table.h"
+
+// What the script check finds, as records: the program's own text output
+// of `jtq --check` is written from these, the language server's
+// diagnostics and `--fix`'s repairs are read from them.
+
+// A place in a file: line and column from 1, the column in bytes (a tab is
+// one); `length` is the length in bytes of the word there, or of the part
+// of it meant (0: the file as a whole at line 1, column 1, or a point
+// between two bytes, where a fix inserts).
+struct jtqSourcePlace {
+  std::string file;
+  std::int64_t line = 1;
+  std::int64_t column = 1;
+  std::int64_t length = 0;
+};
+
+enum class jtqSeverity { Error, Warning };
+
+// A related place: where a run noticed a mistake made elsewhere, or the
+// other half of a pair.
+struct jtqCheckNote {
+  jtqSourcePlace place;
+  std::string text;
+};
+
+// One edit of a repair: replace `place.length` bytes at `place` by `text`
+// (length 0: insert `text` there).
+struct jtqFixEdit {
+  jtqSourcePlace place;
+  std::string text;
+};
+
+// A finding with all its texts made: what a reader of the list is given.
+struct jtqCheckFinding {
+  jtqSeverity severity = jtqSeverity::Error;
+  std::string code;  // stable, e.g. "missing-cend", "hidden-entry"; see the finding table
+  jtqSourcePlace place;
+  std::string message;  // without "error:" and without the [code]
+  std::vector<jtqCheckNote> notes;
+  std::vector<jtqFixEdit> fix;  // a certain repair (all edits together), or empty
+};
+
+// The numbers that a compact finding's texts are made from (see
+// check/compact_texts.h): words of the script, by their index in the words
+// that the list keeps, and a clock time.
+struct jtqFindingWords {
+  std::int32_t word = -1;   // the word it stands at
+  std::int32_t other = -1;  // another word its texts name; where a note stands, there
+  std::int32_t hour = 0;
+  std::int32_t minute = 0;
+};
+
+// A line and column without a file: see jtqSourcePlace.
+struct jtqPlaceInFile {
+  std::int64_t line = 1;
+  std::int64_t column = 1;
+  std::int64_t length = 0;
+};
+
+// The findings of one check, in their order. Most findings are kept whole;
+// those of the kinds that can come once an entry, a quarter million in a
+// big script, are kept compact, as a kind, two places in the script and
+// jtqFindingWords, with the script's words shared by all of them, and
+// their texts are made only when a finding is read. Reading gives every
+// finding whole, the same either way.
+class jtqFindingList {
+ public:
+  std::size_t size() const { return records.size(); }
+  bool empty() const { return records.empty(); }
+  void clear();
+
+  // Room for `count` findings in all.
+  void reserve(std::size_t count) { records.reserve(count); }
+
+  // The finding at `i`, made whole.
+  jtqCheckFinding operator[](std::size_t i) const;
+  jtqCheckFinding front() const { return (*this)[0]; }
+
+  // The same made over `into`, whose strings and lists keep their memory:
+  // a reader of every finding in turn makes no allocation for most.
+  void get(std::size_t i, jtqCheckFinding& into) const;
+
+  // Adds `finding`, kept whole, at the end or at the front.
+  void push_back(jtqCheckFinding finding);
+  void prepend(jtqCheckFinding finding);
+  void prepend(std::vector<jtqCheckFinding> findings);
+
+  // Adds a compact finding of kind `id` at the end: placed at `place` in
+  // the script, its note (for a kind that has one) at `notePlace`, its
+  // texts made from `words` and the words given to keepWords().
+  void pushCompact(jtqFindingId id, const jtqFindingWords& words, const jtqPlaceInFile& place,
+                   const jtqPlaceInFile& notePlace);
+
+  // The script's words that compact findings name, and the name of the
+  // script that their places lie in.
+  void keepWords(std::shared_ptr<const std::vector<std::string>> words, std::string scriptName);
+
+  // Every `from` in the messages and notes, made already or made later,
+  // becomes `to`.
+  void replaceInTexts(const std::string& from, const std::string& to);
+
+  // Every place in the file named `from` is named `to`.
+  void renameFile(const std::string& from, const std::string& to);
+
+  // Iterates the findings, each made whole.
+  class const_iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = jtqCheckFinding;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const jtqCheckFinding*;
+    using reference = jtqCheckFinding;
+
+    const_iterator(const jtqFindingList& list, std::size_t at) : list(&list), at(at) {}
+    jtqCheckFinding operator*() const { return (*list)[at]; }
+    const_iterator& operator++() {
+      ++at;
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const { return at == other.at; }
+    bool operator!=(const const_iterator& other) const { return at != other.at; }
+
+   private:
+    const jtqFindingList* list;
+    std::size_t at;
+  };
+  const_iterator begin() const { return const_iterator(*this, 0); }
+  const_iterator end() const { return const_iterator(*this, records.size()); }
+
+ private:
+  static constexpr std::uint32_t kCompact = 0xFFFFFFFFu;
+  // How many findings ahead a read asks for the words it will need.
+  static constexpr std::size_t kReadAhead = 16;
+  void prefetchWords(std::size_t i) const;
+  struct jtqRecord {
+    jtqFindingId id;
+    std::uint32_t whole;  // the index in `wholes`, or kCompact
+    jtqFindingWords words;
+    jtqPlaceInFile place;
+    jtqPlaceInFile notePlace;
+  };
+  std::vector<jtqRecord> records;
+  std::vector<jtqCheckFinding> wholes;
+  std::shared_ptr<const std::vector<std::string>> scriptWords;
+  std::string scriptName;
+  std::vector<std::pair<std::string, std::string>> replacements;
+};
+
+#endif  // JTQ_CHECK_FINDING_LIST_H_

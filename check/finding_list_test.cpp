@@ -1,0 +1,121 @@
+#include "check/finding_list.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A finding as one line: its place, code and message, then each note and
+// each edit of its fix.
+std::string line(const jtqCheckFinding& f) {
+  const auto at = [](const jtqSourcePlace& p) {
+    return p.file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + "+" +
+           std::to_string(p.length);
+  };
+  std::string text = at(f.place) + " [" + f.code + "] " + f.message;
+  for (const jtqCheckNote& note : f.notes) text += " | note " + at(note.place) + " " + note.text;
+  for (const jtqFixEdit& edit : f.fix) text += " | fix " + at(edit.place) + " '" + edit.text + "'";
+  return text;
+}
+
+// Two entries of one minute, as a load's words.
+std::shared_ptr<const std::vector<std::string>> entryWords() {
+  return std::make_shared<const std::vector<std::string>>(
+      std::vector<std::string>{"#cat", "08:01", "Walk", "#cend", "#cat", "08:01", "Run", "#cend"});
+}
+
+// A list of a whole finding with a note and a fix, a compact hidden entry,
+// a whole finding with neither, and the hidden entry again.
+jtqFindingList sampleList() {
+  jtqFindingList list;
+  list.keepWords(entryWords(), "s.jtq");
+  jtqCheckFinding glued;
+  glued.code = "glued-keyword";
+  glued.place = {"s.jtq", 1, 2, 3};
+  glued.message = "glued \"Run\"";
+  glued.notes.push_back({{"s.jtq", 2, 1, 1}, "noticed at \"Run\""});
+  glued.fix.push_back({{"s.jtq", 1, 4, 0}, " "});
+  list.push_back(glued);
+  list.pushCompact(jtqFindingId::HiddenEntry, {2, 6, 8, 1}, {3, 14, 4}, {4, 14, 3});
+  jtqCheckFinding bare;
+  bare.severity = jtqSeverity::Warning;
+  bare.code = "ignored-words";
+  bare.place = {"s.jtq", 5, 1, 0};
+  bare.message = "ignored";
+  list.push_back(bare);
+  list.pushCompact(jtqFindingId::HiddenEntry, {2, 6, 8, 1}, {3, 14, 4}, {4, 14, 3});
+  return list;
+}
+
+const std::string kGlued =
+    "s.jtq:1:2+3 [glued-keyword] glued \"Run\" | note s.jtq:2:1+1 noticed at \"Run\" | fix "
+    "s.jtq:1:4+0 ' '";
+const std::string kHidden =
+    "s.jtq:3:14+4 [hidden-entry] the entry \"08:01 Walk\" is never seen: at 08:01, the entry "
+    "\"08:01 Run\" is shown after it in the same minute | note s.jtq:4:14+3 the entry \"Run\" "
+    "shown after it";
+const std::string kBare = "s.jtq:5:1+0 [ignored-words] ignored";
+
+TEST(FindingListTest, EachFindingReadsWholeAndOwnsNothingOfTheOneReadBefore) {
+  const jtqFindingList list = sampleList();
+  const std::vector<std::string> expected{kGlued, kHidden, kBare, kHidden};
+  // Read afresh, by iteration, and each over the finding read before it.
+  std::vector<std::string> fresh;
+  std::vector<std::string> iterated;
+  std::vector<std::string> over;
+  jtqCheckFinding reused;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    fresh.push_back(line(list[i]));
+    list.get(i, reused);
+    over.push_back(line(reused));
+  }
+  for (const jtqCheckFinding& f : list) iterated.push_back(line(f));
+  EXPECT_EQ(fresh, expected);
+  EXPECT_EQ(iterated, expected);
+  EXPECT_EQ(over, expected);
+  EXPECT_EQ(list[1].severity, jtqSeverity::Warning);
+}
+
+TEST(FindingListTest, FindingsAddedInFrontComeFirstInTheirOrder) {
+  jtqFindingList list = sampleList();
+  jtqCheckFinding first;
+  first.code = "byte-order-mark";
+  first.message = "first";
+  jtqCheckFinding second = first;
+  second.message = "second";
+  list.prepend({first, second});
+  list.prepend(
+      jtqCheckFinding{jtqSeverity::Warning, "no-comments", {"s.jtq", 1, 1, 0}, "zero", {}, {}});
+  ASSERT_EQ(list.size(), 7u);
+  EXPECT_EQ(list[0].message, "zero");
+  EXPECT_EQ(list[1].message, "first");
+  EXPECT_EQ(list[2].message, "second");
+  EXPECT_EQ(line(list[3]), kGlued);
+  EXPECT_EQ(line(list[4]), kHidden);
+  list.clear();
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(FindingListTest, ReplacementsAndNewNamesReachEveryTextAndPlace) {
+  jtqFindingList list = sampleList();
+  list.replaceInTexts("\"Run\"", "\"Jog\"");
+  list.renameFile("s.jtq", "t.jtq");
+  const auto renamed = [](std::string text) {
+    for (std::size_t at = text.find("s.jtq"); at != std::string::npos; at = text.find("s.jtq")) {
+      text.replace(at, 5, "t.jtq");
+    }
+    for (std::size_t at = text.find("\"Run\""); at != std::string::npos;
+         at = text.find("\"Run\"")) {
+      text.replace(at, 5, "\"Jog\"");
+    }
+    return text;
+  };
+  EXPECT_EQ(line(list[0]), renamed(kGlued));
+  EXPECT_EQ(line(list[1]), renamed(kHidden));
+  EXPECT_EQ(line(list[2]), renamed(kBare));
+}
+
+}  // namespace
