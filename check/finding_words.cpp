@@ -1,77 +1,41 @@
 #include "check/finding_words.h"
 
-#include <cstdio>
-
 #include "check/report_text.h"
+#include "console/visible_text.h"
 
 namespace {
 
 // Longest part of a word that a line quotes.
 constexpr std::size_t kQuotedBytes = 40;
 
-// The length of the valid UTF-8 character at `i` of `text`, or 0 when the
-// bytes there are not one (a lone continuation byte, a cut or overlong
-// sequence, a surrogate or a value past U+10FFFF).
-std::size_t utf8Length(const std::string& text, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char c = byte(i);
-  std::size_t n = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    n = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    n = 3;
-    if (c == 0xE0) low = 0xA0;
-    if (c == 0xED) high = 0x9F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    n = 4;
-    if (c == 0xF0) low = 0x90;
-    if (c == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + n > text.size()) return 0;
-  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = 2; k < n; ++k) {
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  }
-  return n;
-}
-
-void appendEscape(std::string& text, unsigned char c) {
-  char escape[5];
-  std::snprintf(escape, sizeof escape, "\\x%02X", c);
-  text += escape;
-}
+// The character set of a quoted word: it becomes part of a message that a
+// terminal, a file or an editor may show.
+constexpr jtqCharset kQuotedCharset = jtqCharset::Utf8;
 
 }  // namespace
 
+// The visible form of the word, with the quote and the backslash escaped
+// by a backslash, so that the closing quote is the word's end and a "\x"
+// of the word itself is told apart from an escaped byte.
 std::string quotedWord(const std::string& word) {
-  std::string text = "\"";
-  std::size_t i = 0;
-  while (i < word.size() && i < kQuotedBytes) {
-    const auto c = static_cast<unsigned char>(word[i]);
-    if (c == '"' || c == '\\') {
-      text += '\\';
-      text += static_cast<char>(c);
-      ++i;
-    } else if (c < 0x20 || c == 0x7f) {
-      appendEscape(text, c);
-      ++i;
-    } else if (c < 0x80) {
-      text += static_cast<char>(c);
-      ++i;
-    } else if (const std::size_t n = utf8Length(word, i); n > 0) {
-      if (i + n > kQuotedBytes) break;
-      text.append(word, i, n);
-      i += n;
-    } else {
-      appendEscape(text, c);
-      ++i;
-    }
+  std::size_t cut = 0;
+  while (cut < word.size()) {
+    const std::size_t piece = visiblePieceLength(word, cut, kQuotedCharset);
+    if (cut + piece > kQuotedBytes) break;
+    cut += piece;
   }
-  if (i < word.size()) text += "...";
+  std::string text = "\"";
+  std::size_t from = 0;
+  for (std::size_t at = 0; at <= cut; ++at) {
+    if (at < cut && word[at] != '"' && word[at] != '\\') continue;
+    text += visibleText(word.substr(from, at - from), kQuotedCharset);
+    if (at < cut) {
+      text += '\\';
+      text += word[at];
+    }
+    from = at + 1;
+  }
+  if (cut < word.size()) text += "...";
   return text + "\"";
 }
 
