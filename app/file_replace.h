@@ -1,11 +1,14 @@
 #ifndef JTQ_APP_FILE_REPLACE_H_
 #define JTQ_APP_FILE_REPLACE_H_
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
-// Writing a FILE back, for `jtq --fix`: all or nothing. The only file of
-// app/ that differs between platforms (file_replace_posix.cpp and
-// file_replace_windows.cpp).
+// Writing a FILE back, for `jtq --fix`: all or nothing. The steps and their
+// order are the same on every platform (file_replace.cpp); the platform's
+// half (file_replace_posix.cpp or file_replace_windows.cpp, chosen by the
+// build) supplies the system calls that differ, declared at the end.
 
 enum class jtqReplaceOutcome {
   Replaced,  // the file now holds the new text
@@ -29,5 +32,37 @@ struct jtqReplaceResult {
 // is done.
 jtqReplaceResult replaceFile(const std::string& path, const std::string& expected,
                              const std::string& text);
+
+// What a platform provides.
+
+// Whether a file may be written over.
+enum class jtqWritable {
+  Yes,
+  ReadOnly,
+  Unknown,  // it cannot be told (the file is missing, say): `reason` says why
+};
+
+// Whether the file `target` (a path past any symbolic link) may be written.
+jtqWritable fileWritability(const std::filesystem::path& target, std::string& reason);
+
+// This process's number, which no other running process holds: it makes
+// the name of the new file this run's own.
+std::string processNumber();
+
+// Writes `text` as the new file `temporary`, beside `target` and not there
+// yet, with `target`'s permissions where the platform keeps them, and
+// flushes it to the disk. On failure false, with the system's words in
+// `reason`, and no partly written file is left at `temporary`.
+bool writeNewFile(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                  const std::string& text, std::string& reason);
+
+// Renames `temporary` over `target` in one step; false, with the system's
+// words in `reason`, when that fails.
+bool renameOver(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                std::string& reason);
+
+// Runs `steps` with the signals that end a program held back, where the
+// platform has them; one that came meanwhile is delivered after.
+void runWithEndingSignalsHeld(const std::function<void()>& steps);
 
 #endif  // JTQ_APP_FILE_REPLACE_H_

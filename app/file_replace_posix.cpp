@@ -6,11 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -72,41 +68,35 @@ bool writeAll(int fd, const std::string& text) {
   return true;
 }
 
-bool holds(const fs::path& path, const std::string& expected) {
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  if (!file) return false;
-  const std::string now((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return !file.bad() && now == expected;
-}
-
 }  // namespace
 
-jtqReplaceResult replaceFile(const std::string& path, const std::string& expected,
-                             const std::string& text) {
-  jtqReplaceResult result;
-  std::error_code error;
-  fs::path target = path;
-  if (fs::is_symlink(target, error)) target = fs::canonical(target, error);
+jtqWritable fileWritability(const fs::path& target, std::string& reason) {
   struct stat old;
-  if (error || ::stat(target.c_str(), &old) != 0) {
-    result.reason = std::strerror(errno);
-    return result;
+  if (::stat(target.c_str(), &old) != 0) {
+    reason = std::strerror(errno);
+    return jtqWritable::Unknown;
   }
   // Read-only by its permissions even for the superuser, whom access()
   // lets write anything.
   if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0) {
-    result.outcome = jtqReplaceOutcome::ReadOnly;
-    return result;
+    return jtqWritable::ReadOnly;
   }
-  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  const fs::path temporary =
-      folder / ("." + target.filename().string() + ".jtq-fix-" + std::to_string(::getpid()));
+  return jtqWritable::Yes;
+}
 
-  const jtqSignalsHeld held;
+std::string processNumber() { return std::to_string(::getpid()); }
+
+bool writeNewFile(const fs::path& temporary, const fs::path& target, const std::string& text,
+                  std::string& reason) {
+  struct stat old;
+  if (::stat(target.c_str(), &old) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
   jtqDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (fd.get() < 0) {
-    result.reason = std::strerror(errno);
-    return result;
+    reason = std::strerror(errno);
+    return false;
   }
   // Owner and group as they were, where allowed; the permissions always.
   if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) errno = 0;
@@ -115,20 +105,20 @@ jtqReplaceResult replaceFile(const std::string& path, const std::string& expecte
   const int writeError = errno;
   const bool closed = fd.close();
   if (!written || !closed) {
-    result.reason = std::strerror(written ? errno : writeError);
+    reason = std::strerror(written ? errno : writeError);
     ::unlink(temporary.c_str());
-    return result;
+    return false;
   }
-  if (!holds(target, expected)) {
-    ::unlink(temporary.c_str());
-    result.outcome = jtqReplaceOutcome::Changed;
-    return result;
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    result.reason = std::strerror(errno);
-    ::unlink(temporary.c_str());
-    return result;
-  }
-  result.outcome = jtqReplaceOutcome::Replaced;
-  return result;
+  return true;
+}
+
+bool renameOver(const fs::path& temporary, const fs::path& target, std::string& reason) {
+  if (::rename(temporary.c_str(), target.c_str()) == 0) return true;
+  reason = std::strerror(errno);
+  return false;
+}
+
+void runWithEndingSignalsHeld(const std::function<void()>& steps) {
+  const jtqSignalsHeld held;
+  steps();
 }

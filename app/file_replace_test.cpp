@@ -58,6 +58,24 @@ TEST(FileReplaceTest, AFileThatCannotBeReplacedStaysAsItWas) {
   }
 }
 
+TEST(FileReplaceTest, AFileThatIsNotThereIsNotMade) {
+  for (const bool throughALink : {false, true}) {
+    jtqTempDir dir;
+    std::string path = dir.pathOf("gone.jtq");
+    if (throughALink) {
+      std::error_code error;
+      fs::create_symlink("gone.jtq", dir.pathOf("link.jtq"), error);
+      if (error) continue;  // no symbolic links here
+      path = dir.pathOf("link.jtq");
+    }
+    const jtqReplaceResult result = replaceFile(path, "", "new\n");
+    EXPECT_EQ(result.outcome, jtqReplaceOutcome::Failed) << throughALink;
+    EXPECT_NE(result.reason, "") << throughALink;
+    EXPECT_FALSE(fs::exists(dir.pathOf("gone.jtq"))) << throughALink;
+    EXPECT_EQ(entries(dir.path()), throughALink ? 1u : 0u) << throughALink;
+  }
+}
+
 TEST(FileReplaceTest, ThroughALinkTheFileItNames) {
   jtqTempDir dir;
   const std::string file = dir.write("s.jtq", "old\n");

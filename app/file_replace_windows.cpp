@@ -2,21 +2,12 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool holds(const fs::path& path, const std::string& expected) {
-  std::ifstream file(path, std::ios::in | std::ios::binary);
-  if (!file) return false;
-  const std::string now((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return !file.bad() && now == expected;
-}
 
 bool writeFile(const fs::path& path, const std::string& text) {
   std::ofstream file(path, std::ios::out | std::ios::binary | std::ios::trunc);
@@ -27,40 +18,43 @@ bool writeFile(const fs::path& path, const std::string& text) {
 
 }  // namespace
 
-jtqReplaceResult replaceFile(const std::string& path, const std::string& expected,
-                             const std::string& text) {
-  jtqReplaceResult result;
+jtqWritable fileWritability(const fs::path& target, std::string& reason) {
   std::error_code error;
-  fs::path target = path;
-  if (fs::is_symlink(target, error)) target = fs::canonical(target, error);
   const fs::file_status status = fs::status(target, error);
   if (error) {
-    result.reason = error.message();
-    return result;
+    reason = error.message();
+    return jtqWritable::Unknown;
   }
   if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-    result.outcome = jtqReplaceOutcome::ReadOnly;
-    return result;
+    return jtqWritable::ReadOnly;
   }
-  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  const fs::path temporary = folder / ("." + target.filename().string() + ".jtq-fix-" +
-                                       std::to_string(GetCurrentProcessId()));
-  if (fs::exists(temporary, error) || !writeFile(temporary, text)) {
-    result.reason = "the new file could not be written";
-    fs::remove(temporary, error);
-    return result;
-  }
-  if (!holds(target, expected)) {
-    fs::remove(temporary, error);
-    result.outcome = jtqReplaceOutcome::Changed;
-    return result;
-  }
-  if (MoveFileExW(temporary.c_str(), target.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-    result.reason = std::system_category().message(static_cast<int>(GetLastError()));
-    fs::remove(temporary, error);
-    return result;
-  }
-  result.outcome = jtqReplaceOutcome::Replaced;
-  return result;
+  return jtqWritable::Yes;
 }
+
+std::string processNumber() { return std::to_string(GetCurrentProcessId()); }
+
+// The new file has the permissions of any new file: Windows keeps only
+// whether a file is read-only, and the old one was not.
+bool writeNewFile(const fs::path& temporary, const fs::path&, const std::string& text,
+                  std::string& reason) {
+  std::error_code error;
+  if (fs::exists(temporary, error) || !writeFile(temporary, text)) {
+    reason = "the new file could not be written";
+    fs::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
+bool renameOver(const fs::path& temporary, const fs::path& target, std::string& reason) {
+  if (MoveFileExW(temporary.c_str(), target.c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+    return true;
+  }
+  reason = std::system_category().message(static_cast<int>(GetLastError()));
+  return false;
+}
+
+// Windows has no mask of the signals that end a program: the steps run
+// as they are.
+void runWithEndingSignalsHeld(const std::function<void()>& steps) { steps(); }

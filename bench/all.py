@@ -35,7 +35,7 @@ import lsp_bench  # noqa: E402
 import minute_timing  # noqa: E402
 import run  # noqa: E402
 import terminal_bench  # noqa: E402
-from common import default_jtq, load_average, machine  # noqa: E402
+from common import default_jtq, jtq_to_run, load_average, machine  # noqa: E402
 
 
 def compiler(jtq):
@@ -60,8 +60,7 @@ def main():
     parser.add_argument("--quick", action="store_true",
                         help="the smallest sizes only, to show that all still run")
     args = parser.parse_args()
-    if not args.jtq or not os.access(args.jtq, os.X_OK):
-        sys.exit("no jtq to run: build it or give --jtq")
+    jtq_to_run(args.jtq)
     jtq = ["--jtq", args.jtq]
     started = time.monotonic()
     print("# jtq benchmarks%s" % (" (quick: no measurement)" if args.quick else ""))

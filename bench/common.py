@@ -30,6 +30,15 @@ def default_jtq():
     return None
 
 
+def jtq_to_run(path):
+    """The absolute path of the jtq that the option --jtq named (by default
+    the one default_jtq found); exits, saying how to get one, when there is
+    no program there to run."""
+    if not path or not os.access(path, os.X_OK):
+        sys.exit("no jtq to run: build it or give --jtq")
+    return os.path.abspath(path)
+
+
 def floor_program(jtq, name):
     """The floor `name` built beside `jtq` (the bench preset builds both)."""
     path = os.path.join(os.path.dirname(os.path.abspath(jtq)), name)

@@ -37,8 +37,8 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import make_schedule  # noqa: E402
-from common import (default_jtq, heading, machine, measure, parse_sizes,  # noqa: E402
-                    ratio, verdict)
+from common import (default_jtq, heading, jtq_to_run, machine, measure,  # noqa: E402
+                    parse_sizes, ratio, verdict)
 
 EDIT_TO_CHECK = 1.2      # edit -> diagnostics, x the check of that text
 EDIT_AT_1E5_MS = 100     # edit -> diagnostics at 10^5 words
@@ -210,9 +210,7 @@ def main(argv=None):
                         help="seconds to wait for any one message (default 900)")
     parser.add_argument("--no-machine", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args(argv)
-    if not args.jtq or not os.access(args.jtq, os.X_OK):
-        sys.exit("no jtq to run: build it or give --jtq")
-    jtq = os.path.abspath(args.jtq)
+    jtq = jtq_to_run(args.jtq)
     if not args.no_machine:
         print("Machine: %s." % machine())
 

@@ -37,7 +37,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests"))
 import jtq_e2e  # noqa: E402
-from common import default_jtq, floor_program, heading, parse_sizes, verdict  # noqa: E402
+from common import default_jtq, floor_program, heading, jtq_to_run, parse_sizes, verdict  # noqa: E402
 
 # The clock drawn at row 2, column 1: ESC [ 3 ; 2 H, then hh:mm.
 CLOCK = re.compile(rb"\x1b\[3;2H\d\d:\d\d")
@@ -129,9 +129,7 @@ def main(argv=None):
     parser.add_argument("--no-cycle", action="store_true",
                         help="leave out the minute-cycle benchmark")
     args = parser.parse_args(argv)
-    if not args.jtq:
-        sys.exit("no jtq to run: build it or give --jtq")
-    jtq_e2e.JTQ = os.path.abspath(args.jtq)
+    jtq_e2e.JTQ = jtq_to_run(args.jtq)
     cycles = {} if args.no_cycle else cycle_times(jtq_e2e.JTQ)
 
     heading("The minute's cycle and the clock's drift, %d minutes under a "

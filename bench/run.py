@@ -38,9 +38,9 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import make_schedule  # noqa: E402
-from common import (default_jtq, floor_program, heading, machine,  # noqa: E402
-                    measure, parse_sizes, ratio, require_gnu_time, run_once,
-                    verdict)
+from common import (default_jtq, floor_program, heading, jtq_to_run,  # noqa: E402
+                    machine, measure, parse_sizes, ratio, require_gnu_time,
+                    run_once, verdict)
 
 # Goals, as ratios. The load's goal is its floor: here, at most 1.2x the
 # two-pass reader's time and memory.
@@ -207,9 +207,7 @@ def main(argv=None):
                         help="keep the generated schedules")
     parser.add_argument("--no-machine", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args(argv)
-    if not args.jtq or not os.access(args.jtq, os.X_OK):
-        sys.exit("no jtq to run: build it or give --jtq")
-    jtq = os.path.abspath(args.jtq)
+    jtq = jtq_to_run(args.jtq)
     floors = [floor_program(jtq, "jtq_floor_load"),
               floor_program(jtq, "jtq_floor_word_count")]
     if None in floors:

@@ -26,7 +26,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tests"))
 import jtq_e2e  # noqa: E402
-from common import GNU_TIME, default_jtq, heading, require_gnu_time, verdict  # noqa: E402
+from common import GNU_TIME, default_jtq, heading, jtq_to_run, require_gnu_time, verdict  # noqa: E402
 
 FINDING = re.compile(rb"^one\.jtq:\d+:\d+: (error|warning|note): ")
 
@@ -63,10 +63,8 @@ def main(argv=None):
     parser.add_argument("--mistakes", type=int, default=400)
     parser.add_argument("--columns", type=int, default=80)
     args = parser.parse_args(argv)
-    if not args.jtq or not os.access(args.jtq, os.X_OK):
-        sys.exit("no jtq to run: build it or give --jtq")
+    jtq = jtq_to_run(args.jtq)
     require_gnu_time()
-    jtq = os.path.abspath(args.jtq)
     heading("`--check` on a terminal of %d columns, a one-line script of %d mistakes"
             % (args.columns, args.mistakes))
     written, findings, longest, peak, line = measure_terminal(jtq, args.mistakes,

@@ -386,31 +386,30 @@ TEST(CheckFindingsTest, AnIgnoredCodeLeavesTheOtherFindingsAsTheyAre) {
   }
 }
 
-TEST(CheckFindingsTest, TheCheckStopsAfterTheMostErrors) {
-  // Each entry's "#cend" glued to its text: one certain repair after
-  // another, more of them than the check gives.
+// A day of `count` entries, each one's "#cend" glued to its text: one
+// certain repair after another.
+std::string dayOfGluedEnds(int count) {
   std::vector<std::string> entries;
-  for (int i = 0; i < kMaxCheckErrors + 5; ++i) {
+  for (int i = 0; i < count; ++i) {
     entries.push_back("08:01 a" + std::to_string(i) + "#cend");
   }
   std::string script = day(kHeaderCategory, entries);
   for (std::size_t at; (at = script.find("#cend #cend")) != std::string::npos;) {
     script.replace(at, 11, "#cend");
   }
+  return script;
+}
+
+TEST(CheckFindingsTest, TheCheckStopsAfterTheMostErrors) {
+  // More certain repairs than the check gives.
+  const std::string script = dayOfGluedEnds(kMaxCheckErrors + 5);
   const jtqCheckReport report = checkTexts(script, kStandard);
   ASSERT_EQ(report.findings.size(), static_cast<std::size_t>(kMaxCheckErrors));
   EXPECT_EQ(shown(report).back(), shown(kS, kMaxCheckErrors + 3, 14, "glued-keyword"));
 }
 
 TEST(CheckFindingsTest, TheMostErrorsCanBeAskedOrLifted) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < kMaxCheckErrors + 5; ++i) {
-    entries.push_back("08:01 a" + std::to_string(i) + "#cend");
-  }
-  std::string script = day(kHeaderCategory, entries);
-  for (std::size_t at; (at = script.find("#cend #cend")) != std::string::npos;) {
-    script.replace(at, 11, "#cend");
-  }
+  const std::string script = dayOfGluedEnds(kMaxCheckErrors + 5);
   struct Case {
     const char* what;
     int maxErrors;

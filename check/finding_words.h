@@ -12,10 +12,11 @@
 // file quoted, a count with its noun, a report line quoted, a keyword
 // written amiss.
 
-// `word` in double quotes, safe to print on a terminal: control bytes,
-// bytes that are not part of valid UTF-8, the quote and the backslash are
-// escaped, and a long word is cut after 40 bytes (never inside a character)
-// with "..." after it.
+// `word` in double quotes, safe to print on a terminal: its visible form
+// for UTF-8 (control bytes, C1 controls and bytes that are not part of
+// valid UTF-8 escaped as "\x" and two hex digits), the quote and the
+// backslash escaped by a backslash, and a long word cut after 40 bytes
+// (never inside a character) with "..." after it.
 std::string quotedWord(const std::string& word);
 
 // The same appended to `out`.

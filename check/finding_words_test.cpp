@@ -28,6 +28,14 @@ TEST(FindingWordsTest, QuotedWordsAreSafeOnATerminal) {
   for (const Case& c : cases) EXPECT_EQ(quotedWord(c.word), c.quoted) << c.word;
 }
 
+TEST(FindingWordsTest, AQuotedWordIsTheVisibleFormOfItsBytes) {
+  // A C1 control written as a UTF-8 character is escaped like any other
+  // control, and an escape that it gives stays whole at the cut.
+  EXPECT_EQ(quotedWord("x\xC2\x9B[2J"), "\"x\\xC2\\x9B[2J\"");
+  EXPECT_EQ(quotedWord(std::string(39, 'x') + "\x1B"),
+            "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\\x1B\"");
+}
+
 TEST(FindingWordsTest, CountsAndReports) {
   EXPECT_EQ(plural(0, "word", "words"), "0 words");
   EXPECT_EQ(plural(1, "word", "words"), "1 word");

@@ -110,6 +110,11 @@ std::string visibleText(const std::string& text, jtqCharset charset) {
   return out;
 }
 
+std::size_t visiblePieceLength(const std::string& text, std::size_t at, jtqCharset charset) {
+  const std::size_t kept = keptAt(text, at, charset);
+  return kept > 0 ? kept : 1;
+}
+
 bool localeIsUtf8() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(name);

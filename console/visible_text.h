@@ -9,6 +9,7 @@
 // UTF-8, the characters U+0080 to U+009F) where the character set takes
 // them for controls. Every other byte stays as it is, a backslash included.
 
+#include <cstddef>
 #include <string>
 
 // How the bytes above 127 are read where the text is shown.
@@ -26,6 +27,11 @@ bool isVisibleText(const std::string& text, jtqCharset charset);
 
 // `text` in its visible form.
 std::string visibleText(const std::string& text, jtqCharset charset);
+
+// How many bytes from `text[at]` (below its size) the visible form takes as
+// one piece: a character that stays as it is, or one byte that is escaped.
+// Text cut between pieces is never cut inside a character.
+std::size_t visiblePieceLength(const std::string& text, std::size_t at, jtqCharset charset);
 
 // Whether the locale's character set, as the environment names it, is
 // UTF-8: the first of LC_ALL, LC_CTYPE and LANG that is set decides.

@@ -44,6 +44,37 @@ TEST(VisibleText, ControlsAreEscapedAndCharactersStay) {
   for (const VisibleCase& c : cases) {
     EXPECT_EQ(visibleText(c.text, c.charset), c.shown) << c.label;
     EXPECT_EQ(isVisibleText(c.text, c.charset), c.shown == c.text) << c.label;
+    // Shown piece by piece, the text looks the same: no piece cuts a
+    // character, and none joins an escaped byte to a kept one.
+    std::string byPieces;
+    for (std::size_t at = 0; at < c.text.size();) {
+      const std::size_t piece = visiblePieceLength(c.text, at, c.charset);
+      ASSERT_GT(piece, 0u) << c.label;
+      byPieces += visibleText(c.text.substr(at, piece), c.charset);
+      at += piece;
+    }
+    EXPECT_EQ(byPieces, c.shown) << c.label;
+  }
+}
+
+TEST(VisibleText, APieceIsOneCharacterOrOneEscapedByte) {
+  using C = jtqCharset;
+  const struct {
+    std::string text;
+    jtqCharset charset;
+    std::size_t piece;
+  } cases[] = {
+      {"ab", C::Utf8, 1},
+      {"\x1b[", C::Utf8, 1},
+      {"\xe2\x82\xac!", C::Utf8, 3},
+      {"\xf0\x9f\x98\x80", C::Utf8, 4},
+      {"\xe2\x82!", C::Utf8, 1},
+      {"\xc2\x9b", C::Utf8, 1},
+      {"\xc3\xa9", C::Ascii, 1},
+      {"\xc3\xa9", C::CodePage, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(visiblePieceLength(c.text, 0, c.charset), c.piece) << visibleText(c.text, C::Ascii);
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "lsp/file_uri.h"
 #include "lsp/json_rpc.h"
+#include "tests/support/daily_plan.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -23,13 +24,6 @@ namespace {
 using json = nlohmann::json;
 
 const char kStandard[] = "#modedef day cat align\n";
-const char kScript[] =
-    "#mode standard day\n"
-    "#cat Daily Plan 08:00 08:05 waiting #cend\n"
-    "#align plan\n"
-    "  #cat 08:01 Breakfast #cend\n"
-    "  #cat 08:03 Walk #cend\n"
-    "#aend\n";
 
 json hoverAt(int id, const std::string& uri, int line, int character) {
   return {{"jsonrpc", "2.0"},
@@ -80,8 +74,8 @@ std::string hoverText(const json& answer) {
 TEST(LanguageServerTest, AnswersEachVersionFromItsOwnModel) {
   jtqTempDir dir;
   const std::string standard = dir.write("standard.jtq", kStandard);
-  const std::string uri = fileUriOfPath(dir.write("s.jtq", kScript));
-  std::string later = kScript;
+  const std::string uri = fileUriOfPath(dir.write("s.jtq", kDailyPlan));
+  std::string later = kDailyPlan;
   later.replace(later.find("08:03"), 5, "08:04");
 
   const std::string first = framed({
@@ -89,7 +83,7 @@ TEST(LanguageServerTest, AnswersEachVersionFromItsOwnModel) {
       notification("initialized", json::object()),
       notification("textDocument/didOpen",
                    {{"textDocument",
-                     {{"uri", uri}, {"languageId", "jtq"}, {"version", 1}, {"text", kScript}}}}),
+                     {{"uri", uri}, {"languageId", "jtq"}, {"version", 1}, {"text", kDailyPlan}}}}),
       hoverAt(2, uri, 3, 10),
   });
   const std::string second = framed({
@@ -139,11 +133,11 @@ json didChange(const std::string& uri, int version, const std::string& text) {
 TEST(LanguageServerTest, ChecksOnlyTheNewestOfChangesAtHand) {
   jtqTempDir dir;
   dir.write("standard.jtq", kStandard);
-  const std::string uri = fileUriOfPath(dir.write("s.jtq", kScript));
+  const std::string uri = fileUriOfPath(dir.write("s.jtq", kDailyPlan));
   // Version k: the script with k blanks at its end; version 7 lacks a
   // "#cend", the only version with an error.
   const auto text = [](int k) {
-    std::string t = std::string(kScript) + std::string(static_cast<std::size_t>(k), ' ');
+    std::string t = std::string(kDailyPlan) + std::string(static_cast<std::size_t>(k), ' ');
     if (k == 7) t.replace(t.find("Walk #cend"), 10, "Walk");
     return t;
   };

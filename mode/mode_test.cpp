@@ -157,46 +157,43 @@ TEST(ModeSource, GivesTheSameFromATextInMemoryToItsSink) {
   }
 }
 
-// A mode source that shrinks between the two passes is another file: the
+// A mode source that changes between the two passes is another file: the
 // read pass reports it as one that cannot be opened, and the kinds keep
 // the value that the caller gave them.
 TEST(ModeSourceChange, ReadPassOfAChangedFileReportsBadStream) {
-  jtqTempWorkingDir cwd;
-  cwd.write("standard.jtq", "#modedef day cat cat align\n");
-  jtqMode mode;
-  mode.linkName = "standard";
-  mode.modeName = "day";
-  jtqCapturedConsole console;
-  ASSERT_EQ(mode.checkSourceLink(), 0);
-  ASSERT_EQ(mode.countKinds(), 0);
-  ASSERT_EQ(mode.kindCount, 3);
-  mode.kinds.assign(3, Category);
+  struct Case {
+    const char* what;
+    const char* counted;  // the mode source at the count pass
+    const char* read;     // at the read pass; null: removed
+    std::vector<std::int32_t> kinds;
+  } cases[] = {
+      {"shrunk", "#modedef day cat cat align\n", "#modedef day align",
+       {Category, Category, Category}},
+      {"removed", "#modedef day align cat\n", nullptr, {Category, Category}},
+  };
+  for (const Case& c : cases) {
+    jtqTempWorkingDir cwd;
+    cwd.write("standard.jtq", c.counted);
+    jtqMode mode;
+    mode.linkName = "standard";
+    mode.modeName = "day";
+    jtqCapturedConsole console;
+    ASSERT_EQ(mode.checkSourceLink(), 0) << c.what;
+    ASSERT_EQ(mode.countKinds(), 0) << c.what;
+    ASSERT_EQ(static_cast<std::size_t>(mode.kindCount), c.kinds.size()) << c.what;
+    mode.kinds.assign(c.kinds.size(), Category);
 
-  cwd.write("standard.jtq", "#modedef day align");
-  EXPECT_EQ(mode.readKinds(), -1);
-  EXPECT_EQ(mode.kinds, (std::vector<std::int32_t>{Category, Category, Category}));
-  EXPECT_EQ(mode.status.raised, 1);
-  EXPECT_EQ(console.output(), "mode source bad stream : 11\n");
-  EXPECT_FALSE(mode.input.isOpen());
-}
-
-// The mode source removed between the passes: the read pass reports it.
-TEST(ModeSourceChange, ReadPassWithoutTheFileReportsBadStream) {
-  jtqTempWorkingDir cwd;
-  cwd.write("standard.jtq", "#modedef day align cat\n");
-  jtqMode mode;
-  mode.linkName = "standard";
-  mode.modeName = "day";
-  jtqCapturedConsole console;
-  ASSERT_EQ(mode.checkSourceLink(), 0);
-  ASSERT_EQ(mode.countKinds(), 0);
-  mode.kinds.assign(static_cast<std::size_t>(mode.kindCount), Category);
-
-  fs::remove("standard.jtq");
-  EXPECT_EQ(mode.readKinds(), -1);
-  EXPECT_EQ(console.output(), "mode source bad stream : 11\n");
-  EXPECT_EQ(mode.kinds, (std::vector<std::int32_t>{Category, Category}));
-  EXPECT_EQ(mode.status.raised, 1);
+    if (c.read != nullptr) {
+      cwd.write("standard.jtq", c.read);
+    } else {
+      fs::remove("standard.jtq");
+    }
+    EXPECT_EQ(mode.readKinds(), -1) << c.what;
+    EXPECT_EQ(mode.kinds, c.kinds) << c.what;
+    EXPECT_EQ(mode.status.raised, 1) << c.what;
+    EXPECT_EQ(console.output(), "mode source bad stream : 11\n") << c.what;
+    EXPECT_FALSE(mode.input.isOpen()) << c.what;
+  }
 }
 
 // A mode source that opens but cannot be read is a bad stream in either

@@ -12,6 +12,7 @@
 #include "mode/mode.h"
 #include "script/script.h"
 #include "tests/support/captured_console.h"
+#include "tests/support/daily_plan.h"
 
 namespace {
 
@@ -50,15 +51,6 @@ int occurrences(const std::string& text, const std::string& part) {
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
-
-// The schedule of the usual example: Daily Plan from 08:00 to 08:05.
-const char kDailyPlan[] =
-    "#mode standard day\n"
-    "#cat Daily Plan 08:00 08:05 waiting #cend\n"
-    "#align plan\n"
-    "  #cat 08:01 Breakfast #cend\n"
-    "  #cat 08:03 Walk #cend\n"
-    "#aend\n";
 
 // A day with the given header times and entries (each "time text").
 std::string day(const std::string& start, const std::string& end,

@@ -1,6 +1,7 @@
 """The author's check, end to end: a byte-order mark, the summary line,
 several files, and `--fix`."""
 
+import contextlib
 import json
 import os
 import resource
@@ -34,6 +35,23 @@ def run(files, *args, stdin=None):
         proc = subprocess.run([jtq_e2e.JTQ, *args], input=stdin, capture_output=True,
                               cwd=cwd, timeout=60, start_new_session=True, env=env)
     return proc.stdout.decode("latin-1"), proc.stderr.decode("latin-1"), proc.returncode
+
+
+@contextlib.contextmanager
+def served(folder, name, text):
+    """`jtq --lsp` started in `folder`, with the document `name` of `folder`
+    open holding `text`: yields (client, uri), then shuts the server down;
+    it is killed whatever happens."""
+    client = LspClient([jtq_e2e.JTQ, "--lsp"], cwd=folder)
+    try:
+        client.initialize("file://" + folder)
+        uri = "file://" + os.path.join(folder, name)
+        client.open(uri, text)
+        yield client, uri
+        client.request("shutdown")
+        client.notify("exit")
+    finally:
+        client.kill()
 
 
 class ByteOrderMark(unittest.TestCase):
@@ -573,16 +591,8 @@ class LanguageServerNames(unittest.TestCase):
         with make_dir({"standard.jtq": STANDARD, "s.jtq": script}) as folder:
             folder = os.path.realpath(folder)
             _, err, _ = run({"standard.jtq": STANDARD, "s.jtq": script}, "--check", "s.jtq")
-            client = LspClient([jtq_e2e.JTQ, "--lsp"], cwd=folder)
-            try:
-                client.initialize("file://" + folder)
-                uri = "file://" + os.path.join(folder, "s.jtq")
-                client.open(uri, script)
+            with served(folder, "s.jtq", script) as (client, uri):
                 diagnostics = client.diagnostics(uri)
-                client.request("shutdown")
-                client.notify("exit")
-            finally:
-                client.kill()
         self.assertEqual([d["code"] for d in diagnostics], ["unknown-mode"])
         message = diagnostics[0]["message"]
         self.assertIn('in "standard.jtq"; it defines "day" and "night"', message)
@@ -656,20 +666,12 @@ class LanguageServerFileFindings(unittest.TestCase):
             b"Run #cend", b"Run\xc2\xa0#cend").decode()
         with make_dir({"standard.jtq": STANDARD}) as folder:
             folder = os.path.realpath(folder)
-            client = LspClient([jtq_e2e.JTQ, "--lsp"], cwd=folder)
-            try:
-                client.initialize("file://" + folder)
-                uri = "file://" + os.path.join(folder, "s.jtq")
-                client.open(uri, script)
+            with served(folder, "s.jtq", script) as (client, uri):
                 diagnostics = client.diagnostics(uri)
                 space = [d for d in diagnostics if d["code"] == "look-alike-space"]
                 actions = client.request("textDocument/codeAction", {
                     "textDocument": {"uri": uri}, "range": space[0]["range"],
                     "context": {"diagnostics": space}})["result"]
-                client.request("shutdown")
-                client.notify("exit")
-            finally:
-                client.kill()
         # "//" and "plan" are words like all others: the load stops there.
         self.assertEqual(sorted(d["code"] for d in diagnostics),
                          ["expected-align", "look-alike-space", "no-comments"])

@@ -60,38 +60,43 @@ def run_vim(cwd, commands, path_dirs=()):
         return f.read().splitlines()
 
 
+# The highlighting of each word that the editors are asked about: (file,
+# line, column, vim's syntax group ("" for none), Emacs's face ("nil" for
+# none, None where Emacs is not asked)).
+HIGHLIGHTS = [
+    ("s.jtq", 1, 1, "jtqHeaderKeyword", "font-lock-preprocessor-face"),
+    ("s.jtq", 2, 1, "jtqLink", "font-lock-type-face"),
+    ("s.jtq", 2, 10, "jtqModeName", "font-lock-function-name-face"),
+    ("s.jtq", 3, 1, "jtqGroupingKeyword", "font-lock-keyword-face"),
+    ("s.jtq", 3, 6, "", "nil"),
+    ("s.jtq", 3, 15, "jtqTime", "font-lock-constant-face"),
+    ("s.jtq", 3, 21, "jtqTime", None),
+    ("s.jtq", 3, 35, "jtqGroupingKeyword", None),
+    ("s.jtq", 4, 1, "jtqGroupingKeyword", None),
+    ("s.jtq", 4, 8, "jtqAlignmentName", "font-lock-variable-name-face"),
+    ("s.jtq", 5, 3, "jtqGroupingKeyword", None),
+    ("s.jtq", 5, 8, "jtqTime", "font-lock-constant-face"),
+    ("s.jtq", 5, 14, "", None),
+    ("s.jtq", 5, 24, "jtqGroupingKeyword", "font-lock-keyword-face"),
+    ("s.jtq", 5, 30, "", "nil"),  # x#cat
+    ("s.jtq", 5, 36, "", "nil"),  # 8:00
+    ("s.jtq", 5, 41, "", "nil"),  # 08:00x
+    ("s.jtq", 5, 48, "", "nil"),  # cat, a kind word only in standard.jtq
+    ("s.jtq", 5, 52, "", None),  # #aendx
+    ("s.jtq", 6, 1, "jtqGroupingKeyword", "font-lock-keyword-face"),
+    ("standard.jtq", 1, 1, "jtqModeDefKeyword", "font-lock-preprocessor-face"),
+    ("standard.jtq", 1, 10, "jtqDefinedName", "font-lock-function-name-face"),
+    ("standard.jtq", 2, 1, "jtqKind", "font-lock-type-face"),
+    ("standard.jtq", 2, 5, "jtqKind", "font-lock-type-face"),
+    ("standard.jtq", 3, 10, "jtqDefinedName", None),
+    ("standard.jtq", 4, 1, "jtqKind", None),
+]
+
+
 class VimSyntax(unittest.TestCase):
     """The syntax group that vim puts under each word."""
 
-    CASES = [
-        # file, line, column, syntax group ("" for none)
-        ("s.jtq", 1, 1, "jtqHeaderKeyword"),
-        ("s.jtq", 2, 1, "jtqLink"),
-        ("s.jtq", 2, 10, "jtqModeName"),
-        ("s.jtq", 3, 1, "jtqGroupingKeyword"),
-        ("s.jtq", 3, 6, ""),
-        ("s.jtq", 3, 15, "jtqTime"),
-        ("s.jtq", 3, 21, "jtqTime"),
-        ("s.jtq", 3, 35, "jtqGroupingKeyword"),
-        ("s.jtq", 4, 1, "jtqGroupingKeyword"),
-        ("s.jtq", 4, 8, "jtqAlignmentName"),
-        ("s.jtq", 5, 3, "jtqGroupingKeyword"),
-        ("s.jtq", 5, 8, "jtqTime"),
-        ("s.jtq", 5, 14, ""),
-        ("s.jtq", 5, 24, "jtqGroupingKeyword"),
-        ("s.jtq", 5, 30, ""),   # x#cat
-        ("s.jtq", 5, 36, ""),   # 8:00
-        ("s.jtq", 5, 41, ""),   # 08:00x
-        ("s.jtq", 5, 48, ""),   # cat, a kind word only in standard.jtq
-        ("s.jtq", 5, 52, ""),   # #aendx
-        ("s.jtq", 6, 1, "jtqGroupingKeyword"),
-        ("standard.jtq", 1, 1, "jtqModeDefKeyword"),
-        ("standard.jtq", 1, 10, "jtqDefinedName"),
-        ("standard.jtq", 2, 1, "jtqKind"),
-        ("standard.jtq", 2, 5, "jtqKind"),
-        ("standard.jtq", 3, 10, "jtqDefinedName"),
-        ("standard.jtq", 4, 1, "jtqKind"),
-    ]
+    CASES = [(name, line, column, group) for name, line, column, group, _ in HIGHLIGHTS]
 
     def test_filetype_and_syntax_groups(self):
         files = {"s.jtq": SCRIPT, "standard.jtq": STANDARD}
@@ -198,26 +203,8 @@ class EmacsMode(unittest.TestCase):
     """jtq-mode: the mode a .jtq file opens in, its faces, the compilation
     regexp and the eglot entry."""
 
-    FACES = [
-        ("s.jtq", 1, 1, "font-lock-preprocessor-face"),
-        ("s.jtq", 2, 1, "font-lock-type-face"),
-        ("s.jtq", 2, 10, "font-lock-function-name-face"),
-        ("s.jtq", 3, 1, "font-lock-keyword-face"),
-        ("s.jtq", 3, 6, "nil"),
-        ("s.jtq", 3, 15, "font-lock-constant-face"),
-        ("s.jtq", 4, 8, "font-lock-variable-name-face"),
-        ("s.jtq", 5, 8, "font-lock-constant-face"),
-        ("s.jtq", 5, 24, "font-lock-keyword-face"),
-        ("s.jtq", 5, 30, "nil"),   # x#cat
-        ("s.jtq", 5, 36, "nil"),   # 8:00
-        ("s.jtq", 5, 41, "nil"),   # 08:00x
-        ("s.jtq", 5, 48, "nil"),   # cat, a kind word only in standard.jtq
-        ("s.jtq", 6, 1, "font-lock-keyword-face"),
-        ("standard.jtq", 1, 1, "font-lock-preprocessor-face"),
-        ("standard.jtq", 1, 10, "font-lock-function-name-face"),
-        ("standard.jtq", 2, 1, "font-lock-type-face"),
-        ("standard.jtq", 2, 5, "font-lock-type-face"),
-    ]
+    FACES = [(name, line, column, face)
+             for name, line, column, _, face in HIGHLIGHTS if face is not None]
 
     def test_mode_and_faces(self):
         files = {"s.jtq": SCRIPT, "standard.jtq": STANDARD}

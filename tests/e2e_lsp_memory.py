@@ -173,30 +173,30 @@ class WritesNothing(unittest.TestCase):
 
 
 class ModeSourceBeside(unittest.TestCase):
-    def test_a_mode_source_that_is_no_file_is_a_diagnostic_at_the_header(self):
-        with make_dir({"day.jtq": SAVED}) as work:
-            work = os.path.realpath(work)
-            os.mkdir(os.path.join(work, "standard.jtq"))
-            editor = Editor(work, dict(os.environ))
-            try:
-                editor.open("day.jtq", SAVED)
-                self.assertEqual(editor.diagnostics("day.jtq"), [(0, 6, 1, "no-mode-source")])
-            finally:
-                editor.client.kill()
-
-    def test_an_unreadable_mode_source_is_a_diagnostic_at_the_header(self):
-        if os.geteuid() == 0:
-            self.skipTest("root reads every file")
-        with make_dir({"day.jtq": SAVED, "standard.jtq": STANDARD}) as work:
-            work = os.path.realpath(work)
-            os.chmod(os.path.join(work, "standard.jtq"), 0)
-            editor = Editor(work, dict(os.environ))
-            try:
-                editor.open("day.jtq", SAVED)
-                self.assertEqual(editor.diagnostics("day.jtq"), [(0, 6, 1, "no-mode-source")])
-            finally:
-                editor.client.kill()
-                os.chmod(os.path.join(work, "standard.jtq"), 0o600)
+    def test_a_mode_source_it_cannot_read_is_a_diagnostic_at_the_header(self):
+        # (what, the folder's files, what is done to its standard.jtq, whether
+        # the superuser would read it all the same)
+        cases = [
+            ("a mode source that is no file", {"day.jtq": SAVED}, os.mkdir, False),
+            ("an unreadable mode source", {"day.jtq": SAVED, "standard.jtq": STANDARD},
+             lambda path: os.chmod(path, 0), True),
+        ]
+        for what, files, spoil, root_reads in cases:
+            with self.subTest(what):
+                if root_reads and os.geteuid() == 0:
+                    self.skipTest("root reads every file")
+                with make_dir(files) as work:
+                    work = os.path.realpath(work)
+                    source = os.path.join(work, "standard.jtq")
+                    spoil(source)
+                    editor = Editor(work, dict(os.environ))
+                    try:
+                        editor.open("day.jtq", SAVED)
+                        self.assertEqual(editor.diagnostics("day.jtq"),
+                                         [(0, 6, 1, "no-mode-source")])
+                    finally:
+                        editor.client.kill()
+                        os.chmod(source, 0o700)
 
 
 if __name__ == "__main__":
