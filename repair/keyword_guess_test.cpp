@@ -54,6 +54,8 @@ TEST(KeywordGuessTest, WhatAWordWasSurelyMeantToBe) {
       {"#cat08:01", {"#cat"}, "glued #cat at 4"},
       {"#cat08:01x", {"#cat"}, "glued #cat at 4"},
       {"#cat8:01", {"#cat"}, "none"},
+      {"#cat08:x1", {"#cat"}, "none"},
+      {"#cat08:1x", {"#cat"}, "none"},
       {"#catalog", {"#cat"}, "none"},
   };
   for (const Case& c : cases) EXPECT_EQ(guessText(c.word, c.candidates), c.guess) << c.word;
