@@ -224,6 +224,10 @@ const std::vector<ScriptCase>& scriptCases() {
       {"an #aend one edit away",
        replaced(day(kHeaderCategory, {"08:01 Walk"}), "#aend", "#aedn"), kStandard,
        {{kS, 5, 1, "misspelled-keyword"}}},
+      {"an entry named #cat, then one with no #cend, then one that is whole",
+       replaced(day(kHeaderCategory, {"#cat 08:01 a", "08:02 b", "08:03 c", "08:04 d"}),
+                "b #cend", "b"),
+       kStandard, {{kS, 5, 15, "missing-cend"}, {kS, 8, 1, "expected-cat"}}},
       {"three independent mistakes in one run",
        kHeader + "#cat Daily Plan 08:00 08:05 waiting\n#align plan\n"
                  "  #cat 08:01 Walk#cend\n  #cat 08:02 a\n  #cat 08:03 Run #cend\n#aend\n",

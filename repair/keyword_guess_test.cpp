@@ -70,6 +70,7 @@ TEST(KeywordGuessTest, OneEditApart) {
       {"abc", "abc", true},  {"abc", "abd", true}, {"abc", "ab", true},  {"ab", "abc", true},
       {"abc", "bac", true},  {"abc", "acb", true}, {"abc", "cba", false}, {"abc", "a", false},
       {"", "a", true},       {"", "ab", false},    {"abcd", "abdc", true}, {"abcd", "badc", false},
+      {"abcd", "xacd", false},
   };
   for (const Case& c : cases) EXPECT_EQ(withinOneEdit(c.a, c.b), c.near) << c.a << " " << c.b;
 }
