@@ -161,6 +161,13 @@ REFUSALS = [
      " \"#align plan\" runs on to the end of the script [missing-aend]\n"
      "s.jtq:3:1: note: the alignment opened here (\"#align plan\") has no"
      " \"#aend\" before the end of the script\n"),
+    ("an alignment whose #align is the script's last word",
+     {"s.jtq": HEADER + "#cat T S 08:00 08:05 x #cend\n#align"},
+     "no alignment termination : 54\npoor adherence to mode possible : 80\n",
+     "s.jtq:3:7: error: \"#aend\" is missing here: the alignment"
+     " \"#align\" runs on to the end of the script [missing-aend]\n"
+     "s.jtq:3:1: note: the alignment opened here (\"#align\") has no"
+     " \"#aend\" before the end of the script\n"),
     ("an entry with no #cend before #aend",
      {"s.jtq": day(entries=["08:01 Breakfast"]).replace(" #cend\n#aend",
                                                         "\n#aend")},
