@@ -426,6 +426,9 @@ const std::vector<ModeSourceCase>& modeSourceCases() {
        {{kM, 3, 10, "mode-defined-twice"}, {kM, 5, 10, "empty-mode"}, {kM, 6, 18, "not-a-kind"}}},
       {"a mode defined twice alike", "#modedef day cat align\n#modedef day cat align\n",
        {{kM, 2, 10, "mode-defined-twice"}}},
+      {"a mode defined three times: said once, at its second definition",
+       "#modedef day cat align\n#modedef day cat\n#modedef day align\n",
+       {{kM, 2, 10, "mode-defined-twice"}}},
   };
   return cases;
 }
@@ -533,6 +536,9 @@ const std::vector<BytesCase>& bytesCases() {
       {"a line that begins as a comment would, after the last grouping",
        day(kHeaderCategory, {"08:01 Walk"}, "  // done\n"), false, false,
        {{kS, 6, 3, "ignored-words"}, {kS, 6, 3, "no-comments"}}},
+      {"a line that begins with one slash is no comment",
+       day(kHeaderCategory, {"08:01 Walk"}, "/done\n"), false, false,
+       {{kS, 6, 1, "ignored-words"}}},
       {"a line of the mode source that begins with a semicolon",
        std::string(kStandard) + ";late\n", true, false, {{kM, 7, 1, "not-a-kind"},
        {kM, 7, 1, "no-comments"}}},
