@@ -360,6 +360,9 @@ EXCHANGES = [
          ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c #cend\n#align p\n"
           "#cat 08:01 x #cend \n"),
          ("completion", "s.jtq", 3, 19, ["#cat", "#aend"]),
+         ("change", "s.jtq", "#mode standard day\n#cat a b 08:00 08:01 c #cend\n#align p\n"
+          "#cat 08:01 x #cend\n#aend\n#\n"),
+         ("completion", "s.jtq", 5, 1, ["#cat", "#align"]),
          ("open", "standard.jtq", STANDARD + "#modedef x "),
          ("completion", "standard.jtq", 2, 11, ["#modedef", "cat", "align"]),
          ("completion", "standard.jtq", 2, 9, []),
