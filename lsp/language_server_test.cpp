@@ -213,4 +213,42 @@ TEST(LanguageServerTest, AfterShutdownNoDocumentIsChecked) {
   EXPECT_EQ(saidIn(output.str()), (std::vector<std::string>{"#1", "#2"}));
 }
 
+json range(int startLine, int startCharacter, int endLine, int endCharacter) {
+  return {{"start", {{"line", startLine}, {"character", startCharacter}}},
+          {"end", {{"line", endLine}, {"character", endCharacter}}}};
+}
+
+// A client that sends its changes as ranges gets them applied in order,
+// each to the text the one before left; a range whose end comes before its
+// start inserts at its start.
+TEST(LanguageServerTest, ChangesGivenAsRangesAreAppliedInTurn) {
+  jtqTempDir dir;
+  dir.write("standard.jtq", kStandard);
+  const std::string uri = fileUriOfPath(dir.write("s.jtq", kScript));
+  const std::string messages = framed({
+      {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", json::object()}}}},
+      notification("initialized", json::object()),
+      notification("textDocument/didOpen",
+                   {{"textDocument", {{"uri", uri}, {"languageId", "jtq"}, {"version", 1}, {"text", kScript}}}}),
+      // Line 4 is "  #cat 08:03 Walk #cend".
+      notification("textDocument/didChange",
+                   {{"textDocument", {{"uri", uri}, {"version", 2}}},
+                    {"contentChanges", json::array({{{"range", range(4, 7, 4, 12)}, {"text", "08:04"}},
+                                                    {{"range", range(4, 13, 4, 7)}, {"text", "Long"}}})}}),
+      hoverAt(2, uri, 4, 14),
+      {{"jsonrpc", "2.0"}, {"id", 3}, {"method", "shutdown"}},
+      notification("exit", json::object()),
+  });
+  std::istringstream input(messages);
+  std::ostringstream output;
+  EXPECT_EQ(runLanguageServer(input, output), 0);
+  std::istringstream replies(output.str());
+  std::string hover;
+  for (std::string body; readFrame(replies, body) == jtqFrameRead::Message;) {
+    const json reply = json::parse(body);
+    if (reply.value("id", json()) == 2) hover = hoverText(reply);
+  }
+  EXPECT_EQ(hover, "entry \"LongWalk\": shown at 08:04, until the clock stops at 08:05");
+}
+
 }  // namespace
