@@ -964,6 +964,32 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual((out, rc), ("", 2))
                 self.assertTrue(err.startswith(first + "usage: jtq [FILE]\n"), err)
 
+    def test_max_errors_takes_a_count_from_zero_to_a_million(self):
+        files = {"standard.jtq": STANDARD, "s.jtq": DAY}
+        for count in ("0", "1", "1000000"):
+            with self.subTest(count):
+                self.assertEqual(check(files, args=("--check", "--max-errors=" + count, "s.jtq")),
+                                 ("", "", 0))
+        cases = [
+            ("one past a million", ("--check", "--max-errors=1000001", "s.jtq"),
+             "jtq: --max-errors takes a count from 0 (no limit) to 1000000,"
+             " not --max-errors=1000001\n"),
+            ("more digits than a million has", ("--check", "--max-errors=99999999", "s.jtq"),
+             "jtq: --max-errors takes a count from 0 (no limit) to 1000000,"
+             " not --max-errors=99999999\n"),
+            ("no count", ("--check", "--max-errors=", "s.jtq"),
+             "jtq: --max-errors takes a count from 0 (no limit) to 1000000, not --max-errors=\n"),
+            ("a sign", ("--check", "--max-errors=-1", "s.jtq"),
+             "jtq: --max-errors takes a count from 0 (no limit) to 1000000, not --max-errors=-1\n"),
+            ("--max-errors without --check", ("--max-errors=5", "s.jtq"),
+             "jtq: --max-errors needs --check\n"),
+        ]
+        for label, args, first in cases:
+            with self.subTest(label):
+                out, err, rc = check(files, args=args)
+                self.assertEqual((out, rc), ("", 2))
+                self.assertTrue(err.startswith(first + "usage: jtq [FILE]\n"), err)
+
     def test_the_manual_page_lists_every_code(self):
         root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
         with open(os.path.join(root, "check", "finding_table.cpp")) as f:
