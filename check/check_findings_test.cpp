@@ -225,6 +225,10 @@ const std::vector<ScriptCase>& scriptCases() {
       {"an #aend one edit away",
        replaced(day(kHeaderCategory, {"08:01 Walk"}), "#aend", "#aedn"), kStandard,
        {{kS, 5, 1, "misspelled-keyword"}}},
+      {"an entry named #cat, then one with no #cend, then one that is whole",
+       replaced(day(kHeaderCategory, {"#cat 08:01 a", "08:02 b", "08:03 c", "08:04 d"}),
+                "b #cend", "b"),
+       kStandard, {{kS, 5, 15, "missing-cend"}, {kS, 8, 1, "expected-cat"}}},
       {"three independent mistakes in one run",
        kHeader + "#cat Daily Plan 08:00 08:05 waiting\n#align plan\n"
                  "  #cat 08:01 Walk#cend\n  #cat 08:02 a\n  #cat 08:03 Run #cend\n#aend\n",
@@ -555,6 +559,9 @@ const std::vector<ModeSourceCase>& modeSourceCases() {
         {kM, 2, 3, "misspelled-kind"}, {kM, 2, 7, "not-a-kind"}}},
       {"a mode defined twice alike", "#modedef day cat align\n#modedef day cat align\n",
        {{kM, 2, 10, "mode-defined-twice"}}},
+      {"a mode defined three times: said once, at its second definition",
+       "#modedef day cat align\n#modedef day cat\n#modedef day align\n",
+       {{kM, 2, 10, "mode-defined-twice"}}},
   };
   return cases;
 }
@@ -684,6 +691,9 @@ const std::vector<BytesCase>& bytesCases() {
       {"a line that begins as a comment would, after the last grouping",
        day(kHeaderCategory, {"08:01 Walk"}, "  // done\n"), false, false,
        {{kS, 6, 3, "ignored-words"}, {kS, 6, 3, "no-comments"}}},
+      {"a line that begins with one slash is no comment",
+       day(kHeaderCategory, {"08:01 Walk"}, "/done\n"), false, false,
+       {{kS, 6, 1, "ignored-words"}}},
       {"a line of the mode source that begins with a semicolon",
        std::string(kStandard) + ";late\n", true, false, {{kM, 7, 1, "not-a-kind"},
        {kM, 7, 1, "no-comments"}}},

@@ -109,25 +109,25 @@ TEST(CheckOutputTest, EachStyleWritesItsLines) {
 
 TEST(CheckOutputTest, TheCaretStandsUnderTheWordAsTheLineIsShown) {
   jtqTempDir dir;
-  const std::string file = dir.write("s.jtq", "#cat d\xC3\xA0y\x01 Walk#cend\n");
+  const std::string file = dir.write("s.jtq", "#cat d\xC3\xA0y\x01\x7F Walk#cend\n");
   jtqCheckReport report;
   jtqCheckFinding finding;
   finding.code = "glued-keyword";
-  finding.place = at(file, 1, 12, 9);
+  finding.place = at(file, 1, 13, 9);
   finding.message = "glued";
   report.findings.push_back(finding);
-  const std::string line = file + ":1:12: error: glued [glued-keyword]\n";
+  const std::string line = file + ":1:13: error: glued [glued-keyword]\n";
   struct Case {
     const char* what;
     bool utf8;
     std::string shown;
   } cases[] = {
       {"a UTF-8 locale: a character a column", true,
-       "   1 | #cat d\xC3\xA0y? Walk#cend\n"
-       "     |           ^~~~~~~~~\n"},
-      {"another locale: a byte a column", false,
-       "   1 | #cat d??y? Walk#cend\n"
+       "   1 | #cat d\xC3\xA0y?? Walk#cend\n"
        "     |            ^~~~~~~~~\n"},
+      {"another locale: a byte a column", false,
+       "   1 | #cat d??y?? Walk#cend\n"
+       "     |             ^~~~~~~~~\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(write(report, {true, c.utf8, {}}).diagnostics, line + c.shown) << c.what;
@@ -263,6 +263,10 @@ TEST(CheckOutputTest, TheWindowKeepsTheLinesStartOrEndWhenTheCaretIsNearIt) {
        file + ":1:45: error: m [missing-cend]\n"
        "   1 | ...678901234567890123456789 #y\n"
        "     |                             ^~\n"},
+      {"where the window would just reach the end: cut before it only", point(31, 2),
+       file + ":1:31: error: m [missing-cend]\n"
+       "   1 | ...678901234567890123456789 #y\n"
+       "     |               ^~\n"},
       {"just after the end", point(47, 0),
        file + ":1:47: error: m [missing-cend]\n"
        "   1 | ...678901234567890123456789 #y\n"

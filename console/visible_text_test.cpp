@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,67 @@ TEST(VisibleText, EachByteOfALongTextIsLookedAt) {
       text[at] = static_cast<char>(c.byte);
       EXPECT_EQ(isVisibleText(text, jtqCharset::Ascii), c.visible) << c.label << " at " << at;
     }
+  }
+}
+
+// Sets the environment variable `name` to `value`, or unsets it for none.
+void setVariable(const char* name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+  // "NAME=" with no value removes it.
+  _putenv((std::string(name) + "=" + value.value_or("")).c_str());
+#else
+  if (value) {
+    setenv(name, value->c_str(), 1);
+  } else {
+    unsetenv(name);
+  }
+#endif
+}
+
+// The three variables as they were, put back when it ends.
+class LocaleVariables {
+ public:
+  LocaleVariables() {
+    for (std::size_t i = 0; i < 3; ++i) {
+      const char* value = std::getenv(kNames[i]);
+      if (value != nullptr) saved[i] = value;
+    }
+  }
+  ~LocaleVariables() {
+    for (std::size_t i = 0; i < 3; ++i) setVariable(kNames[i], saved[i]);
+  }
+  LocaleVariables(const LocaleVariables&) = delete;
+  LocaleVariables& operator=(const LocaleVariables&) = delete;
+
+  static constexpr const char* kNames[3] = {"LC_ALL", "LC_CTYPE", "LANG"};
+
+ private:
+  std::optional<std::string> saved[3];
+};
+
+TEST(VisibleText, TheFirstLocaleVariableSetNamesUtf8InAnySpelling) {
+  struct Case {
+    const char* label;
+    std::optional<std::string> all, ctype, lang;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"none set", std::nullopt, std::nullopt, std::nullopt, false},
+      {"LANG alone", std::nullopt, std::nullopt, "en_US.UTF-8", true},
+      {"the codeset in lower case, without its dash", std::nullopt, std::nullopt, "de_DE.utf8",
+       true},
+      {"the codeset with an underscore for its dash", "C.UTF_8", std::nullopt, std::nullopt, true},
+      {"another codeset", std::nullopt, std::nullopt, "en_US.ISO-8859-1", false},
+      {"LC_ALL decides over the others", "C", "en_US.UTF-8", "en_US.UTF-8", false},
+      {"LC_CTYPE decides over LANG", std::nullopt, "POSIX", "en_US.UTF-8", false},
+      {"an empty value counts as unset", "", std::nullopt, "C.UTF-8", true},
+  };
+  const LocaleVariables restore;
+  for (const Case& c : cases) {
+    setVariable("LC_ALL", c.all);
+    setVariable("LC_CTYPE", c.ctype);
+    setVariable("LANG", c.lang);
+    EXPECT_EQ(localeIsUtf8(), c.utf8) << c.label;
   }
 }
 

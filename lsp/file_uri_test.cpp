@@ -29,6 +29,9 @@ TEST(FileUri, ReadsWhatEditorsWrite) {
   EXPECT_EQ(pathOfFileUri("file://localhost/x/a.jtq"), "/x/a.jtq");
   EXPECT_EQ(pathOfFileUri("file:///c%3A/x/a.jtq"), "c:/x/a.jtq");
   EXPECT_EQ(pathOfFileUri("FILE:///x/a.jtq"), "/x/a.jtq");
+  // A query or a fragment is no part of the path.
+  EXPECT_EQ(pathOfFileUri("file:///x/a.jtq?v=2"), "/x/a.jtq");
+  EXPECT_EQ(pathOfFileUri("file:///x/a.jtq#L3"), "/x/a.jtq");
   EXPECT_EQ(fileUriOfPath("C:\\x\\a.jtq"), "file:///C:/x/a.jtq");
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "lsp/editor_check.h"
+
 namespace {
 
 // The hover's text at line:character of the mode source `text`, or "" for
@@ -54,6 +56,37 @@ TEST(HoverTest, EveryDefinitionOfAModeTellsWhatARunTakes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(hoverText(c.source, c.line, c.character), c.text) << c.what;
+  }
+}
+
+// A script's hover through a timeline that followed its playback: every
+// word of an entry, its "#cend" included, tells the entry's story, and a
+// word of no entry tells nothing.
+TEST(HoverTest, EveryWordOfAnEntryTellsItsStory) {
+  const std::string modeSource = "#modedef day cat align\n";
+  const std::string script =
+      "#mode standard day\n#cat Plan Day 08:00 08:05 waiting #cend\n#align plan\n"
+      "#cat 08:01 Walk #cend\n#aend\n";
+  const jtqDocumentView view{script, false, &modeSource, "file:///standard.jtq"};
+  const std::string story = "entry \"Walk\": shown at 08:01, until the clock stops at 08:05";
+  struct Case {
+    const char* what;
+    std::int64_t line, character;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"its #cat", 3, 0, story}, {"its text", 3, 12, story}, {"its #cend", 3, 18, story},
+      {"the #aend after it", 4, 2, ""}, {"the alignment's name", 2, 8, ""},
+  };
+  for (const Case& c : cases) {
+    jtqEditorPosition position;
+    position.line = c.line;
+    position.character = c.character;
+    const nlohmann::json hover = hoverAt(view, position, [&] {
+      return jtqEditorCheck().followScript(script, &modeSource, "standard.jtq");
+    });
+    EXPECT_EQ(hover.is_null() ? std::string() : hover["contents"]["value"].get<std::string>(), c.text)
+        << c.what;
   }
 }
 

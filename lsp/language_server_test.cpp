@@ -120,6 +120,25 @@ TEST(LanguageServerTest, AnswersEachVersionFromItsOwnModel) {
   EXPECT_EQ(hoverText(answers.at(5)), "a run refuses this script, so nothing of it is played");
 }
 
+// What the server said, in order: "v5 0 errors" for the diagnostics of
+// version 5, "#2" for the answer to request 2.
+std::vector<std::string> saidIn(const std::string& output) {
+  std::istringstream replies(output);
+  std::vector<std::string> said;
+  for (std::string body; readFrame(replies, body) == jtqFrameRead::Message;) {
+    const json reply = json::parse(body);
+    if (reply.value("method", "") == "textDocument/publishDiagnostics") {
+      int errors = 0;
+      for (const json& d : reply["params"]["diagnostics"]) errors += d["severity"] == 1 ? 1 : 0;
+      said.push_back("v" + std::to_string(reply["params"]["version"].get<int>()) + " " +
+                     std::to_string(errors) + " errors");
+    } else if (reply.contains("id")) {
+      said.push_back("#" + std::to_string(reply["id"].get<int>()));
+    }
+  }
+  return said;
+}
+
 json didChange(const std::string& uri, int version, const std::string& text) {
   return notification("textDocument/didChange",
                       {{"textDocument", {{"uri", uri}, {"version", version}}},
@@ -162,21 +181,68 @@ TEST(LanguageServerTest, ChecksOnlyTheNewestOfChangesAtHand) {
   std::ostringstream output;
   EXPECT_EQ(runLanguageServer(input, output), 0);
 
+  EXPECT_EQ(saidIn(output.str()), (std::vector<std::string>{"#1", "v5 0 errors", "#2",
+                                                             "v7 1 errors", "#3", "#4", "#5"}));
+}
+
+// After shutdown the documents are let be: a document opened then is
+// neither stored nor checked, and only exit is heard.
+TEST(LanguageServerTest, AfterShutdownNoDocumentIsChecked) {
+  jtqTempDir dir;
+  dir.write("standard.jtq", kStandard);
+  const std::string uri = fileUriOfPath(dir.write("s.jtq", kDailyPlan));
+  // The exit comes after a pause, when the server would check what is
+  // open.
+  const std::string first = framed({
+      {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", json::object()}}}},
+      notification("initialized", json::object()),
+      {{"jsonrpc", "2.0"}, {"id", 2}, {"method", "shutdown"}},
+      notification("textDocument/didOpen",
+                   {{"textDocument", {{"uri", uri}, {"languageId", "jtq"}, {"version", 1}, {"text", kDailyPlan}}}}),
+  });
+  PartedInput parted({first, framed({notification("exit", json::object())})}, [] {});
+  std::istream input(&parted);
+  std::ostringstream output;
+  EXPECT_EQ(runLanguageServer(input, output), 0);
+  EXPECT_EQ(saidIn(output.str()), (std::vector<std::string>{"#1", "#2"}));
+}
+
+json range(int startLine, int startCharacter, int endLine, int endCharacter) {
+  return {{"start", {{"line", startLine}, {"character", startCharacter}}},
+          {"end", {{"line", endLine}, {"character", endCharacter}}}};
+}
+
+// A client that sends its changes as ranges gets them applied in order,
+// each to the text the one before left; a range whose end comes before its
+// start inserts at its start.
+TEST(LanguageServerTest, ChangesGivenAsRangesAreAppliedInTurn) {
+  jtqTempDir dir;
+  dir.write("standard.jtq", kStandard);
+  const std::string uri = fileUriOfPath(dir.write("s.jtq", kDailyPlan));
+  const std::string messages = framed({
+      {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", json::object()}}}},
+      notification("initialized", json::object()),
+      notification("textDocument/didOpen",
+                   {{"textDocument", {{"uri", uri}, {"languageId", "jtq"}, {"version", 1}, {"text", kDailyPlan}}}}),
+      // Line 4 is "  #cat 08:03 Walk #cend".
+      notification("textDocument/didChange",
+                   {{"textDocument", {{"uri", uri}, {"version", 2}}},
+                    {"contentChanges", json::array({{{"range", range(4, 7, 4, 12)}, {"text", "08:04"}},
+                                                    {{"range", range(4, 13, 4, 7)}, {"text", "Long"}}})}}),
+      hoverAt(2, uri, 4, 14),
+      {{"jsonrpc", "2.0"}, {"id", 3}, {"method", "shutdown"}},
+      notification("exit", json::object()),
+  });
+  std::istringstream input(messages);
+  std::ostringstream output;
+  EXPECT_EQ(runLanguageServer(input, output), 0);
   std::istringstream replies(output.str());
-  std::vector<std::string> said;  // "v5 0 errors" for diagnostics, "#2" for an answer
+  std::string hover;
   for (std::string body; readFrame(replies, body) == jtqFrameRead::Message;) {
     const json reply = json::parse(body);
-    if (reply.value("method", "") == "textDocument/publishDiagnostics") {
-      int errors = 0;
-      for (const json& d : reply["params"]["diagnostics"]) errors += d["severity"] == 1 ? 1 : 0;
-      said.push_back("v" + std::to_string(reply["params"]["version"].get<int>()) + " " +
-                     std::to_string(errors) + " errors");
-    } else if (reply.contains("id")) {
-      said.push_back("#" + std::to_string(reply["id"].get<int>()));
-    }
+    if (reply.value("id", json()) == 2) hover = hoverText(reply);
   }
-  EXPECT_EQ(said, (std::vector<std::string>{"#1", "v5 0 errors", "#2", "v7 1 errors", "#3", "#4",
-                                            "#5"}));
+  EXPECT_EQ(hover, "entry \"LongWalk\": shown at 08:04, until the clock stops at 08:05");
 }
 
 }  // namespace

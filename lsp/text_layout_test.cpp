@@ -27,6 +27,7 @@ TEST(TextLayout, PositionsCountEditorLinesAndUtf16Units) {
       {"after a line feed", "ab\ncd", 4, 1, 1},
       {"after CR LF", "ab\r\ncd", 5, 1, 1},
       {"a lone CR ends a line", "ab\rcd", 3, 1, 0},
+      {"a lone CR at the end ends a line", "ab\r", 3, 1, 0},
       {"two-byte character", "\xC3\xA0x", 2, 0, 1},
       {"three-byte character", "\xE2\x82\xAC" "x", 3, 0, 1},
       {"four-byte character is two units", "\xF0\x9F\x98\x80x", 4, 0, 2},

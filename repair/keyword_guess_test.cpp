@@ -57,6 +57,8 @@ TEST(KeywordGuessTest, WhatAWordWasSurelyMeantToBe) {
       {"#cat08:01", {"#cat"}, "glued #cat at 4"},
       {"#cat08:01x", {"#cat"}, "glued #cat at 4"},
       {"#cat8:01", {"#cat"}, "none"},
+      {"#cat08:x1", {"#cat"}, "none"},
+      {"#cat08:1x", {"#cat"}, "none"},
       {"#catalog", {"#cat"}, "none"},
   };
   for (const Case& c : cases) EXPECT_EQ(guessText(c.word, c.candidates), c.guess) << c.word;
@@ -88,6 +90,7 @@ TEST(KeywordGuessTest, OneEditApart) {
       {"abc", "abc", true},  {"abc", "abd", true}, {"abc", "ab", true},  {"ab", "abc", true},
       {"abc", "bac", true},  {"abc", "acb", true}, {"abc", "cba", false}, {"abc", "a", false},
       {"", "a", true},       {"", "ab", false},    {"abcd", "abdc", true}, {"abcd", "badc", false},
+      {"abcd", "xacd", false},
   };
   for (const Case& c : cases) EXPECT_EQ(withinOneEdit(c.a, c.b), c.near) << c.a << " " << c.b;
 }

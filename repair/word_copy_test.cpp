@@ -46,6 +46,12 @@ TEST(WordCopyTest, EditsKeepWhereEachWordCameFrom) {
          c.split(2, 2);
        },
        "#cat@0 Walk@1+0/4 #c@1+4/2 end@1+6/-1 #aend@2"},
+      {"the first part split again",
+       [](jtqWordCopy& c) {
+         c.split(1, 4);
+         c.split(1, 1);
+       },
+       "#cat@0 W@1+0/1 alk@1+1/3 #cend@1+4/-1 #aend@2"},
       {"after an insertion, the later words",
        [](jtqWordCopy& c) {
          c.insert(1, "x");

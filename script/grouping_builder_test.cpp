@@ -170,6 +170,8 @@ const BuildCase kCases[] = {
      "align plan/2{08:00/4[#cat 08:00 x #cend], 09:00/4[#cat 09:00 y #cend]}; "},
     {"#cend as the name closes the category", {C, C}, "#mode standard day #cat #cend #cat b #cend",
      3, 0, "", {}, 8, 2, 0, "cat #cend/2[#cat #cend]; cat b/3[#cat b #cend]; "},
+    {"#cend as the name and the last word", {C}, "#mode standard day #cat #cend", 3, 0, "", {}, 5,
+     1, 0, "cat #cend/2[#cat #cend]; "},
     {"alignment of three words", {A, C}, "#mode standard day #align plan #aend #cat b #cend", 3, 0,
      "", {}, 9, 1, 1, "cat b/3[#cat b #cend]; align plan/0{}; "},
     {"#aend as an entry of an alignment's category", {A},

@@ -291,6 +291,37 @@ class Fix(unittest.TestCase):
                 self.assertEqual(after, written)
                 self.assertEqual(proc.stdout, reference.stdout)
 
+    def test_diff_on_a_terminal_escapes_controls_but_keeps_tabs(self):
+        # A tab before the repaired entry, ESC in the text of the next.
+        meant = (MEANT.replace(b"  #cat 08:00", b"\t#cat 08:00")
+                 .replace(b"08:01 Run", b"08:01 R\x1bun"))
+        written = meant.replace(b"Walk #cend", b"Walk#cend")
+        with make_dir({"standard.jtq": STANDARD, "s.jtq": written, "meant.jtq": meant}) as cwd:
+            reference = subprocess.run(
+                ["diff", "-u", "--label", "s.jtq", "--label", "s.jtq", "s.jtq", "meant.jtq"],
+                cwd=cwd, capture_output=True, timeout=60).stdout
+            master, slave = os.openpty()
+            try:
+                proc = subprocess.Popen([jtq_e2e.JTQ, "--fix", "--diff", "s.jtq"], cwd=cwd,
+                                        stdin=subprocess.DEVNULL, stdout=slave,
+                                        stderr=subprocess.DEVNULL)
+                os.close(slave)
+                shown = b""
+                while True:
+                    try:
+                        chunk = os.read(master, 4096)
+                    except OSError:  # the terminal's last writer is gone
+                        break
+                    if not chunk:
+                        break
+                    shown += chunk
+                self.assertEqual(proc.wait(timeout=60), 0)
+            finally:
+                os.close(master)
+        self.assertIn(b"\t#cat 08:00 Walk", reference)
+        # The terminal writes each line end as CR LF.
+        self.assertEqual(shown, reference.replace(b"\x1b", b"\\x1B").replace(b"\n", b"\r\n"))
+
     def test_a_file_with_an_uncertain_error_is_untouched(self):
         # No header: no repair of it is certain, so the glued "#cend" after
         # it is not repaired either.

@@ -170,6 +170,13 @@ REFUSALS = [
      " \"#align plan\" runs on to the end of the script [missing-aend]\n"
      "s.jtq:3:1: note: the alignment opened here (\"#align plan\") has no"
      " \"#aend\" before the end of the script\n"),
+    ("an alignment whose #align is the script's last word",
+     {"s.jtq": HEADER + "#cat T S 08:00 08:05 x #cend\n#align"},
+     "no alignment termination : 54\npoor adherence to mode possible : 80\n",
+     "s.jtq:3:7: error: \"#aend\" is missing here: the alignment"
+     " \"#align\" runs on to the end of the script [missing-aend]\n"
+     "s.jtq:3:1: note: the alignment opened here (\"#align\") has no"
+     " \"#aend\" before the end of the script\n"),
     ("an entry with no #cend before #aend",
      {"s.jtq": day(entries=["08:01 Breakfast"]).replace(" #cend\n#aend",
                                                         "\n#aend")},
@@ -1083,6 +1090,32 @@ class CommandLine(unittest.TestCase):
         for label, args, first in cases:
             with self.subTest(label):
                 out, err, rc = check({"s.jtq": DAY}, args=args)
+                self.assertEqual((out, rc), ("", 2))
+                self.assertTrue(err.startswith(first + "usage: jtq [FILE]\n"), err)
+
+    def test_max_errors_takes_a_count_from_zero_to_a_million(self):
+        files = {"standard.jtq": STANDARD, "s.jtq": DAY}
+        for count in ("0", "1", "1000000"):
+            with self.subTest(count):
+                self.assertEqual(check(files, args=("--check", "--max-errors=" + count, "s.jtq")),
+                                 ("", "", 0))
+        cases = [
+            ("one past a million", ("--check", "--max-errors=1000001", "s.jtq"),
+             "jtq: --max-errors takes a count from 0 (no limit) to 1000000,"
+             " not --max-errors=1000001\n"),
+            ("more digits than a million has", ("--check", "--max-errors=99999999", "s.jtq"),
+             "jtq: --max-errors takes a count from 0 (no limit) to 1000000,"
+             " not --max-errors=99999999\n"),
+            ("no count", ("--check", "--max-errors=", "s.jtq"),
+             "jtq: --max-errors takes a count from 0 (no limit) to 1000000, not --max-errors=\n"),
+            ("a sign", ("--check", "--max-errors=-1", "s.jtq"),
+             "jtq: --max-errors takes a count from 0 (no limit) to 1000000, not --max-errors=-1\n"),
+            ("--max-errors without --check", ("--max-errors=5", "s.jtq"),
+             "jtq: --max-errors needs --check\n"),
+        ]
+        for label, args, first in cases:
+            with self.subTest(label):
+                out, err, rc = check(files, args=args)
                 self.assertEqual((out, rc), ("", 2))
                 self.assertTrue(err.startswith(first + "usage: jtq [FILE]\n"), err)
 

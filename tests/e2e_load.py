@@ -215,6 +215,28 @@ class ModeSourceBesideTheScript(unittest.TestCase):
                     self.assertEqual(rc, 255)
                     self.assertEqual(err, self.NOTE % folder if folder else b"")
 
+    def test_no_note_names_the_working_directory_itself(self):
+        # A standard.jtq in the working directory that is a regular file and
+        # cannot be opened, even by the superuser: a link to a sysctl that
+        # may only be written. The script named by a path through the
+        # working directory: no note sends the user to the same file.
+        unopenable = "/proc/sys/vm/compact_memory"
+        if not os.path.isfile(unopenable):
+            self.skipTest("no %s here" % unopenable)
+        try:
+            open(unopenable, "rb").close()
+            self.skipTest("%s opens here" % unopenable)
+        except PermissionError:
+            pass
+        with make_dir({"s.jtq": DAY}) as cwd:
+            os.symlink(unopenable, os.path.join(cwd, "standard.jtq"))
+            for name in ("./s.jtq", os.path.join(cwd, "s.jtq")):
+                with self.subTest(name):
+                    proc = subprocess.run([jtq_e2e.JTQ, name], input=b"", capture_output=True,
+                                          cwd=cwd, timeout=30, start_new_session=True)
+                    self.assertEqual(proc.stdout, b"mode source bad stream : 11\n" + FATAL)
+                    self.assertEqual((proc.stderr, proc.returncode), (b"", 255))
+
 
 class LoadSuccess(unittest.TestCase):
     def test_well_formed_script_loads_silently(self):

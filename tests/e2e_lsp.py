@@ -358,6 +358,14 @@ EXCHANGES = [
          ("last_diagnostics", "s.jtq", [(1, 19, 24, 2, "endless-clock"),
                                         (3, 13, 22, 2, "hidden-entry")]),
      ]),
+    ("a script saved is checked again, with the standard.jtq on disk as it is then",
+     {"standard.jtq": "#modedef notes cat\n"}, [
+         ("open", "s.jtq", GOOD),
+         ("diagnostics", "s.jtq", [(0, 15, 18, 1, "unknown-mode")]),
+         ("write", "standard.jtq", STANDARD),
+         ("save", "s.jtq"),
+         ("diagnostics", "s.jtq", []),
+     ]),
     ("the standard.jtq beside a script: open, it wins over the disk; changed, saved"
      " or closed, the script is checked again",
      {"standard.jtq": "#modedef notes cat\n"}, [

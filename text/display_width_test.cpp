@@ -56,7 +56,10 @@ TEST(DisplayWidthTest, TextsSumTheirCodePointsAndCountBadBytesAsOne) {
       {"stray continuation byte", "a\x80" "b", 3},
       {"truncated sequence", "a\xE4\xB8", 3},
       {"overlong NUL", "\xC0\x80", 2},
-      {"surrogate", "\xED\xA0\x80", 3},
+      {"overlong e-acute in three bytes", "\xE0\x83\xA9", 3},
+      {"overlong CJK ideograph in four bytes", "\xF0\x84\xB8\xAD", 4},
+      {"first surrogate", "\xED\xA0\x80", 3},
+      {"last surrogate", "\xED\xBF\xBF", 3},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", 4},
       {"Latin-1 bytes", "caf\xE9", 4},
   };
