@@ -17,14 +17,13 @@
 // script, moves the places and the kind alike.
 //
 // The session's messages are written once, as text, each document's text
-// escaped once; the server's messages are read by a strict JSON reader of
-// the target's own, which keeps only their "jsonrpc", "id" and "method".
-// That reader, the escaping and the places are the target's own work, not
-// the server's: they are built without coverage instrumentation, so that
-// an execution's time and the fuzzer's feedback are the server's. The
-// reader is checked against the JSON library at start (a table of texts
-// both must judge alike), and against it again on every 64th execution's
-// messages.
+// escaped once; the server's messages are read by the JSON library's SAX
+// parser (fuzz/server_messages.cpp), which keeps only their "jsonrpc",
+// "id" and "method" and builds nothing. The reading, the escaping and the
+// places are the target's own work, not the server's: they are built
+// without coverage instrumentation (the reading without the sanitizers as
+// well), so that an execution's time and the fuzzer's feedback are the
+// server's.
 //
 // What must hold: the server ends with status 0, every request gets
 // exactly one answer, and every message it writes is framed JSON-RPC:
@@ -39,8 +38,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "fuzz/server_messages.h"
 #include "lsp/json_rpc.h"
 #include "lsp/language_server.h"
 
@@ -161,267 +159,6 @@ class jtqSession {
   std::int64_t requests = 0;
 };
 
-// What a message of the server says of itself.
-struct jtqMessageHead {
-  enum class Id { None, Null, Integer, Other };
-  bool jsonRpc = false;       // "jsonrpc": "2.0"
-  bool notification = false;  // it has a "method"
-  Id id = Id::None;
-  std::int64_t number = 0;    // the id, when it is an integer
-};
-
-// A strict reader of one JSON text (RFC 8259, in UTF-8), which builds
-// nothing: it says whether the text is well-formed and notes what the
-// top-level object's "jsonrpc", "id" and "method" hold. Keys and values
-// are compared as written, without undoing escapes: the server writes
-// them plainly, and one that it wrote escaped is reported, not let by.
-class jtqJsonReader {
- public:
-  explicit jtqJsonReader(std::string_view text) : text(text) {}
-
-  // Whether the whole text is one JSON value.
-  JTQ_FUZZ_OWN bool value() {
-    space();
-    if (!readValue(0)) return false;
-    space();
-    return at == text.size();
-  }
-
-  // Whether the whole text is one JSON object; its head in `head`.
-  JTQ_FUZZ_OWN bool message(jtqMessageHead& head) {
-    space();
-    if (!take('{')) return false;
-    space();
-    if (!take('}')) {
-      for (;;) {
-        space();
-        const std::size_t key = at;
-        if (!readString()) return false;
-        const std::string_view name = text.substr(key, at - key);
-        space();
-        if (!take(':')) return false;
-        space();
-        const std::size_t start = at;
-        if (!readValue(1)) return false;
-        note(head, name, text.substr(start, at - start));
-        space();
-        if (take('}')) break;
-        if (!take(',')) return false;
-      }
-    }
-    space();
-    return at == text.size();
-  }
-
- private:
-  // Deeper than the server ever writes, and well within the stack.
-  static constexpr int kDeepest = 256;
-
-  JTQ_FUZZ_OWN static void note(jtqMessageHead& head, std::string_view name,
-                                std::string_view value) {
-    if (name == "\"jsonrpc\"") head.jsonRpc = value == "\"2.0\"";
-    if (name == "\"method\"") head.notification = true;
-    if (name != "\"id\"") return;
-    head.id = jtqMessageHead::Id::Other;
-    if (value == "null") {
-      head.id = jtqMessageHead::Id::Null;
-      return;
-    }
-    const bool negative = !value.empty() && value[0] == '-';
-    const std::string_view digits = value.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.size() > 18) return;  // no integer, or one too large to matter
-    std::int64_t number = 0;
-    for (const char c : digits) {
-      if (c < '0' || c > '9') return;
-      number = number * 10 + (c - '0');
-    }
-    head.id = jtqMessageHead::Id::Integer;
-    head.number = negative ? -number : number;
-  }
-
-  JTQ_FUZZ_OWN unsigned char peek() const {
-    return at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
-  }
-  JTQ_FUZZ_OWN bool take(char c) {
-    if (at >= text.size() || text[at] != c) return false;
-    ++at;
-    return true;
-  }
-  JTQ_FUZZ_OWN bool word(std::string_view w) {
-    if (text.substr(at, w.size()) != w) return false;
-    at += w.size();
-    return true;
-  }
-  JTQ_FUZZ_OWN void space() {
-    while (at < text.size() &&
-           (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) {
-      ++at;
-    }
-  }
-  JTQ_FUZZ_OWN bool digits() {
-    const std::size_t start = at;
-    while (peek() >= '0' && peek() <= '9') ++at;
-    return at > start;
-  }
-
-  JTQ_FUZZ_OWN bool readValue(int depth) {
-    switch (peek()) {
-      case '{': return readContainer('}', true, depth);
-      case '[': return readContainer(']', false, depth);
-      case '"': return readString();
-      case 't': return word("true");
-      case 'f': return word("false");
-      case 'n': return word("null");
-      default: return readNumber();
-    }
-  }
-
-  // An object (members) or an array (values), its opening byte next.
-  JTQ_FUZZ_OWN bool readContainer(char close, bool members, int depth) {
-    if (depth >= kDeepest) return false;
-    ++at;
-    space();
-    if (take(close)) return true;
-    for (;;) {
-      space();
-      if (members) {
-        if (!readString()) return false;
-        space();
-        if (!take(':')) return false;
-        space();
-      }
-      if (!readValue(depth + 1)) return false;
-      space();
-      if (take(close)) return true;
-      if (!take(',')) return false;
-    }
-  }
-
-  JTQ_FUZZ_OWN bool readNumber() {
-    take('-');
-    if (!take('0') && !(peek() >= '1' && peek() <= '9' && digits())) return false;
-    if (take('.') && !digits()) return false;
-    if (take('e') || take('E')) {
-      if (!take('+')) take('-');
-      if (!digits()) return false;
-    }
-    return true;
-  }
-
-  // Four hexadecimal digits of a \u escape, or -1.
-  JTQ_FUZZ_OWN long hex4() {
-    long value = 0;
-    for (int i = 0; i < 4; ++i) {
-      const unsigned char c = peek();
-      int digit = -1;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      if (digit < 0) return -1;
-      value = value * 16 + digit;
-      ++at;
-    }
-    return value;
-  }
-
-  // A string, its quote next: no control byte, known escapes only, a
-  // \u escape of a surrogate only as half of a pair, UTF-8 well-formed.
-  JTQ_FUZZ_OWN bool readString() {
-    if (!take('"')) return false;
-    for (;;) {
-      const unsigned char c = peek();
-      if (at >= text.size() || c < 0x20) return false;
-      if (c == '"') {
-        ++at;
-        return true;
-      }
-      if (c >= 0x80) {
-        const std::size_t length = utf8Length(text.substr(at));
-        if (length == 0) return false;
-        at += length;
-        continue;
-      }
-      ++at;
-      if (c != '\\') continue;
-      const unsigned char escape = peek();
-      ++at;
-      if (escape == '"' || escape == '\\' || escape == '/' || escape == 'b' || escape == 'f' ||
-          escape == 'n' || escape == 'r' || escape == 't') {
-        continue;
-      }
-      if (escape != 'u') return false;
-      const long unit = hex4();
-      if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
-      if (unit >= 0xD800 && unit <= 0xDBFF) {
-        if (!take('\\') || !take('u')) return false;
-        const long low = hex4();
-        if (low < 0xDC00 || low > 0xDFFF) return false;
-      }
-    }
-  }
-
-  std::string_view text;
-  std::size_t at = 0;
-};
-
-// Whether `body` is a JSON-RPC message: one JSON object, "jsonrpc": "2.0",
-// and an id, when it has one that is not null, that is an integer.
-JTQ_FUZZ_OWN bool readMessage(std::string_view body, jtqMessageHead& head) {
-  if (!jtqJsonReader(body).message(head) || !head.jsonRpc) return false;
-  return head.id != jtqMessageHead::Id::Other;
-}
-
-// Texts that the reader must judge as the JSON library does: each row a
-// text and whether it is well-formed JSON.
-struct jtqJsonCase {
-  std::string_view text;
-  bool wellFormed;
-};
-constexpr jtqJsonCase kJsonCases[] = {
-    {R"({"jsonrpc":"2.0","id":1,"result":null})", true},
-    {" {\t\"a\" :\r\n[1, -0, 0.5, 1e9, 2E-3, 3e+1, true, false, null, {}, []] } ", true},
-    {R"("\"\\\/\b\f\n\r\t\u00e9\uD83D\uDE00")", true},
-    {"\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF \xED\x9F\xBF\"", true},
-    {"", false},
-    {"{", false},
-    {R"({"a":1,})", false},
-    {R"({"a" 1})", false},
-    {R"({1:2})", false},
-    {"[1,]", false},
-    {"[1 2]", false},
-    {"{} {}", false},
-    {"01", false},
-    {"1.", false},
-    {".5", false},
-    {"+1", false},
-    {"-", false},
-    {"1e", false},
-    {"tru", false},
-    {"nulls", false},
-    {"\"a", false},
-    {"\"tab\there\"", false},
-    {"\"\x01\"", false},
-    {R"("\x")", false},
-    {R"("\u12")", false},
-    {R"("\uD800")", false},
-    {R"("\uDC00")", false},
-    {R"("\uD800\u0041")", false},
-    {"\"\x80\"", false},
-    {"\"\xC0\xAF\"", false},
-    {"\"\xC3\"", false},
-    {"\"\xE0\x80\xAF\"", false},
-    {"\"\xED\xA0\x80\"", false},
-    {"\"\xF0\x80\x80\xAF\"", false},
-    {"\"\xF4\x90\x80\x80\"", false},
-    {"\"\xF5\x80\x80\x80\"", false},
-    {"\xC3\xA9", false},
-};
-
-// Whether the reader and the JSON library judge `text` alike.
-bool judgedAlike(std::string_view text) {
-  return jtqJsonReader(text).value() == nlohmann::json::accept(text);
-}
-
 [[noreturn]] void fail(const char* what, std::string_view text) {
   std::fprintf(stderr, "%s: %.*s\n", what, static_cast<int>(text.size()), text.data());
   std::abort();
@@ -429,23 +166,7 @@ bool judgedAlike(std::string_view text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  for (const jtqJsonCase& row : kJsonCases) {
-    if (jtqJsonReader(row.text).value() != row.wellFormed || !judgedAlike(row.text)) {
-      fail(row.wellFormed ? "the target's JSON reader refuses well-formed JSON"
-                          : "the target's JSON reader takes malformed JSON",
-           row.text);
-    }
-  }
-  std::string deep(300, '[');
-  deep.append(300, ']');
-  if (jtqJsonReader(deep).value()) fail("the target's JSON reader has no depth limit", deep);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static std::uint64_t executions = 0;
-  const bool crossCheck = executions++ % 64 == 0;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t nul = input.find('\0');
   const std::string_view script = input.substr(0, nul);
@@ -498,7 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // server's JSON library skips a byte-order mark before the text.)
   const std::size_t bom = input.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   const std::size_t first = input.find_first_not_of(" \t\r\n", bom);
-  if (first == std::string_view::npos || input[first] != '{' || !nlohmann::json::accept(input)) {
+  if (first == std::string_view::npos || input[first] != '{' || !isJsonText(input)) {
     session.frame(input);
   }
   session.request("shutdown", "null");
@@ -519,11 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (;;) {
     const jtqFrameRead read = readFrame(written, body);
     if (read == jtqFrameRead::End) break;
-    if (crossCheck && read == jtqFrameRead::Message && !judgedAlike(body)) {
-      fail("the target's JSON reader and the JSON library judge a message apart", body);
-    }
     jtqMessageHead head;
-    if (read != jtqFrameRead::Message || !readMessage(body, head)) {
+    if (read != jtqFrameRead::Message || !readServerMessage(body, head)) {
       fail("the server wrote no JSON-RPC message", body);
     }
     if (head.notification) continue;
