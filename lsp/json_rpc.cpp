@@ -4,6 +4,8 @@
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,7 +38,102 @@ long long contentLength(const std::string& line) {
   return value;
 }
 
+using nlohmann::json;
+
+// Builds a message from the parser's events as the parser's own builder
+// does (a key given twice keeps its last value), but takes each string
+// from the parser instead of copying it.
+class jtqMessageBuilder {
+ public:
+  using number_integer_t = json::number_integer_t;
+  using number_unsigned_t = json::number_unsigned_t;
+  using number_float_t = json::number_float_t;
+  using string_t = json::string_t;
+  using binary_t = json::binary_t;
+
+  jtqMessageBuilder(json& root, std::size_t bodySize) : root(root), bodySize(bodySize) {}
+
+  bool null() { return place(nullptr) != nullptr; }
+  bool boolean(bool value) { return place(value) != nullptr; }
+  bool number_integer(number_integer_t value) { return place(value) != nullptr; }
+  bool number_unsigned(number_unsigned_t value) { return place(value) != nullptr; }
+  bool number_float(number_float_t value, const string_t&) { return place(value) != nullptr; }
+  bool string(string_t& value) {
+    // Memory taken for a document's text that turned out small is given
+    // back rather than kept with the value.
+    if (value.capacity() / 2 > value.size() + kSmall) value.shrink_to_fit();
+    return place(std::move(value)) != nullptr;
+  }
+  bool binary(binary_t& value) { return place(json::binary(std::move(value))) != nullptr; }
+  bool start_object(std::size_t) {
+    open.push_back(place(json::object()));
+    return true;
+  }
+  bool key(string_t& name) {
+    member = &(*open.back())[name];
+    // The parser reads the value after this key into the string it gave
+    // the key in; for the first "text", that string is given room for the
+    // whole body now, so that a text of megabytes is never copied to grow.
+    // (Were it a copy of the parser's, this would only be room unused.)
+    if (!roomGiven && name == "text" && bodySize > kSmall) {
+      roomGiven = true;
+      string_t room;
+      room.reserve(bodySize);
+      name.swap(room);
+    }
+    return true;
+  }
+  bool end_object() {
+    open.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    open.push_back(place(json::array()));
+    return true;
+  }
+  bool end_array() {
+    open.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    return false;
+  }
+
+ private:
+  static constexpr std::size_t kSmall = 4096;
+
+  // Puts `value` where the next value goes: the whole message, the next
+  // element of the open array, or the member of the last key.
+  template <typename Value>
+  json* place(Value&& value) {
+    if (open.empty()) {
+      root = json(std::forward<Value>(value));
+      return &root;
+    }
+    if (open.back()->is_array()) {
+      open.back()->emplace_back(std::forward<Value>(value));
+      return &open.back()->back();
+    }
+    *member = json(std::forward<Value>(value));
+    return member;
+  }
+
+  json& root;
+  const std::size_t bodySize;
+  std::vector<json*> open;  // the arrays and objects being filled, outermost first
+  json* member = nullptr;   // where the value of the last key goes
+  bool roomGiven = false;
+};
+
 }  // namespace
+
+json parseMessage(const std::string& body) {
+  json message;
+  jtqMessageBuilder builder(message, body.size());
+  const char* const begin = body.data();
+  if (!json::sax_parse(begin, begin + body.size(), &builder)) return json(json::value_t::discarded);
+  return message;
+}
 
 jtqFrameRead readFrame(std::istream& in, std::string& body) {
   std::string line;

@@ -23,6 +23,14 @@ enum class jtqFrameRead {
 // message can still be read.
 jtqFrameRead readFrame(std::istream& in, std::string& body);
 
+// The message whose JSON text is `body`, as nlohmann::json::parse(body,
+// nullptr, false) gives it: a discarded value when `body` is no JSON. Made
+// from the parser's events, so that each string moves from the parser into
+// the value instead of being copied, and the first "text" (a document's
+// text, most of a body) is read into memory taken once at the body's size
+// rather than grown as it is read.
+nlohmann::json parseMessage(const std::string& body);
+
 // Writes `message` as one framed message: "Content-Length: N\r\n\r\n" and
 // its JSON text in UTF-8 (invalid UTF-8 in its strings replaced), then
 // flushes.

@@ -65,6 +65,35 @@ TEST(JsonRpc, ReadsFramesAndGoesOnAfterABadHeader) {
   }
 }
 
+TEST(JsonRpc, ParsesAMessageAsTheParserDoes) {
+  const std::string big(20000, 'w');
+  const std::vector<std::string> bodies = {
+      R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"a":[1,-2,3.5,true,null]}})",
+      R"({"a":1,"a":{"b":2},"c":[[],{},[{"d":"e"}]]})",
+      R"([{"text":"one"},{"text":"two","x":[{"text":3}]}])",
+      R"({"text":7,"text":"à
+"q"\"})",
+      "{\"params\":{\"contentChanges\":[{\"text\":\"" + big + "\\n" + big +
+          "\"},{\"text\":\"" + big + "\"}]},\"tail\":\"z\"}",
+      "{\"text\":\"small\",\"pad\":\"" + big + "\"}",
+      R"("just a string")",
+      R"(12345678901234567890)",
+      R"({"a":1} trailing)",
+      R"({"a":)",
+      R"({"a":1e999})",
+      "",
+      R"({"a":"\ud800"})",
+  };
+  for (const std::string& body : bodies) {
+    const nlohmann::json expected = nlohmann::json::parse(body, nullptr, false);
+    const nlohmann::json got = parseMessage(body);
+    EXPECT_EQ(got.is_discarded(), expected.is_discarded()) << body.substr(0, 80);
+    if (!expected.is_discarded()) {
+      EXPECT_EQ(got, expected) << body.substr(0, 80);
+    }
+  }
+}
+
 TEST(JsonRpc, WritesTheLengthInBytes) {
   std::ostringstream out;
   writeFrame(out, {{"text", "d\xC3\xA0y"}});

@@ -123,7 +123,7 @@ class jtqLanguageServer {
 
   void handle(const std::string& body) {
     if (nestsDeeperThan(body, kMaxNesting)) return replyError(nullptr, kTooDeep);
-    json message = json::parse(body, nullptr, false);
+    json message = parseMessage(body);
     if (message.is_discarded()) return replyError(nullptr, kParseError);
     if (!message.is_object()) return replyError(nullptr, kInvalidRequest);
     const bool hasId = message.contains("id");

@@ -19,6 +19,11 @@ namespace {
 
 std::string quoted(const std::string& word) { return "\"" + word + "\""; }
 
+template <typename Entry>
+std::int64_t lastWordOf(const Entry& entry) {
+  return static_cast<std::int64_t>(entry.firstWord) + entry.count - 1;
+}
+
 }  // namespace
 
 jtqPlaybackTimeline followPlayback(const jtqTextSource& scriptText,
@@ -67,31 +72,48 @@ jtqPlaybackStories::jtqPlaybackStories(const jtqScript& script, const jtqMode& m
                         : "until the run is stopped (the clock never reaches " +
                               clockText(end.hour, end.minute) + ")";
   entries.reserve(schedule.size());
+  std::size_t size = 0;
+  for (const jtqCategory& entry : schedule) {
+    for (const std::int32_t item : {kEntryTimeItem, kEntryTextItem}) {
+      if (const std::string* word = categoryItem(entry, item)) size += word->size();
+    }
+  }
+  items.reserve(size);
   for (const jtqCategory& entry : schedule) {
     const std::string* time = categoryItem(entry, kEntryTimeItem);
     const std::string* text = categoryItem(entry, kEntryTextItem);
-    entries.push_back({entry.firstWord, entry.firstWord + entry.count - 1, time != nullptr,
-                       text != nullptr, time ? *time : std::string(), text ? *text : std::string()});
+    Entry kept{entry.firstWord, entry.count, items.size(), 0, time != nullptr, text != nullptr};
+    if (time) items += *time;
+    kept.text = items.size();
+    if (text) items += *text;
+    entries.push_back(kept);
   }
 }
 
+std::string jtqPlaybackStories::timeOf(std::size_t i) const {
+  return items.substr(entries[i].time, entries[i].text - entries[i].time);
+}
+
 std::string jtqPlaybackStories::textOf(std::size_t i) const {
-  return entries[i].hasText ? quoted(entries[i].text) : std::string("\"null\"");
+  if (!entries[i].hasText) return "\"null\"";
+  const std::size_t end = i + 1 < entries.size() ? entries[i + 1].time : items.size();
+  return quoted(items.substr(entries[i].text, end - entries[i].text));
 }
 
 jtqEntryStory jtqPlaybackStories::story(std::size_t i) const {
   const Entry& entry = entries[i];
+  const std::string time = timeOf(i);
   std::string story;
   const std::int64_t k = i < forecast.shownAs.size() ? forecast.shownAs[i] : -1;
   if (!none.empty()) {
     story = none;
   } else if (k < 0) {
-    if (!entry.hasTime || entry.time.size() < kTimeTextLength) {
-      story = "never shown: its time " + (entry.hasTime ? quoted(entry.time) : std::string("(none)")) +
+    if (!entry.hasTime || time.size() < kTimeTextLength) {
+      story = "never shown: its time " + (entry.hasTime ? quoted(time) : std::string("(none)")) +
               " holds no time (hh:mm)";
     } else {
       story = "never shown: " + forecast.span() + " and never shows " +
-              clockText(timePairValue(entry.time, 0), timePairValue(entry.time, 3));
+              clockText(timePairValue(time, 0), timePairValue(time, 3));
     }
   } else {
     // The entry written next replaces it: later in the same minute, or at
@@ -110,7 +132,7 @@ jtqEntryStory jtqPlaybackStories::story(std::size_t i) const {
       story = "shown at " + at + ", " + until;
     }
   }
-  return {entry.firstWord, entry.lastWord, "entry " + textOf(i) + ": " + story};
+  return {entry.firstWord, lastWordOf(entry), "entry " + textOf(i) + ": " + story};
 }
 
 std::int64_t jtqPlaybackStories::entryAt(std::int64_t word) const {
@@ -119,7 +141,7 @@ std::int64_t jtqPlaybackStories::entryAt(std::int64_t word) const {
                                      [](std::int64_t at, const Entry& e) { return at < e.firstWord; });
   if (next == entries.begin()) return -1;
   const auto index = static_cast<std::size_t>(next - entries.begin()) - 1;
-  return word <= entries[index].lastWord ? static_cast<std::int64_t>(index) : -1;
+  return word <= lastWordOf(entries[index]) ? static_cast<std::int64_t>(index) : -1;
 }
 
 jtqPlaybackTimeline timelineOf(const jtqScript& script, const jtqMode& mode, bool loaded) {

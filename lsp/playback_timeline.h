@@ -52,19 +52,25 @@ class jtqPlaybackStories {
   std::int64_t entryAt(std::int64_t word) const;
 
  private:
+  // An entry's words and where its time and text lie in `items`: its
+  // time from `time` to `text`, its text from `text` to the next entry's
+  // `time` (or the end of `items`). A quarter million entries are a few
+  // bytes each, with no string of their own.
   struct Entry {
-    std::int64_t firstWord;
-    std::int64_t lastWord;
+    std::int32_t firstWord;
+    std::int32_t count;
+    std::size_t time;
+    std::size_t text;
     bool hasTime;
     bool hasText;
-    std::string time;
-    std::string text;
   };
+  std::string timeOf(std::size_t i) const;
   std::string textOf(std::size_t i) const;
 
   bool wasLoaded = false;
   std::vector<std::string> kindWords;
   std::vector<Entry> entries;
+  std::string items;  // every entry's time and text, back to back
   std::string none;   // why nothing at all is shown, when that is so
   std::string until;  // how the last shown entry's story ends
   jtqPlaybackForecast forecast;

@@ -21,12 +21,9 @@ std::int64_t utf16Units(unsigned char c) {
 jtqTextLayout::jtqTextLayout(const std::string& text) : text(text) {
   const char* const data = text.data();
   const char* const end = data + text.size();
-  // The check's lines, from one line feed to the next.
+  // The check's lines, from one line feed to the next, are found as far
+  // as they are asked for (feedLinesUpTo, feedLinesThrough).
   feedLineStarts.push_back(0);
-  for (const char* at = data; (at = static_cast<const char*>(std::memchr(at, '\n', end - at)));) {
-    ++at;
-    feedLineStarts.push_back(static_cast<std::size_t>(at - data));
-  }
   // The editor's are the same unless a CR ends a line of its own.
   for (const char* at = data; (at = static_cast<const char*>(std::memchr(at, '\r', end - at)));) {
     ++at;
@@ -62,6 +59,28 @@ jtqTextLayout::jtqTextLayout(const std::string& text) : text(text) {
   }
 }
 
+bool jtqTextLayout::findNextFeedLine() const {
+  if (allFeedLines) return false;
+  const std::size_t from = feedLineStarts.back();
+  const void* feed = std::memchr(text.data() + from, '\n', text.size() - from);
+  if (feed == nullptr) {
+    allFeedLines = true;
+    return false;
+  }
+  feedLineStarts.push_back(static_cast<std::size_t>(static_cast<const char*>(feed) - text.data()) + 1);
+  return true;
+}
+
+void jtqTextLayout::feedLinesUpTo(std::size_t count) const {
+  while (feedLineStarts.size() < count && findNextFeedLine()) {
+  }
+}
+
+void jtqTextLayout::feedLinesThrough(std::size_t offset) const {
+  while (feedLineStarts.back() <= offset && findNextFeedLine()) {
+  }
+}
+
 std::uint64_t jtqTextLayout::unitsBefore(std::size_t offset) const {
   if (ascii) return offset;
   // A text that is not all ASCII has at least one byte, hence one mark;
@@ -76,6 +95,7 @@ std::uint64_t jtqTextLayout::unitsBefore(std::size_t offset) const {
 
 jtqEditorPosition jtqTextLayout::positionOf(std::size_t offset) const {
   offset = std::min(offset, text.size());
+  if (sameLines) feedLinesThrough(offset);
   const std::vector<std::size_t>& starts = editorLines();
   const auto next = std::upper_bound(starts.begin(), starts.end(), offset);
   const std::size_t line = static_cast<std::size_t>(next - starts.begin()) - 1;
@@ -88,8 +108,9 @@ jtqEditorPosition jtqTextLayout::positionOf(std::size_t offset) const {
 
 std::size_t jtqTextLayout::offsetOf(const jtqEditorPosition& position) const {
   if (position.line < 0) return 0;
-  const std::vector<std::size_t>& starts = editorLines();
   const auto line = static_cast<std::size_t>(position.line);
+  if (sameLines) feedLinesUpTo(line + 2);
+  const std::vector<std::size_t>& starts = editorLines();
   if (line >= starts.size()) return text.size();
   const std::size_t end = line + 1 < starts.size() ? starts[line + 1] : text.size();
   std::size_t i = starts[line];
@@ -106,6 +127,7 @@ std::size_t jtqTextLayout::offsetOf(const jtqEditorPosition& position) const {
 std::size_t jtqTextLayout::offsetOfPlace(std::int64_t line, std::int64_t column) const {
   if (line < 1) return 0;
   const auto index = static_cast<std::size_t>(line - 1);
+  feedLinesUpTo(index + 2);
   if (index >= feedLineStarts.size()) return text.size();
   const std::size_t start = feedLineStarts[index];
   const std::size_t end = index + 1 < feedLineStarts.size() ? feedLineStarts[index + 1] - 1 : text.size();
@@ -120,6 +142,7 @@ jtqEditorRange jtqTextLayout::rangeOfPlace(std::int64_t line, std::int64_t colum
   if (!sameLines) return {positionOf(begin), positionOf(end)};
   // The place's line is the editor's line of its offset: offsetOfPlace
   // clamps within the line, a line past the text gives the last one.
+  feedLinesUpTo(line < 1 ? 2 : static_cast<std::size_t>(line) + 1);
   const std::size_t index =
       line < 1 ? 0 : std::min(static_cast<std::size_t>(line - 1), feedLineStarts.size() - 1);
   const std::size_t lineStart = feedLineStarts[index];

@@ -31,7 +31,9 @@ struct jtqTextWord {
 // reference to `text`, which must outlive it and not change. Made in a few
 // passes over the text that look for its line ends as memchr does and at
 // eight bytes at a time for any beyond ASCII, and in one more for a text
-// that holds some; a position is then found in logarithmic time (the line
+// that holds some; the check's lines (line feeds) are found only as far
+// as a question asks, so that placing the findings of a text's first lines
+// reads no further. A position is then found in logarithmic time (the line
 // by a binary search, the character from the nearest of the marks that
 // count the UTF-16 units every kUnitStride bytes), so that placing every
 // finding of a long line costs no more than placing them apart.
@@ -73,17 +75,31 @@ class jtqTextLayout {
   // The UTF-16 units of the text's bytes before byte `offset`.
   std::uint64_t unitsBefore(std::size_t offset) const;
 
-  // Where the editor's lines start.
+  // Where the editor's lines start; when they are the check's, only those
+  // found so far (see feedLinesThrough).
   const std::vector<std::size_t>& editorLines() const {
     return sameLines ? feedLineStarts : editorLineStarts;
   }
+
+  // Finds the start of the check's next line; false when every one is
+  // found.
+  bool findNextFeedLine() const;
+  // Finds the check's lines until `count` are known, or all.
+  void feedLinesUpTo(std::size_t count) const;
+  // Finds the check's lines until every one that starts at or before byte
+  // `offset` is known.
+  void feedLinesThrough(std::size_t offset) const;
 
   const std::string& text;
   bool ascii = true;                     // every byte is one unit: no marks needed
   bool sameLines = true;                 // no lone CR: the editor's lines are the check's
   std::vector<std::uint64_t> unitMarks;  // units before byte k * kUnitStride
   std::vector<std::size_t> editorLineStarts;  // the editor's lines, when not the check's
-  std::vector<std::size_t> feedLineStarts;    // the check's lines
+  // The check's lines found so far, and whether they are all: found as
+  // questions ask for them, which leaves every answer as if all were found
+  // at once.
+  mutable std::vector<std::size_t> feedLineStarts;
+  mutable bool allFeedLines = false;
 };
 
 #endif  // JTQ_LSP_TEXT_LAYOUT_H_

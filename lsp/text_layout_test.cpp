@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,46 @@ TEST(TextLayout, APlacesRangeIsThePositionsOfItsEnds) {
               << text << " " << line << ":" << column << "+" << length;
         }
       }
+    }
+  }
+}
+
+// A layout finds its lines as questions need them: every answer is the
+// same whether it is the first question, one after others in any order, or
+// one after the whole text was read.
+TEST(TextLayout, AnswersDoNotDependOnWhatWasAskedBefore) {
+  const std::vector<std::string> texts = {
+      "", "ab", "ab\n", "\n\n\n", "#cat a\n  #cat 08:00 x #cend\n#aend", "a\r\nb\r\n\r\nc",
+      "a\rb\nc", "\xC3\xA0\n\xF0\x9F\x98\x80x\ny",
+  };
+  for (const std::string& text : texts) {
+    // Every question, as one function of a layout, in order.
+    std::vector<std::function<std::string(const jtqTextLayout&)>> questions;
+    const auto lines = static_cast<std::int64_t>(std::count(text.begin(), text.end(), '\n')) + 3;
+    for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+      questions.push_back([offset](const jtqTextLayout& layout) {
+        const jtqEditorPosition p = layout.positionOf(offset);
+        return std::to_string(p.line) + ":" + std::to_string(p.character);
+      });
+    }
+    for (std::int64_t line = -1; line <= lines; ++line) {
+      for (std::int64_t column = 0; column <= 4; ++column) {
+        questions.push_back([line, column](const jtqTextLayout& layout) {
+          const jtqEditorRange r = layout.rangeOfPlace(line, column, 2);
+          return std::to_string(layout.offsetOf({line, column})) + " " +
+                 std::to_string(layout.offsetOfPlace(line, column)) + " " +
+                 std::to_string(r.start.line) + ":" + std::to_string(r.start.character) + "-" +
+                 std::to_string(r.end.line) + ":" + std::to_string(r.end.character);
+        });
+      }
+    }
+    const jtqTextLayout whole(text);
+    whole.positionOf(text.size());
+    const jtqTextLayout backwards(text);
+    for (std::size_t i = questions.size(); i-- > 0;) {
+      const std::string expected = questions[i](whole);
+      EXPECT_EQ(questions[i](jtqTextLayout(text)), expected) << "first question " << i << " of " << text;
+      EXPECT_EQ(questions[i](backwards), expected) << "question " << i << " of " << text;
     }
   }
 }
