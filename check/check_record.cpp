@@ -30,19 +30,12 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
                              const jtqWordMapping& toFile, const jtqTextSource& script,
                              const std::string& scriptName, const jtqTextSource& modeSource,
                              const std::string& modeSourceName) {
-  // The words of the compact findings in the file, each finding's own and
-  // its note's; kept only where repairs moved them.
-  std::vector<jtqWordRef> mapped;
-  if (toFile) {
-    mapped.reserve(2 * compact.size());
-    for (const jtqPendingCompact& each : compact) {
-      mapped.push_back(toFile(scriptWord(each.words.word)));
-      mapped.push_back(toFile(scriptWord(each.words.other)));
-    }
-  }
+  // Where a compact finding's word, or its note's, stands in the file:
+  // mapped each time it is asked, never kept, so that a check after
+  // repairs holds no more than one without them.
   const auto compactAt = [&](std::size_t c, bool note) {
-    return toFile ? mapped[2 * c + (note ? 1 : 0)]
-                  : scriptWord(note ? compact[c].words.other : compact[c].words.word);
+    const jtqWordRef ref = scriptWord(note ? compact[c].words.other : compact[c].words.word);
+    return toFile ? toFile(ref) : ref;
   };
 
   // The findings in file order, as the order of their indexes, a compact
