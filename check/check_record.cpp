@@ -20,8 +20,8 @@ jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message) {
 jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending, const jtqTextSource& script,
                              const std::string& scriptName, const jtqTextSource& modeSource,
                              const std::string& modeSourceName) {
-  return placeFindings(std::move(pending), {}, nullptr, nullptr, script, scriptName, modeSource,
-                       modeSourceName);
+  return placeFindings(std::move(pending), {}, nullptr, jtqWordMapping{}, script, scriptName,
+                       modeSource, modeSourceName);
 }
 
 jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
@@ -32,10 +32,22 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
                              const std::string& modeSourceName) {
   // Where a compact finding's word, or its note's, stands in the file:
   // mapped each time it is asked, never kept, so that a check after
-  // repairs holds no more than one without them.
+  // repairs holds no more than one without them. The words are asked in
+  // order, pass after pass, so the run of untouched words last met places
+  // most of them.
+  struct {
+    std::int64_t first = 0;  // the run's words of the load: [first, end)
+    std::int64_t end = 0;
+    std::int64_t fileFirst = 0;  // where its first word stands in the file
+  } run;
   const auto compactAt = [&](std::size_t c, bool note) {
-    const jtqWordRef ref = scriptWord(note ? compact[c].words.other : compact[c].words.word);
-    return toFile ? toFile(ref) : ref;
+    const std::int64_t word = note ? compact[c].words.other : compact[c].words.word;
+    if (!toFile.place) return scriptWord(word);
+    if (word >= run.first && word < run.end) return scriptWord(run.fileFirst + (word - run.first));
+    const jtqWordRef at = toFile.place(scriptWord(word));
+    const std::int64_t length = toFile.runFrom(word);
+    if (length > 0) run = {word, word + length, at.word};
+    return at;
   };
 
   // The findings in file order, as the order of their indexes, a compact

@@ -697,7 +697,11 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
   load.reset();
   jtqWordMapping toFile;
   if (report.refused && !compact.empty()) {
-    toFile = [&copy](const jtqWordRef& ref) { return original(copy, ref); };
+    toFile.place = [&copy](const jtqWordRef& ref) { return original(copy, ref); };
+    toFile.runFrom = [&copy](std::int64_t word) -> std::int64_t {
+      if (word < 0 || word >= static_cast<std::int64_t>(copy.size())) return 0;
+      return static_cast<std::int64_t>(copy.runFrom(static_cast<std::size_t>(word)));
+    };
   }
   report.findings = placeFindings(std::move(pending), std::move(compact), std::move(words), toFile,
                                   script, scriptName, modeSource, modeSourceName);
