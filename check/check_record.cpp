@@ -1,6 +1,7 @@
 #include "check/check_record.h"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -32,21 +33,29 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
                              const std::string& modeSourceName) {
   // Where a compact finding's word, or its note's, stands in the file:
   // mapped each time it is asked, never kept, so that a check after
-  // repairs holds no more than one without them. The words are asked in
-  // order, pass after pass, so the run of untouched words last met places
-  // most of them.
-  struct {
-    std::int64_t first = 0;  // the run's words of the load: [first, end)
-    std::int64_t end = 0;
-    std::int64_t fileFirst = 0;  // where its first word stands in the file
-  } run;
+  // repairs holds no more than one without them. A word of a run of
+  // untouched words already met is placed from the run's first; the
+  // runs are as many as the repairs left, so few, and a finding's note
+  // may lie anywhere in the file.
+  struct jtqRun {
+    std::int64_t first;      // the run's words of the load: [first, end)
+    std::int64_t end;
+    std::int64_t fileFirst;  // where its first word stands in the file
+  };
+  std::vector<jtqRun> runs;  // in the order of their first words
   const auto compactAt = [&](std::size_t c, bool note) {
     const std::int64_t word = note ? compact[c].words.other : compact[c].words.word;
     if (!toFile.place) return scriptWord(word);
-    if (word >= run.first && word < run.end) return scriptWord(run.fileFirst + (word - run.first));
+    const auto after = std::upper_bound(
+        runs.begin(), runs.end(), word,
+        [](std::int64_t w, const jtqRun& run) { return w < run.first; });
+    if (after != runs.begin() && word < std::prev(after)->end) {
+      const jtqRun& run = *std::prev(after);
+      return scriptWord(run.fileFirst + (word - run.first));
+    }
     const jtqWordRef at = toFile.place(scriptWord(word));
     const std::int64_t length = toFile.runFrom(word);
-    if (length > 0) run = {word, word + length, at.word};
+    if (length > 0) runs.insert(after, jtqRun{word, word + length, at.word});
     return at;
   };
 
