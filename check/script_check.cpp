@@ -137,8 +137,10 @@ jtqPendingFinding buildRefusal(const jtqLoadView& load, const jtqException& caus
                                    {which, quotedWord(load.word(p))}));
       }
       // No "#cend" after it: name the "#aend" that it runs past, if any.
+      // Looked for from the last word back, as an alignment's "#aend" is
+      // near the end of the script: a round costs no pass over its words.
       bool closed = false;
-      for (std::int64_t e = p + 1; e < load.tokenCount() && !closed; ++e) {
+      for (std::int64_t e = load.tokenCount() - 1; e > p && !closed; --e) {
         closed = load.word(e) == script.alignClose;
       }
       return finding(jtqFindingId::UnclosedCategory, scriptWord(p),
