@@ -508,6 +508,20 @@ TEST(CheckFindingsTest, AWarningThatComesOnceAnEntryNamesTheWordsWhereTheFileHol
         "s.jtq:5:14 [hidden-entry] the entry \"08:02 Run\" is never seen: at 08:02, the entry "
         "\"08:02 Jog\" is shown after it in the same minute",
         "  s.jtq:6:14 [note] the entry \"Jog\" shown after it"}},
+      {"before and after a repair that split a word between them",
+       replaced(day(kHeaderCategory,
+                    {"08:01 Walk", "08:01 Run", "08:02 Rest#cend", "08:03 Jog", "08:03 Hop"}),
+                "Rest#cend #cend", "Rest#cend"),
+       {"s.jtq:4:14 [hidden-entry] the entry \"08:01 Walk\" is never seen: at 08:01, the entry "
+        "\"08:01 Run\" is shown after it in the same minute",
+        "  s.jtq:5:14 [note] the entry \"Run\" shown after it",
+        "s.jtq:6:14 [glued-keyword] \"Rest#cend\" is \"#cend\" glued to \"Rest\"; a blank "
+        "between them was surely meant",
+        "  s.jtq:9:1 [note] \"#cat\" expected here, where category 5 of the alignment \"plan\" "
+        "begins; found \"#aend\"",
+        "s.jtq:7:14 [hidden-entry] the entry \"08:03 Jog\" is never seen: at 08:03, the entry "
+        "\"08:03 Hop\" is shown after it in the same minute",
+        "  s.jtq:8:14 [note] the entry \"Hop\" shown after it"}},
       {"a wide text hidden at once: the hidden entry first, as it was found first",
        day(kHeaderCategory, {"08:01 " + std::string(39, 'w'), "08:01 short"}),
        {"s.jtq:4:14 [hidden-entry] the entry \"08:01 " + std::string(34, 'w') +

@@ -1,6 +1,7 @@
 #include "check/check_record.h"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -20,8 +21,8 @@ jtqPendingFinding finding(jtqFindingId id, jtqWordRef at, std::string message) {
 jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending, const jtqTextSource& script,
                              const std::string& scriptName, const jtqTextSource& modeSource,
                              const std::string& modeSourceName) {
-  return placeFindings(std::move(pending), {}, nullptr, nullptr, script, scriptName, modeSource,
-                       modeSourceName);
+  return placeFindings(std::move(pending), {}, nullptr, jtqWordMapping{}, script, scriptName,
+                       modeSource, modeSourceName);
 }
 
 jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
@@ -30,19 +31,32 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
                              const jtqWordMapping& toFile, const jtqTextSource& script,
                              const std::string& scriptName, const jtqTextSource& modeSource,
                              const std::string& modeSourceName) {
-  // The words of the compact findings in the file, each finding's own and
-  // its note's; kept only where repairs moved them.
-  std::vector<jtqWordRef> mapped;
-  if (toFile) {
-    mapped.reserve(2 * compact.size());
-    for (const jtqPendingCompact& each : compact) {
-      mapped.push_back(toFile(scriptWord(each.words.word)));
-      mapped.push_back(toFile(scriptWord(each.words.other)));
-    }
-  }
+  // Where a compact finding's word, or its note's, stands in the file:
+  // mapped each time it is asked, never kept, so that a check after
+  // repairs holds no more than one without them. A word of a run of
+  // untouched words already met is placed from the run's first; the
+  // runs are as many as the repairs left, so few, and a finding's note
+  // may lie anywhere in the file.
+  struct jtqRun {
+    std::int64_t first;      // the run's words of the load: [first, end)
+    std::int64_t end;
+    std::int64_t fileFirst;  // where its first word stands in the file
+  };
+  std::vector<jtqRun> runs;  // in the order of their first words
   const auto compactAt = [&](std::size_t c, bool note) {
-    return toFile ? mapped[2 * c + (note ? 1 : 0)]
-                  : scriptWord(note ? compact[c].words.other : compact[c].words.word);
+    const std::int64_t word = note ? compact[c].words.other : compact[c].words.word;
+    if (!toFile.place) return scriptWord(word);
+    const auto after = std::upper_bound(
+        runs.begin(), runs.end(), word,
+        [](std::int64_t w, const jtqRun& run) { return w < run.first; });
+    if (after != runs.begin() && word < std::prev(after)->end) {
+      const jtqRun& run = *std::prev(after);
+      return scriptWord(run.fileFirst + (word - run.first));
+    }
+    const jtqWordRef at = toFile.place(scriptWord(word));
+    const std::int64_t length = toFile.runFrom(word);
+    if (length > 0) runs.insert(after, jtqRun{word, word + length, at.word});
+    return at;
   };
 
   // The findings in file order, as the order of their indexes, a compact

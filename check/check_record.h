@@ -60,9 +60,16 @@ struct jtqPendingFindings {
   std::vector<jtqPendingCompact> compact;
 };
 
-// Where a word of the load that the compact findings name stands in the
-// file: the same word, unless repairs changed the words.
-using jtqWordMapping = std::function<jtqWordRef(const jtqWordRef&)>;
+// Where the words of the load that the compact findings name stand in the
+// file, when repairs changed the words (`place` null: each is the same
+// word of the file). `place` places a word of the load; `runFrom` says how
+// many words from it on, it included, are the file's whole words one
+// after the other from that place on, so that a reader of words in order
+// asks once a run.
+struct jtqWordMapping {
+  std::function<jtqWordRef(const jtqWordRef&)> place;
+  std::function<std::int64_t(std::int64_t)> runFrom;
+};
 
 // A word of the script, as the findings point at it.
 jtqWordRef scriptWord(std::int64_t word);

@@ -137,8 +137,10 @@ jtqPendingFinding buildRefusal(const jtqLoadView& load, const jtqException& caus
                                    {which, quotedWord(load.word(p))}));
       }
       // No "#cend" after it: name the "#aend" that it runs past, if any.
+      // Looked for from the last word back, as an alignment's "#aend" is
+      // near the end of the script: a round costs no pass over its words.
       bool closed = false;
-      for (std::int64_t e = p + 1; e < load.tokenCount() && !closed; ++e) {
+      for (std::int64_t e = load.tokenCount() - 1; e > p && !closed; --e) {
         closed = load.word(e) == script.alignClose;
       }
       return finding(jtqFindingId::UnclosedCategory, scriptWord(p),
@@ -697,7 +699,11 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
   load.reset();
   jtqWordMapping toFile;
   if (report.refused && !compact.empty()) {
-    toFile = [&copy](const jtqWordRef& ref) { return original(copy, ref); };
+    toFile.place = [&copy](const jtqWordRef& ref) { return original(copy, ref); };
+    toFile.runFrom = [&copy](std::int64_t word) -> std::int64_t {
+      if (word < 0 || word >= static_cast<std::int64_t>(copy.size())) return 0;
+      return static_cast<std::int64_t>(copy.runFrom(static_cast<std::size_t>(word)));
+    };
   }
   report.findings = placeFindings(std::move(pending), std::move(compact), std::move(words), toFile,
                                   script, scriptName, modeSource, modeSourceName);

@@ -21,6 +21,11 @@ jtqWordOrigin jtqWordCopy::origin(std::size_t at) const {
   return origin;
 }
 
+std::size_t jtqWordCopy::runFrom(std::size_t at) const {
+  const Span& span = spans[spanOf(at)];
+  return span.run ? span.start + span.length - at : 0;
+}
+
 std::size_t jtqWordCopy::beginSpanAt(std::size_t at) {
   if (at == count) return spans.size();
   const std::size_t index = spanOf(at);

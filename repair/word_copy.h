@@ -42,6 +42,12 @@ class jtqWordCopy {
   std::size_t size() const { return count; }
   const std::vector<std::string>& words() const { return copy; }
   jtqWordOrigin origin(std::size_t at) const;
+  // How many words from word `at` on, it included, are whole words of the
+  // original one after the other, each standing for its origin's word (a
+  // word replaced stands for the one it replaced): 0 for a word that an
+  // edit inserted or cut. A reader of words in order can then find the
+  // origins of a run at once.
+  std::size_t runFrom(std::size_t at) const;
 
   // Moves the words out, to a load; the copy then holds none until
   // giveBack(), but keeps their origins.

@@ -79,6 +79,42 @@ TEST(WordCopyTest, EditsKeepWhereEachWordCameFrom) {
   }
 }
 
+// For each word, how many words from it on stand for the original's words
+// one after the other.
+std::string runs(const jtqWordCopy& copy) {
+  std::string text;
+  for (std::size_t i = 0; i < copy.size(); ++i) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(copy.runFrom(i));
+  }
+  return text;
+}
+
+TEST(WordCopyTest, RunsOfUntouchedWordsEndAtEachEdit) {
+  struct Case {
+    const char* what;
+    void (*edit)(jtqWordCopy&);
+    const char* runs;
+  } cases[] = {
+      {"untouched", [](jtqWordCopy&) {}, "4 3 2 1"},
+      {"a word inserted", [](jtqWordCopy& c) { c.insert(2, "#cend"); }, "2 1 0 2 1"},
+      {"a word inserted first", [](jtqWordCopy& c) { c.insert(0, "#mode"); }, "0 4 3 2 1"},
+      {"a word replaced", [](jtqWordCopy& c) { c.replace(1, "#cend"); }, "4 3 2 1"},
+      {"a word split", [](jtqWordCopy& c) { c.split(1, 4); }, "1 0 0 2 1"},
+      {"two edits",
+       [](jtqWordCopy& c) {
+         c.insert(3, "y");
+         c.insert(1, "x");
+       },
+       "1 0 2 1 0 1"},
+  };
+  for (const Case& c : cases) {
+    jtqWordCopy copy({"#cat", "Walk#cend", "#aend", "#aend"});
+    c.edit(copy);
+    EXPECT_EQ(runs(copy), c.runs) << c.what;
+  }
+}
+
 TEST(WordCopyTest, LentWordsComeBackAndTheirOriginsStay) {
   jtqWordCopy copy({"#cat", "Walk#cend", "#aend"});
   copy.split(1, 4);
