@@ -63,12 +63,14 @@ std::int64_t textWidth(const std::string& text) {
                                                            : static_cast<std::int64_t>(text.size());
 }
 
-// A text that playback writes at row 2, column 7, in the order of writing.
+// A text that playback writes at row 2, column 7, in the order of writing;
+// one of these a text shown, so kept to 32 bytes: an entry index and a
+// word's place fit the load's 32-bit word count.
 struct jtqShownText {
   std::int32_t hour;
   std::int32_t minute;
-  std::int64_t order;  // the opening text -1, then entry indexes
-  std::int64_t word;   // where the text stands in the script, -1 when none does
+  std::int32_t order;  // the opening text -1, then entry indexes
+  std::int32_t word;   // where the text stands in the script, -1 when none does
   const std::string* text;  // the item shown, in the load's records, or kNullText
   std::int64_t width;       // its textWidth
 };
@@ -327,13 +329,16 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
   const std::string* opening =
       header.count > kOpeningItem ? &header.items[kOpeningItem] : &kNullText;
   shown.push_back({forecast.start.hour, forecast.start.minute, -1,
-                   header.count > kOpeningItem ? header.firstWord + kOpeningItem : -1, opening,
-                   widths ? textWidth(*opening) : 0});
+                   header.count > kOpeningItem
+                       ? static_cast<std::int32_t>(header.firstWord + kOpeningItem)
+                       : -1,
+                   opening, widths ? textWidth(*opening) : 0});
   for (const jtqPlaybackForecast::Showing& showing : forecast.shown) {
     if (!showsText[showing.entry]) continue;
     const jtqCategory& entry = schedule.categories[showing.entry];
-    shown.push_back({showing.hour, showing.minute, static_cast<std::int64_t>(showing.entry),
-                     entry.firstWord + 2, &entry.items[2], widths ? widthOf[showing.entry] : 0});
+    shown.push_back({showing.hour, showing.minute, static_cast<std::int32_t>(showing.entry),
+                     static_cast<std::int32_t>(entry.firstWord + 2), &entry.items[2],
+                     widths ? widthOf[showing.entry] : 0});
   }
   shownTextWarnings(shown, schedule.categories.size(), ignored, out);
 }
