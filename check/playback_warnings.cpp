@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/finding_table.h"
@@ -162,12 +163,23 @@ void inEntryOrder(std::vector<jtqPendingCompact>& compact, std::size_t first, st
     while (shown[k].word != compact[f].words.word) ++k;
     found[static_cast<std::size_t>(shown[k].order)] = static_cast<std::int32_t>(f - first);
   }
-  std::vector<jtqPendingCompact> ordered;
-  ordered.reserve(compact.size() - first);
+  // Where each finding goes: its entry's rank among the entries with one.
+  std::vector<std::uint32_t> rank(compact.size() - first);
+  std::uint32_t next = 0;
   for (const std::int32_t f : found) {
-    if (f >= 0) ordered.push_back(compact[first + static_cast<std::size_t>(f)]);
+    if (f >= 0) rank[static_cast<std::size_t>(f)] = next++;
   }
-  std::copy(ordered.begin(), ordered.end(), compact.begin() + static_cast<std::ptrdiff_t>(first));
+  found = std::vector<std::int32_t>();
+  // Moved there in place, a cycle of the permutation at a time, rather
+  // than through a second list of them all.
+  jtqPendingCompact* const hidden = compact.data() + first;
+  for (std::size_t f = 0; f < rank.size(); ++f) {
+    while (rank[f] != f) {
+      const std::uint32_t to = rank[f];
+      std::swap(hidden[f], hidden[to]);
+      std::swap(rank[f], rank[to]);
+    }
+  }
 }
 
 // Warns about what is written at row 2, column 7: a text overwritten in the
