@@ -87,24 +87,38 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     wholeKeys.push_back({at.inModeSource, at.word, at.offset, i, true, i});
   }
   std::sort(wholeKeys.begin(), wholeKeys.end());
-  std::vector<jtqSortKey> compactKeys;
-  compactKeys.reserve(compact.size());
-  for (std::size_t c = 0; c < compact.size(); ++c) {
+  const auto compactKey = [&](std::size_t c) {
     const jtqWordRef at = compactAt(c, false);
-    compactKeys.push_back(
-        {at.inModeSource, at.word, at.offset, compact[c].after, false, c | kCompactBit});
+    return jtqSortKey{at.inModeSource, at.word, at.offset, compact[c].after, false, c | kCompactBit};
+  };
+  // The compact keys are made into a list only when they must be sorted:
+  // in the usual order, each is made where the merge reads it.
+  bool compactSorted = true;
+  for (std::size_t c = 1; c < compact.size() && compactSorted; ++c) {
+    compactSorted = !(compactKey(c) < compactKey(c - 1));
   }
-  if (!std::is_sorted(compactKeys.begin(), compactKeys.end())) {
+  std::vector<jtqSortKey> compactKeys;
+  if (!compactSorted) {
+    compactKeys.reserve(compact.size());
+    for (std::size_t c = 0; c < compact.size(); ++c) compactKeys.push_back(compactKey(c));
     std::sort(compactKeys.begin(), compactKeys.end());
   }
+  const auto sortedCompact = [&](std::size_t c) {
+    return compactSorted ? compactKey(c) : compactKeys[c];
+  };
   std::vector<std::size_t> order;
-  order.reserve(wholeKeys.size() + compactKeys.size());
+  order.reserve(wholeKeys.size() + compact.size());
   std::size_t w = 0;
   std::size_t c = 0;
-  while (w < wholeKeys.size() || c < compactKeys.size()) {
-    const bool takeWhole =
-        c == compactKeys.size() || (w < wholeKeys.size() && wholeKeys[w] < compactKeys[c]);
-    order.push_back(takeWhole ? wholeKeys[w++].item : compactKeys[c++].item);
+  while (w < wholeKeys.size() || c < compact.size()) {
+    if (c == compact.size()) {
+      order.push_back(wholeKeys[w++].item);
+      continue;
+    }
+    const jtqSortKey next = sortedCompact(c);
+    const bool takeWhole = w < wholeKeys.size() && wholeKeys[w] < next;
+    order.push_back(takeWhole ? wholeKeys[w++].item : next.item);
+    if (!takeWhole) ++c;
   }
   wholeKeys = std::vector<jtqSortKey>();
   compactKeys = std::vector<jtqSortKey>();

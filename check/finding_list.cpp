@@ -1,5 +1,8 @@
 #include "check/finding_list.h"
 
+#include <limits>
+#include <utility>
+
 #include "check/compact_texts.h"
 
 namespace {
@@ -42,14 +45,35 @@ void jtqFindingList::get(std::size_t i, jtqCheckFinding& into) const {
     return;
   }
   prefetchWords(i + kReadAhead);
-  const jtqFindingRow& row = findingRow(record.id);
+  makeWhole(record.id, record.words, widened(record.place), widened(record.notePlace), into);
+}
+
+bool jtqFindingList::fits(const jtqPlaceInFile& place) {
+  constexpr std::int64_t most = std::numeric_limits<std::uint32_t>::max();
+  return place.line >= 0 && place.line <= most && place.column >= 0 && place.column <= most &&
+         place.length >= 0 && place.length <= most;
+}
+
+jtqFindingList::jtqCompactPlace jtqFindingList::compacted(const jtqPlaceInFile& place) {
+  return {static_cast<std::uint32_t>(place.line), static_cast<std::uint32_t>(place.column),
+          static_cast<std::uint32_t>(place.length)};
+}
+
+jtqPlaceInFile jtqFindingList::widened(const jtqCompactPlace& place) {
+  return {place.line, place.column, place.length};
+}
+
+void jtqFindingList::makeWhole(jtqFindingId id, const jtqFindingWords& words,
+                               const jtqPlaceInFile& place, const jtqPlaceInFile& notePlace,
+                               jtqCheckFinding& into) const {
+  const jtqFindingRow& row = findingRow(id);
   into.severity = row.level == jtqFindingLevel::Warning ? jtqSeverity::Warning : jtqSeverity::Error;
   into.code.assign(row.code);
-  placeOver(into.place, scriptName, record.place);
+  placeOver(into.place, scriptName, place);
   into.fix.clear();
   into.notes.resize(1);
-  if (makeCompactTexts(record.id, record.words, *scriptWords, into.message, into.notes[0].text)) {
-    placeOver(into.notes[0].place, scriptName, record.notePlace);
+  if (makeCompactTexts(id, words, *scriptWords, into.message, into.notes[0].text)) {
+    placeOver(into.notes[0].place, scriptName, notePlace);
   } else {
     into.notes.clear();
   }
@@ -96,7 +120,13 @@ void jtqFindingList::prepend(std::vector<jtqCheckFinding> findings) {
 
 void jtqFindingList::pushCompact(jtqFindingId id, const jtqFindingWords& words,
                                  const jtqPlaceInFile& place, const jtqPlaceInFile& notePlace) {
-  records.push_back({id, kCompact, words, place, notePlace});
+  if (!fits(place) || !fits(notePlace)) {
+    jtqCheckFinding whole;
+    makeWhole(id, words, place, notePlace, whole);
+    push_back(std::move(whole));
+    return;
+  }
+  records.push_back({id, kCompact, words, compacted(place), compacted(notePlace)});
 }
 
 void jtqFindingList::keepWords(std::shared_ptr<const std::vector<std::string>> words,

@@ -99,7 +99,9 @@ class jtqFindingList {
 
   // Adds a compact finding of kind `id` at the end: placed at `place` in
   // the script, its note (for a kind that has one) at `notePlace`, its
-  // texts made from `words` and the words given to keepWords().
+  // texts made from `words` and the words given to keepWords(), which
+  // must come first. A place whose line, column or length needs more than
+  // 32 bits makes the finding whole at once, the same finding.
   void pushCompact(jtqFindingId id, const jtqFindingWords& words, const jtqPlaceInFile& place,
                    const jtqPlaceInFile& notePlace);
 
@@ -144,12 +146,26 @@ class jtqFindingList {
   // How many findings ahead a read asks for the words it will need.
   static constexpr std::size_t kReadAhead = 16;
   void prefetchWords(std::size_t i) const;
+  // A place of a compact finding in 32 bits a number: 48 bytes a record,
+  // a quarter million of them in a big script.
+  struct jtqCompactPlace {
+    std::uint32_t line;
+    std::uint32_t column;
+    std::uint32_t length;
+  };
+  static bool fits(const jtqPlaceInFile& place);
+  static jtqCompactPlace compacted(const jtqPlaceInFile& place);
+  static jtqPlaceInFile widened(const jtqCompactPlace& place);
+  // Makes over `into` the compact finding of `id`, `words` at `place`,
+  // its note at `notePlace`.
+  void makeWhole(jtqFindingId id, const jtqFindingWords& words, const jtqPlaceInFile& place,
+                 const jtqPlaceInFile& notePlace, jtqCheckFinding& into) const;
   struct jtqRecord {
     jtqFindingId id;
     std::uint32_t whole;  // the index in `wholes`, or kCompact
     jtqFindingWords words;
-    jtqPlaceInFile place;
-    jtqPlaceInFile notePlace;
+    jtqCompactPlace place;
+    jtqCompactPlace notePlace;
   };
   std::vector<jtqRecord> records;
   std::vector<jtqCheckFinding> wholes;

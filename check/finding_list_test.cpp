@@ -119,3 +119,43 @@ TEST(FindingListTest, ReplacementsAndNewNamesReachEveryTextAndPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A compact finding's numbers are kept in 32 bits; one whose place needs
+// more reads the same, every number whole.
+TEST(FindingListTest, CompactFindingsBeyond32BitPlacesReadTheSame) {
+  constexpr std::int64_t big = std::int64_t{1} << 32;
+  struct Case {
+    const char* what;
+    jtqPlaceInFile place;
+    jtqPlaceInFile note;
+  };
+  const std::vector<Case> cases = {
+      {"within 32 bits", {big - 1, 14, 4}, {4, big - 1, 3}},
+      {"a line", {big + 3, 14, 4}, {4, 14, 3}},
+      {"a column", {3, big + 14, 4}, {4, 14, 3}},
+      {"a length", {3, 14, big + 4}, {4, 14, 3}},
+      {"the note's line", {3, 14, 4}, {big + 4, 14, 3}},
+      {"the note's column", {3, 14, 4}, {4, big + 14, 3}},
+  };
+  const auto at = [](const jtqPlaceInFile& p) {
+    return "s.jtq:" + std::to_string(p.line) + ":" + std::to_string(p.column) + "+" +
+           std::to_string(p.length);
+  };
+  for (const Case& c : cases) {
+    jtqFindingList list;
+    list.keepWords(entryWords(), "s.jtq");
+    list.pushCompact(jtqFindingId::HiddenEntry, {2, 6, 8, 1}, c.place, c.note);
+    const std::string expected =
+        at(c.place) +
+        " [hidden-entry] the entry \"08:01 Walk\" is never seen: at 08:01, the entry \"08:01 "
+        "Run\" is shown after it in the same minute | note " +
+        at(c.note) + " the entry \"Run\" shown after it";
+    ASSERT_EQ(list.size(), 1u) << c.what;
+    EXPECT_EQ(line(list[0]), expected) << c.what;
+    EXPECT_EQ(list[0].severity, jtqSeverity::Warning) << c.what;
+  }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "check/finding_table.h"
@@ -63,14 +64,16 @@ std::int64_t textWidth(const std::string& text) {
                                                            : static_cast<std::int64_t>(text.size());
 }
 
-// A text that playback writes at row 2, column 7, in the order of writing.
+// A text that playback writes at row 2, column 7, in the order of writing;
+// one of these a text shown, so kept to 24 bytes: an entry index and a
+// word's place fit the load's 32-bit word count, and the text itself is
+// found from its entry.
 struct jtqShownText {
   std::int32_t hour;
   std::int32_t minute;
-  std::int64_t order;  // the opening text -1, then entry indexes
-  std::int64_t word;   // where the text stands in the script, -1 when none does
-  const std::string* text;  // the item shown, in the load's records, or kNullText
-  std::int64_t width;       // its textWidth
+  std::int32_t order;  // the opening text -1, then entry indexes
+  std::int32_t word;   // where the text stands in the script, -1 when none does
+  std::int64_t width;  // its textWidth
 };
 
 // What playback shows for an opening text that the header lacks.
@@ -160,22 +163,41 @@ void inEntryOrder(std::vector<jtqPendingCompact>& compact, std::size_t first, st
     while (shown[k].word != compact[f].words.word) ++k;
     found[static_cast<std::size_t>(shown[k].order)] = static_cast<std::int32_t>(f - first);
   }
-  std::vector<jtqPendingCompact> ordered;
-  ordered.reserve(compact.size() - first);
+  // Where each finding goes: its entry's rank among the entries with one.
+  std::vector<std::uint32_t> rank(compact.size() - first);
+  std::uint32_t next = 0;
   for (const std::int32_t f : found) {
-    if (f >= 0) ordered.push_back(compact[first + static_cast<std::size_t>(f)]);
+    if (f >= 0) rank[static_cast<std::size_t>(f)] = next++;
   }
-  std::copy(ordered.begin(), ordered.end(), compact.begin() + static_cast<std::ptrdiff_t>(first));
+  found = std::vector<std::int32_t>();
+  // Moved there in place, a cycle of the permutation at a time, rather
+  // than through a second list of them all.
+  jtqPendingCompact* const hidden = compact.data() + first;
+  for (std::size_t f = 0; f < rank.size(); ++f) {
+    while (rank[f] != f) {
+      const std::uint32_t to = rank[f];
+      std::swap(hidden[f], hidden[to]);
+      std::swap(rank[f], rank[to]);
+    }
+  }
 }
 
 // Warns about what is written at row 2, column 7: a text overwritten in the
 // minute it is shown, and a wide text whose tail a shorter one leaves
-// behind. `shown` holds every text written, in the order of writing.
-void shownTextWarnings(const std::vector<jtqShownText>& shown, std::size_t entries,
-                       const jtqFindingSet& ignored, jtqPendingFindings& out) {
+// behind. `shown` holds every text written, in the order of writing: the
+// opening text `opening`, then the texts of entries of `schedule`.
+void shownTextWarnings(const std::vector<jtqShownText>& shown, const jtqAlignment& schedule,
+                       const std::string& opening, const jtqFindingSet& ignored,
+                       jtqPendingFindings& out) {
   const bool hiding = !ignored.has(jtqFindingId::HiddenEntry);
   const bool widths = !ignored.has(jtqFindingId::WideText);
   const std::size_t firstHidden = out.compact.size();
+  // The item shown: the opening text, or the text of the entry shown.
+  const auto textOf = [&](const jtqShownText& text) -> const std::string& {
+    return text.order < 0 ? opening
+                          : schedule.categories[static_cast<std::size_t>(text.order)]
+                                .items[kEntryTextItem];
+  };
   for (std::size_t k = 0; k + 1 < shown.size(); ++k) {
     const jtqShownText& text = shown[k];
     const jtqShownText& next = shown[k + 1];
@@ -192,10 +214,10 @@ void shownTextWarnings(const std::vector<jtqShownText>& shown, std::size_t entri
       out.whole.push_back(finding(
           jtqFindingId::WideText, scriptWord(text.word),
           findingText(jtqFindingId::WideText,
-                      {quotedWord(*text.text), std::to_string(width), quotedWord(*next.text)})));
+                      {quotedWord(textOf(text)), std::to_string(width), quotedWord(textOf(next))})));
     }
   }
-  inEntryOrder(out.compact, firstHidden, entries, shown);
+  inEntryOrder(out.compact, firstHidden, schedule.categories.size(), shown);
 }
 
 // Warns about the entries that playback tests every minute.
@@ -327,15 +349,18 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
   const std::string* opening =
       header.count > kOpeningItem ? &header.items[kOpeningItem] : &kNullText;
   shown.push_back({forecast.start.hour, forecast.start.minute, -1,
-                   header.count > kOpeningItem ? header.firstWord + kOpeningItem : -1, opening,
+                   header.count > kOpeningItem
+                       ? static_cast<std::int32_t>(header.firstWord + kOpeningItem)
+                       : -1,
                    widths ? textWidth(*opening) : 0});
   for (const jtqPlaybackForecast::Showing& showing : forecast.shown) {
     if (!showsText[showing.entry]) continue;
     const jtqCategory& entry = schedule.categories[showing.entry];
-    shown.push_back({showing.hour, showing.minute, static_cast<std::int64_t>(showing.entry),
-                     entry.firstWord + 2, &entry.items[2], widths ? widthOf[showing.entry] : 0});
+    shown.push_back({showing.hour, showing.minute, static_cast<std::int32_t>(showing.entry),
+                     static_cast<std::int32_t>(entry.firstWord + 2),
+                     widths ? widthOf[showing.entry] : 0});
   }
-  shownTextWarnings(shown, schedule.categories.size(), ignored, out);
+  shownTextWarnings(shown, schedule, *opening, ignored, out);
 }
 
 }  // namespace

@@ -63,17 +63,22 @@ jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mod
   std::unordered_map<std::int64_t, std::vector<std::size_t>> byTime;
   jtqTime last = forecast.end;
   std::int32_t lastMinute = std::max(59, forecast.end.minute);
+  std::size_t timed = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     jtqTime time;
     if (!entries.timeOf(i, time)) continue;
+    ++timed;
     byTime[clockKey(time.hour, time.minute)].push_back(i);
     if (clockBefore(last.hour, last.minute, time.hour, time.minute)) last = time;
     lastMinute = std::max(lastMinute, time.minute);
   }
+  // Only an entry with a time is ever written: room for all of them at
+  // once, rather than a list copied each time it grows.
+  forecast.shown.reserve(timed);
 
   std::int32_t hour = forecast.start.hour;
   std::int32_t minute = forecast.start.minute;
-  for (std::int64_t step = 0;; ++step) {
+  for (std::int32_t step = 0;; ++step) {
     if (hour == forecast.end.hour && minute == forecast.end.minute) {
       forecast.ends = true;
       break;
@@ -84,7 +89,7 @@ jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mod
       for (const std::size_t i : candidates->second) {
         if (!entries.shows(i, hour, minute)) continue;
         forecast.shownAs[i] = static_cast<std::int64_t>(forecast.shown.size());
-        forecast.shown.push_back({i, hour, minute, step});
+        forecast.shown.push_back({static_cast<std::uint32_t>(i), hour, minute, step});
       }
     }
     advanceClock(hour, minute);

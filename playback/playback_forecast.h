@@ -27,12 +27,13 @@ struct jtqPlaybackForecast {
 
   // One entry written at row 2, column 7: the entry's index in the
   // schedule, the clock value it is written at, and how many minutes after
-  // the start that is.
+  // the start that is. Sixteen bytes, one an entry shown: an entry index
+  // fits the load's 32-bit word count, and a step the clock's bounded walk.
   struct Showing {
-    std::size_t entry;
+    std::uint32_t entry;
     std::int32_t hour;
     std::int32_t minute;
-    std::int64_t step;
+    std::int32_t step;
   };
   // Every entry written, in the order of writing: by minute, and in entry
   // order within a minute. Each entry is written at most once, since the

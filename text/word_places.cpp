@@ -1,29 +1,34 @@
 #include "text/word_places.h"
 
 #include <algorithm>
-#include <utility>
+#include <cstdint>
+#include <limits>
 
 #include "text/byte_order_mark.h"
 #include "text/word_scan.h"
 
 namespace {
 
-// Each index of `indexes` with its slot, sorted by both. Many indexes
-// among few words, the usual question, are counted into place, in time
-// linear in both; others are sorted.
-std::vector<std::pair<std::int64_t, std::size_t>> inWordOrder(
-    const std::vector<std::int64_t>& indexes) {
-  std::vector<std::pair<std::int64_t, std::size_t>> order(indexes.size());
+// The slots of `indexes`, `Slot` numbers (slot i asks for indexes[i]),
+// sorted by their index and then by slot. Many indexes among few words,
+// the usual question, are counted into place, in time linear in both;
+// others are sorted. `Slot` must count every slot: 32 bits for the usual
+// question, whose lists then take half the memory.
+template <typename Slot>
+std::vector<Slot> inWordOrder(const std::vector<std::int64_t>& indexes) {
+  std::vector<Slot> order(indexes.size());
   std::int64_t highest = -1;
   for (const std::int64_t index : indexes) highest = std::max(highest, index);
   const auto words = static_cast<std::uint64_t>(highest + 2);  // -1 counts as a word
   if (words > 4 * static_cast<std::uint64_t>(indexes.size()) + 1024) {
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = {indexes[i], i};
-    std::sort(order.begin(), order.end());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<Slot>(i);
+    std::sort(order.begin(), order.end(), [&](Slot a, Slot b) {
+      return indexes[a] != indexes[b] ? indexes[a] < indexes[b] : a < b;
+    });
     return order;
   }
   // starts[w + 1]: where the slots of word w - 1 begin, words below -1 first.
-  std::vector<std::size_t> starts(static_cast<std::size_t>(words) + 1, 0);
+  std::vector<Slot> starts(static_cast<std::size_t>(words) + 1, 0);
   std::size_t below = 0;  // indexes below -1, which no word has
   for (const std::int64_t index : indexes) {
     if (index < -1) {
@@ -32,34 +37,52 @@ std::vector<std::pair<std::int64_t, std::size_t>> inWordOrder(
       ++starts[static_cast<std::size_t>(index + 1)];
     }
   }
-  std::size_t at = below;
-  for (std::size_t& start : starts) {
-    const std::size_t count = start;
+  auto at = static_cast<Slot>(below);
+  for (Slot& start : starts) {
+    const Slot count = start;
     start = at;
-    at += count;
+    at = static_cast<Slot>(at + count);
   }
-  std::vector<std::pair<std::int64_t, std::size_t>> lower;
+  std::vector<Slot> lower;
   for (std::size_t i = 0; i < indexes.size(); ++i) {
     if (indexes[i] < -1) {
-      lower.emplace_back(indexes[i], i);
+      lower.push_back(static_cast<Slot>(i));
     } else {
-      order[starts[static_cast<std::size_t>(indexes[i] + 1)]++] = {indexes[i], i};
+      order[starts[static_cast<std::size_t>(indexes[i] + 1)]++] = static_cast<Slot>(i);
     }
   }
-  std::sort(lower.begin(), lower.end());
+  std::stable_sort(lower.begin(), lower.end(),
+                   [&](Slot a, Slot b) { return indexes[a] < indexes[b]; });
   std::copy(lower.begin(), lower.end(), order.begin());
   return order;
 }
+
+// The places of findWordPlaces, with the slots of `indexes` counted in `Slot`.
+template <typename Slot>
+std::vector<jtqWordPlace> placesOf(const jtqTextSource& source,
+                                   const std::vector<std::int64_t>& indexes);
 
 }  // namespace
 
 std::vector<jtqWordPlace> findWordPlaces(const jtqTextSource& source,
                                          const std::vector<std::int64_t>& indexes) {
+  return indexes.size() <= std::numeric_limits<std::uint32_t>::max()
+             ? placesOf<std::uint32_t>(source, indexes)
+             : placesOf<std::size_t>(source, indexes);
+}
+
+namespace {
+
+template <typename Slot>
+std::vector<jtqWordPlace> placesOf(const jtqTextSource& source,
+                                   const std::vector<std::int64_t>& indexes) {
   std::vector<jtqWordPlace> places(indexes.size());
   // The asked places in the order of their words, so one pass fills them.
-  const std::vector<std::pair<std::int64_t, std::size_t>> order = inWordOrder(indexes);
+  const std::vector<Slot> order = inWordOrder<Slot>(indexes);
+  const auto wordOf = [&](std::size_t k) { return indexes[order[k]]; };
+  const auto slotOf = [&](std::size_t k) { return static_cast<std::size_t>(order[k]); };
   std::size_t next = 0;
-  while (next < order.size() && order[next].first < 0) ++next;
+  while (next < order.size() && wordOf(next) < 0) ++next;
   if (next == order.size()) return places;
 
   // Opened as the word passes open it, so that both see the same bytes.
@@ -96,14 +119,14 @@ std::vector<jtqWordPlace> findWordPlaces(const jtqTextSource& source,
         if (at == got) break;
         ++word;
         const std::int64_t column = base + static_cast<std::int64_t>(at) - lineStart + 1;
-        while (next < order.size() && order[next].first == word) {
-          places[order[next].second] = jtqWordPlace{line, column, 0};
+        while (next < order.size() && wordOf(next) == word) {
+          places[slotOf(next)] = jtqWordPlace{line, column, 0};
           ++next;
         }
       }
       const std::size_t stop = skipWordBytes(data, at, got);
       for (std::size_t k = open; k < next; ++k) {
-        places[order[k].second].length += static_cast<std::int64_t>(stop - at);
+        places[slotOf(k)].length += static_cast<std::int64_t>(stop - at);
       }
       inWord = stop == got;
       at = stop;
@@ -112,3 +135,5 @@ std::vector<jtqWordPlace> findWordPlaces(const jtqTextSource& source,
   }
   return places;
 }
+
+}  // namespace
