@@ -9,13 +9,9 @@
 
 namespace {
 
-// The bytes of `source` as they are stored, into `text`; false when it
-// cannot be read whole.
+// The bytes of a file as they are stored, into `text`; false when it
+// cannot be read whole. A text in memory is used where it is held.
 bool readStored(const jtqTextSource& source, std::string& text) {
-  if (const std::string* held = source.text()) {
-    text = *held;
-    return true;
-  }
   jtqTextReader reader;
   if (!reader.open(source, jtqTextReader::Mode::Binary)) return false;
   const char* data = nullptr;
@@ -28,8 +24,13 @@ bool readStored(const jtqTextSource& source, std::string& text) {
 
 void addFileFindings(jtqCheckReport& report, const jtqTextSource& source,
                      const std::string& name) {
-  std::string text;
-  if (!readStored(source, text)) return;
+  std::string read;
+  const std::string* held = source.text();
+  if (!held) {
+    if (!readStored(source, read)) return;
+    held = &read;
+  }
+  const std::string& text = *held;
   addCommentFindings(report, text, name);
   addLookalikeSpaceFindings(report, text, name);
   addByteOrderMarkFindingOfText(report, text, name);
