@@ -35,12 +35,15 @@ jtqFindingId idOf(Mistake mistake) {
 }
 
 // The repairs of a "#cend" written amiss at item `k` of `entry` and of the
-// "#cat" after it, or none when the two are not both there.
+// "#cat" after it, or none when the two are not both there. `closes` and
+// `opens` are the keywords that close and open an entry as guessKeyword
+// takes them, made once for all the entries rather than once for each.
 std::vector<jtqRepair> entryBreak(const jtqScript& script, const jtqCategory& entry,
-                                  std::int32_t k) {
+                                  std::int32_t k, const std::vector<std::string>& closes,
+                                  const std::vector<std::string>& opens) {
   const std::string& word = entry.items[static_cast<std::size_t>(k)];
   const std::int64_t at = entry.firstWord + k;
-  const jtqKeywordGuess close = guessKeyword(word, {script.catClose});
+  const jtqKeywordGuess close = guessKeyword(word, closes);
   if (close.kind == jtqKeywordGuess::Kind::None) return {};
   if (close.kind == jtqKeywordGuess::Kind::Glued && close.offset == script.catClose.size()) {
     // "#cend#cat": both in the one word.
@@ -50,7 +53,7 @@ std::vector<jtqRepair> entryBreak(const jtqScript& script, const jtqCategory& en
   // The entry's last item is its "#cend", which begins nothing.
   if (k + 2 >= entry.count) return {};
   const jtqKeywordGuess open =
-      guessKeyword(entry.items[static_cast<std::size_t>(k) + 1], {script.catOpen});
+      guessKeyword(entry.items[static_cast<std::size_t>(k) + 1], opens);
   if (open.kind == jtqKeywordGuess::Kind::None) return {};
   return {repairOfGuess(at, close), repairOfGuess(at + 1, open)};
 }
@@ -86,11 +89,13 @@ std::vector<std::vector<jtqRepair>> findKeywordTypos(const jtqLoadView& load) {
     const jtqKeywordGuess header = guessKeyword(load.word(0), {kHeaderKeyword});
     if (header.kind != jtqKeywordGuess::Kind::None) typos.push_back({repairOfGuess(0, header)});
   }
+  const std::vector<std::string> closes{script.catClose};
+  const std::vector<std::string> opens{script.catOpen};
   for (const jtqAlignment& alignment : script.alignments) {
     std::int64_t taken = alignment.firstWord + 2;
     for (const jtqCategory& entry : alignment.categories) {
       for (std::int32_t k = 2; k + 1 < entry.count; ++k) {
-        std::vector<jtqRepair> mended = entryBreak(script, entry, k);
+        std::vector<jtqRepair> mended = entryBreak(script, entry, k, closes, opens);
         if (mended.empty()) continue;
         k = static_cast<std::int32_t>(mended.back().word - entry.firstWord);
         typos.push_back(std::move(mended));
@@ -98,7 +103,7 @@ std::vector<std::vector<jtqRepair>> findKeywordTypos(const jtqLoadView& load) {
       taken += entry.count;
     }
     if (taken >= load.tokenCount() || load.word(taken) == script.alignClose) continue;
-    const jtqKeywordGuess open = guessKeyword(load.word(taken), {script.catOpen});
+    const jtqKeywordGuess open = guessKeyword(load.word(taken), opens);
     if (open.kind != jtqKeywordGuess::Kind::None) typos.push_back({repairOfGuess(taken, open)});
   }
   // The alignments follow one another, and the header comes first.

@@ -1,5 +1,8 @@
 #include "text/unicode_space.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "text/utf8_sequence.h"
 
 namespace {
@@ -17,7 +20,16 @@ std::vector<jtqUnicodeSpace> findUnicodeSpaces(const std::string& text) {
   std::vector<jtqUnicodeSpace> found;
   const auto* const data = reinterpret_cast<const unsigned char*>(text.data());
   for (std::size_t i = 0; i < text.size();) {
-    // Every space of the table lies above U+009F: ASCII bytes pass at once.
+    // Every space of the table lies above U+009F: ASCII bytes pass at once,
+    // eight at a time where they come eight together.
+    std::uint64_t eight = 0;
+    if (text.size() - i >= sizeof eight) {
+      std::memcpy(&eight, data + i, sizeof eight);
+      if ((eight & 0x8080808080808080ULL) == 0) {
+        i += sizeof eight;
+        continue;
+      }
+    }
     if (data[i] < 0xC2) {
       ++i;
       continue;

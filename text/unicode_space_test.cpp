@@ -34,6 +34,9 @@ TEST(UnicodeSpaceTest, EachSpaceThatSeparatesNoWords) {
       {"a narrow no-break space", "08:01\xE2\x80\xAF", {"5+3 U+202F NARROW NO-BREAK SPACE"}},
       {"the byte A0 alone is no character", "a\xA0" "b", {}},
       {"a zero width space is no space separator", "a\xE2\x80\x8B" "b", {}},
+      {"among long runs of ASCII", "#cat 08:01 Walk the dog\xC2\xA0" "and then home\xE2\x80\x89",
+       {"23+2 U+00A0 NO-BREAK SPACE", "38+3 U+2009 THIN SPACE"}},
+      {"a space in the last bytes", "0123456789abcdef01234\xC2\xA0", {"21+2 U+00A0 NO-BREAK SPACE"}},
   };
   for (const Case& c : cases) EXPECT_EQ(spacesIn(c.text), c.spaces) << c.what;
 }
