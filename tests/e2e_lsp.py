@@ -658,10 +658,17 @@ def cpu_seconds(pid):
 
 class LoadTime(unittest.TestCase):
     """A document of 10^6 words is checked within twice the time that a run
-    takes to load it. Both are measured as processor time, the least of
+    takes to load it (2.5 times in a sanitized build). Both are measured as processor time, the least of
     three tries, so that a busy machine does not decide."""
 
     ENTRIES = 250000 - 2  # four words each, with the header's and the alignment's
+
+    # How many times a run's load the check may take. Under the sanitizers
+    # (JTQ_SANITIZED, set by the build), each byte of the 5 MB message that
+    # the JSON library reads, and each allocation, cost several times what
+    # they cost in the program as shipped, and more than the run's own
+    # reading of the same words: there the bound is 2.5.
+    FACTOR = 2.5 if os.environ.get("JTQ_SANITIZED") else 2
 
     def big_script(self):
         lines = ["#mode standard day",
@@ -714,7 +721,7 @@ class LoadTime(unittest.TestCase):
                 self.assertEqual(client.wait(), 0)
             finally:
                 client.kill()
-        self.assertLessEqual(min(checks), 2 * min(runs),
+        self.assertLessEqual(min(checks), self.FACTOR * min(runs),
                              "checks took %s s, runs %s s" % (checks, runs))
 
 
