@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "repair/script_repair.h"
 #include "script/script.h"
 #include "tests/support/captured_console.h"
+#include "tests/support/script_words.h"
 
 namespace {
 
@@ -57,13 +57,10 @@ TEST(ScriptRepairReach, NamesTheFirstWordChangedAndWhetherTheCountStands) {
 // A script whose third entry ran into the fourth: the alignment ran short
 // of categories at its "#aend".
 void loadOverrun(jtqScript& script, jtqMode& mode) {
-  std::istringstream in("#mode standard day #cat h #cend #align p #cat 0 a #cend #cat 1 b #cend "
-                        "#cat 2 c #cat 3 d #cend #cat 4 e #cend #aend");
-  for (std::string word; in >> word;) script.tokens.push_back(word);
-  script.tokenCount = static_cast<std::int32_t>(script.tokens.size());
-  script.cursor = 3;
-  mode.kinds = {Category, Alignment};
-  mode.kindCount = 2;
+  setUpBuild(script, mode,
+             wordsOf("#mode standard day #cat h #cend #align p #cat 0 a #cend #cat 1 b #cend "
+                     "#cat 2 c #cat 3 d #cend #cat 4 e #cend #aend"),
+             {Category, Alignment});
   jtqCapturedConsole console;
   ASSERT_EQ(script.buildGroupings(mode), -1);
 }

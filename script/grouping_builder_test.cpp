@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,28 +8,18 @@
 #include "script/grouping.h"
 #include "script/script.h"
 #include "tests/support/captured_console.h"
+#include "tests/support/script_words.h"
 
 namespace {
 
 constexpr std::int32_t C = Category;
 constexpr std::int32_t A = Alignment;
 
-std::vector<std::string> wordsOf(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
 // A script whose words are `text`, with the cursor where the header read
 // leaves it, and a mode with `kinds`.
 void setUp(jtqScript& script, jtqMode& mode, const std::string& text,
            const std::vector<std::int32_t>& kinds, std::int32_t cursor = 3) {
-  script.tokens = wordsOf(text);
-  script.tokenCount = static_cast<std::int32_t>(script.tokens.size());
-  script.cursor = cursor;
-  mode.kinds = kinds;
-  mode.kindCount = static_cast<std::int32_t>(kinds.size());
+  setUpBuild(script, mode, wordsOf(text), kinds, cursor);
 }
 
 std::string join(const std::vector<std::string>& words) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,26 +8,16 @@
 #include "script/grouping.h"
 #include "script/script.h"
 #include "tests/support/captured_console.h"
+#include "tests/support/script_words.h"
 
 namespace {
 
 constexpr std::int32_t C = Category;
 constexpr std::int32_t A = Alignment;
 
-std::vector<std::string> wordsOf(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
 void setUp(jtqScript& script, jtqMode& mode, std::vector<std::string> words,
            const std::vector<std::int32_t>& kinds) {
-  script.tokens = std::move(words);
-  script.tokenCount = static_cast<std::int32_t>(script.tokens.size());
-  script.cursor = 3;
-  mode.kinds = kinds;
-  mode.kindCount = static_cast<std::int32_t>(kinds.size());
+  setUpBuild(script, mode, std::move(words), kinds);
 }
 
 std::string describe(const jtqCategory& category) {

@@ -1,27 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "mode/mode.h"
 #include "script/script.h"
 #include "tests/support/captured_console.h"
+#include "tests/support/script_words.h"
 
 namespace {
 
 // A built script with the kinds Alignment, Category, Category: mode index 1
 // is categories[0] and mode index 2 is categories[1].
 void buildMixed(jtqScript& script, jtqMode& mode) {
-  std::istringstream in(
-      "#mode standard day #align plan #cat 07:00 x #cend #aend "
-      "#cat first a #cend #cat second b c #cend");
-  for (std::string word; in >> word;) script.tokens.push_back(word);
-  script.tokenCount = static_cast<std::int32_t>(script.tokens.size());
-  script.cursor = 3;
-  mode.kinds = {Alignment, Category, Category};
-  mode.kindCount = 3;
+  setUpBuild(script, mode,
+             wordsOf("#mode standard day #align plan #cat 07:00 x #cend #aend "
+                     "#cat first a #cend #cat second b c #cend"),
+             {Alignment, Category, Category});
   jtqCapturedConsole quiet;
   ASSERT_EQ(script.buildGroupings(mode), 0);
   ASSERT_EQ(quiet.output(), "");

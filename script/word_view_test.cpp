@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "script/grouping.h"
 #include "script/script.h"
 #include "tests/support/captured_console.h"
+#include "tests/support/script_words.h"
 
 namespace {
 
@@ -18,13 +18,10 @@ namespace {
 TEST(WordView, BuiltRecordsShowTheScriptsOwnWords) {
   jtqScript script;
   jtqMode mode;
-  std::istringstream in("#mode standard day #cat T S 08:00 08:00 go #cend "
-                        "#align plan #cat 08:01 a #cend #cat 08:02 b c #cend #aend");
-  for (std::string word; in >> word;) script.tokens.push_back(word);
-  script.tokenCount = static_cast<std::int32_t>(script.tokens.size());
-  script.cursor = 3;
-  mode.kinds = {Category, Alignment};
-  mode.kindCount = 2;
+  setUpBuild(script, mode,
+             wordsOf("#mode standard day #cat T S 08:00 08:00 go #cend "
+                     "#align plan #cat 08:01 a #cend #cat 08:02 b c #cend #aend"),
+             {Category, Alignment});
   jtqCapturedConsole console;
   ASSERT_EQ(script.buildGroupings(mode), 0);
 
