@@ -8,7 +8,8 @@ written first:
 
 - run.py: the load against its two floors (10^4 to 10^7 words), the check
   of a finding for each entry against the load, and the check with 1, 10
-  and 50 missing "#cend"s against the valid check (10^4 to 10^6 words);
+  and 50 missing "#cend"s and with one keyword typo against the valid
+  check (10^4 to 10^6 words);
 - lsp_bench.py: the server's edit -> diagnostics, hover and completion at
   10^3 to 10^6 words, with few and with many findings, against `--check`;
 - terminal_bench.py: what `--check` writes on a terminal for a one-line

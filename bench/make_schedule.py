@@ -82,7 +82,7 @@ ENTRY_TEXTS = ["Lunch", "Walk", "Tea", "Gym", "Email", "Yoga", "Dinner"]
 
 
 def random_schedule(words, clock=True, missing_cends=0, seed=1,
-                    title="Year-plan"):
+                    title="Year-plan", glued_breaks=0):
     """A schedule of bare four-word entries ("#cat 08:01 Lunch #cend") at
     random minutes of the day, as (text, exact number of words).
 
@@ -91,16 +91,19 @@ def random_schedule(words, clock=True, missing_cends=0, seed=1,
     day's 1440 minutes nearly every entry draws a hidden-entry warning.
     Without it, the start equals the end: one warning, and a run loads the
     schedule and returns at once. `missing_cends` entries, spread evenly,
-    lose their "#cend", each a mistake that the check repairs. The entries
-    and their minutes depend only on `words` and `seed`; `title` is the
-    header's first word.
+    lose their "#cend", each a mistake that the check repairs. Another
+    `glued_breaks` entries, spread evenly too, end glued to the next one's
+    "#cat" ("#cat 08:01 Lunch #cend#cat 08:02 Tea #cend"): a keyword
+    written amiss with which the script still loads, the two entries read
+    as one, which the check tries repaired. The entries and their minutes
+    depend only on `words` and `seed`; `title` is the header's first word.
     """
     rng = random.Random(seed)
     entries = max(0, (words - 13 + 3) // 4)
-    cut = set()
-    if missing_cends:
-        cut = {int((k + 0.5) * entries / missing_cends)
-               for k in range(missing_cends)}
+    def spread(n):
+        return {int((k + 0.5) * entries / n) for k in range(n)} if n else set()
+    cut = spread(missing_cends)
+    glued = spread(glued_breaks) - cut
     lines = ["#mode standard bench\n",
              "#cat %s Benchmark 00:00 %s Loading #cend\n"
              % (title, "23:59" if clock else "00:00"),
@@ -110,16 +113,22 @@ def random_schedule(words, clock=True, missing_cends=0, seed=1,
         minute = rng.randrange(1440)
         text = rng.choice(ENTRY_TEXTS)
         close = "" if i in cut else " #cend"
-        lines.append("  #cat %02d:%02d %s%s\n"
-                     % (minute // 60, minute % 60, text, close))
+        indent = "" if i - 1 in glued else "  "
+        end = "" if i in glued and i + 1 < entries else "\n"
+        lines.append("%s#cat %02d:%02d %s%s%s"
+                     % (indent, minute // 60, minute % 60, text, close, end))
         count += 3 if i in cut else 4
+        if not end:
+            count -= 1  # "#cend#cat" is one word
     lines.append("#aend\n")
     return "".join(lines), count
 
 
-def write_random_schedule(path, words, clock=True, missing_cends=0, seed=1):
+def write_random_schedule(path, words, clock=True, missing_cends=0, seed=1,
+                          glued_breaks=0):
     """Writes random_schedule(...) to `path`; returns its number of words."""
-    text, count = random_schedule(words, clock, missing_cends, seed)
+    text, count = random_schedule(words, clock, missing_cends, seed,
+                                  glued_breaks=glued_breaks)
     with open(path, "w", encoding="ascii", newline="\n") as f:
         f.write(text)
     return count

@@ -19,7 +19,8 @@ The check tables, for each of --check-sizes (default: the --sizes up to
 day, so that nearly every entry draws a hidden-entry warning. Its --check,
 with and without --ignore=hidden-entry, is timed against the load of the
 same entries (the twin whose start equals its end); then copies with 1, 10
-and 50 missing "#cend"s against the valid check.
+and 50 missing "#cend"s, and one with a keyword typo that loads (an entry's
+"#cend" glued to the next "#cat"), against the valid check.
 
 Medians of --runs runs, in rounds that run every case of a table in turn.
 Peak memory is the resident peak of each process, by GNU time (%M), in
@@ -48,6 +49,8 @@ LOAD_TIME, LOAD_MEMORY = 1.2, 1.2
 FINDINGS_TIME, FINDINGS_MEMORY = 2.0, 1.5
 ERROR_TIME = {1: 1.1, 10: 1.3, 50: 1.5}
 ERROR_MEMORY = {1: 1.0}  # "no more memory" with one error
+# One keyword written amiss in a script that loads: its trial, as one error.
+TYPO_TIME, TYPO_MEMORY = 1.1, 1.0
 MEMORY_SLACK = 1.02      # what counts as the same memory
 
 
@@ -134,20 +137,24 @@ def check_tables(jtq, work, sizes, runs, keep):
         make_schedule.write_random_schedule(os.path.join(work, twin), size, clock=False)
         name_file = name_file_for(work, twin)
         check_load(jtq, work, name_file)
+        # (label, name, time goal, memory goal or None)
         broken = []
         for errors in sorted(ERROR_TIME):
             name = "e%d_%d.jtq" % (errors, size)
             make_schedule.write_random_schedule(os.path.join(work, name), size,
                                                 missing_cends=errors)
-            broken.append((errors, name))
-        for name in [twin, script] + [n for _, n in broken]:
+            broken.append((str(errors), name, ERROR_TIME[errors], ERROR_MEMORY.get(errors)))
+        name = "t1_%d.jtq" % size
+        make_schedule.write_random_schedule(os.path.join(work, name), size, glued_breaks=1)
+        broken.append(("1 keyword typo", name, TYPO_TIME, TYPO_MEMORY))
+        for name in [twin, script] + [b[1] for b in broken]:
             warm(os.path.join(work, name))
 
         _, _, warnings = count_codes(jtq, work, [script])
         cases = [([jtq], name_file),
                  ([jtq, "--check", script], None),
                  ([jtq, "--check", "--ignore=hidden-entry", script], None)]
-        cases += [([jtq, "--check", name], None) for _, name in broken]
+        cases += [([jtq, "--check", b[1]], None) for b in broken]
         measured = measure(cases, work, runs)
         (load_s, load_kb), (check_s, check_kb), (ignore_s, ignore_kb) = measured[:3]
         for label, s, kb in (("%d warnings" % warnings, check_s, check_kb),
@@ -158,27 +165,29 @@ def check_tables(jtq, work, sizes, runs, keep):
             print("| %d | %s | %.4f | %.1f | %.4f | %.2f | %.1f | %.2f | %s |"
                   % (words, label, load_s, load_kb / 1024, s, ratio(s, load_s),
                      kb / 1024, ratio(kb, load_kb), verdict(ok)))
-        for (errors, name), (s, kb) in zip(broken, measured[3:]):
+        for (label, name, time_goal, memory_goal), (s, kb) in zip(broken, measured[3:]):
             _, found, _ = count_codes(jtq, work, [name])
-            error_rows.append((words, errors, found, check_s, check_kb, s, kb, load_s))
+            error_rows.append((words, label, found, check_s, check_kb, s, kb, load_s,
+                               time_goal, memory_goal))
         sys.stdout.flush()
         if not keep:
-            for name in [twin, script] + [n for _, n in broken]:
+            for name in [twin, script] + [b[1] for b in broken]:
                 os.remove(os.path.join(work, name))
 
-    heading("The check with missing \"#cend\"s, against the valid check")
+    heading("The check with missing \"#cend\"s and a keyword typo, against the valid check")
     print("| words | planted | errors found | valid check s | check s | x valid "
           "| x load | valid MB | MB | x valid | goal | |")
     print("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|:---|:---|")
-    for words, errors, found, valid_s, valid_kb, s, kb, load_s in error_rows:
-        goal = "<= %.1fx time" % ERROR_TIME[errors]
-        ok = ratio(s, valid_s) <= ERROR_TIME[errors]
-        if errors in ERROR_MEMORY:
+    for (words, planted, found, valid_s, valid_kb, s, kb, load_s,
+         time_goal, memory_goal) in error_rows:
+        goal = "<= %.1fx time" % time_goal
+        ok = ratio(s, valid_s) <= time_goal
+        if memory_goal is not None:
             goal += ", no more memory"
-            ok = ok and ratio(kb, valid_kb) <= ERROR_MEMORY[errors] * MEMORY_SLACK
+            ok = ok and ratio(kb, valid_kb) <= memory_goal * MEMORY_SLACK
         results.append(ok)
-        print("| %d | %d | %d | %.4f | %.4f | %.2f | %.2f | %.1f | %.1f | %.2f | %s | %s |"
-              % (words, errors, found, valid_s, s, ratio(s, valid_s), ratio(s, load_s),
+        print("| %d | %s | %d | %.4f | %.4f | %.2f | %.2f | %.1f | %.1f | %.2f | %s | %s |"
+              % (words, planted, found, valid_s, s, ratio(s, valid_s), ratio(s, load_s),
                  valid_kb / 1024, kb / 1024, ratio(kb, valid_kb), goal, verdict(ok)))
     return results
 

@@ -3,17 +3,25 @@
 // the mistaken word taken for something else, and the mistake is found
 // here where the load expected a keyword. Which keyword is meant is always
 // guessKeyword's to say, and what the mistake costs is what a load of the
-// repaired words no longer warns of.
+// repaired words no longer warns of. That load is the check's own, edited
+// in place and taken up again where the repair reaches.
 #include "check/keyword_mistakes.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 
 #include "check/finding_words.h"
+#include "check/playback_warnings.h"
+#include "errors/exception.h"
+#include "errors/report_line.h"
+#include "mode/mode.h"
 #include "repair/keyword_guess.h"
+#include "script/load_pipeline.h"
 #include "script/script.h"
 
 namespace {
@@ -56,6 +64,139 @@ std::vector<jtqRepair> entryBreak(const jtqScript& script, const jtqCategory& en
       guessKeyword(entry.items[static_cast<std::size_t>(k) + 1], opens);
   if (open.kind == jtqKeywordGuess::Kind::None) return {};
   return {repairOfGuess(at, close), repairOfGuess(at + 1, open)};
+}
+
+// The header's words: an edit of the link's or the mode's name changes what
+// the stages before the build read.
+constexpr std::int64_t kHeaderWords = 3;
+
+// No word: nothing for a build to take up again.
+constexpr std::int64_t kNoWord = std::numeric_limits<std::int64_t>::max();
+
+// The words of a load as the trials edit them in place, each edit with what
+// undoes it. The edits are those of applyRepair, made in the array itself:
+// a split inserts the word's second part after it, moving the words after
+// it one place on within the array's room; a replacement keeps the word it
+// replaced.
+class jtqWordEdits {
+ public:
+  // Makes `repair`, a GluedKeyword, KeywordCase or MisspelledKeyword of
+  // word `repair.word` of `words` as they now are. A split needs room in
+  // the array for one more word.
+  void make(std::vector<std::string>& words, const jtqRepair& repair) {
+    const auto at = static_cast<std::size_t>(repair.word);
+    if (repair.mistake == Mistake::GluedKeyword) {
+      const auto cut = static_cast<std::ptrdiff_t>(at) + 1;
+      words.insert(words.begin() + cut, words[at].substr(repair.offset));
+      words[at].resize(repair.offset);
+      edits.push_back({at, true, std::string()});
+    } else {
+      edits.push_back({at, false, std::move(words[at])});
+      words[at] = repair.keyword;
+    }
+  }
+
+  // How many edits are made, and how many of them are splits.
+  std::size_t size() const { return edits.size(); }
+  std::int64_t splits() const {
+    return std::count_if(edits.begin(), edits.end(), [](const Edit& edit) { return edit.split; });
+  }
+
+  // Undoes the edits after the first `count`, the last first, so that
+  // `words` are as they were when those `count` were made.
+  void undoTo(std::vector<std::string>& words, std::size_t count) {
+    for (; edits.size() > count; edits.pop_back()) {
+      Edit& edit = edits.back();
+      if (edit.split) {
+        words[edit.at] += words[edit.at + 1];
+        words.erase(words.begin() + static_cast<std::ptrdiff_t>(edit.at) + 1);
+      } else {
+        words[edit.at] = std::move(edit.was);
+      }
+    }
+  }
+
+  // The word of the words before any edit that word `at` stands in now:
+  // the second part of a split stands in the word that it was cut from.
+  // The edits are made in word order, each after those before it.
+  std::int64_t wordBefore(std::int64_t at) const {
+    std::int64_t moved = 0;
+    for (const Edit& edit : edits) {
+      if (edit.split && static_cast<std::int64_t>(edit.at) < at) ++moved;
+    }
+    return at - moved;
+  }
+
+ private:
+  struct Edit {
+    std::size_t at;   // the word edited; a split's second part follows it
+    bool split;       // cut in two, else replaced
+    std::string was;  // the word replaced
+  };
+  std::vector<Edit> edits;
+};
+
+// A load of its own, for a trial whose edit the stages before the build
+// read: its script and mode report to its own list, its words are lent.
+struct jtqTrialLoad {
+  jtqReportList reports;  // made first, so that it outlives what reports to it
+  jtqScript script;
+  jtqMode mode;
+
+  jtqTrialLoad() {
+    script.reports = &reports;
+    mode.reports = &reports;
+  }
+  jtqTrialLoad(const jtqTrialLoad&) = delete;
+  jtqTrialLoad& operator=(const jtqTrialLoad&) = delete;
+  ~jtqTrialLoad() { releaseLoad(script, mode); }
+};
+
+// Sends the report lines of a load's script and mode to `list` while it
+// lives, and back to where they went before.
+class jtqReportsAside {
+ public:
+  jtqReportsAside(jtqScript& script, jtqMode& mode, jtqReportList& list)
+      : script(script), mode(mode), scriptReports(script.reports), modeReports(mode.reports) {
+    script.reports = &list;
+    mode.reports = &list;
+  }
+  jtqReportsAside(const jtqReportsAside&) = delete;
+  jtqReportsAside& operator=(const jtqReportsAside&) = delete;
+  ~jtqReportsAside() {
+    script.reports = scriptReports;
+    mode.reports = modeReports;
+  }
+
+ private:
+  jtqScript& script;
+  jtqMode& mode;
+  jtqReportSink* scriptReports;
+  jtqReportSink* modeReports;
+};
+
+// Takes the build of `script` under `mode` up again from the first reading
+// that reached word `changed` of its words (see resumePointAfter); whether
+// the load then passes.
+bool resumeFrom(jtqScript& script, const jtqMode& mode, std::int64_t changed, bool countKept) {
+  script.tokenCount = static_cast<std::int32_t>(script.tokens.size());
+  try {
+    resumeLoadPipeline(script, mode, script.resumePointAfter(mode, changed, countKept));
+    return true;
+  } catch (const jtqException&) {
+    return false;
+  }
+}
+
+// Every kind of finding but those of `findings` from `first` on.
+jtqFindingSet kindsBut(const std::vector<jtqPendingFinding>& findings, std::size_t first) {
+  jtqFindingSet had;
+  for (std::size_t k = first; k < findings.size(); ++k) had.add(findings[k].id);
+  jtqFindingSet others;
+  for (std::size_t k = 0; k < kFindingTableSize; ++k) {
+    if (!had.has(kFindingTable[k].id)) others.add(kFindingTable[k].id);
+  }
+  return others;
 }
 
 // Whether `a` and `b`, two findings' places in words, are the same word.
@@ -156,4 +297,158 @@ void foldConsequences(std::vector<jtqPendingFinding>& typos,
     }
   }
   warnings = std::move(kept);
+}
+
+void addKeywordMistakes(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource,
+                        std::size_t most, std::vector<jtqPendingFinding>& pending,
+                        std::size_t firstWarning) {
+  const jtqLoadView view{script, mode};
+  const std::vector<std::vector<jtqRepair>> typos = findKeywordTypos(view);
+  if (typos.empty()) {
+    releaseLoad(script, mode);
+    return;
+  }
+  jtqReportList trialReports;
+  const jtqReportsAside aside(script, mode, trialReports);
+
+  // The load that the trials edit: this one, or one made anew for an edit
+  // of the header's names, over the same words.
+  jtqScript* load = &script;
+  jtqMode* loadMode = &mode;
+  std::unique_ptr<jtqTrialLoad> anew;
+  jtqWordEdits edits;
+  std::vector<jtqRepair> kept;
+  std::size_t keptEdits = 0;
+  // From this word on, the records of `load` may be no build of its words
+  // (a trial that failed, undone); kNoWord: they are one.
+  std::int64_t stale = kNoWord;
+  bool staleCountKept = true;
+  const auto resumeLoad = [&](std::int64_t changed, bool countKept) {
+    return resumeFrom(*load, *loadMode, changed, countKept);
+  };
+
+  for (std::size_t t = 0; t < typos.size() && t < kMaxTypoTrials; ++t) {
+    if (kept.size() + typos[t].size() > most) break;
+    // The mistakes come in word order, so that only the splits kept before
+    // this one moved its words.
+    std::vector<jtqRepair> trial = typos[t];
+    const std::int64_t shift = edits.splits();
+    std::int64_t changed = kNoWord;
+    bool countKept = true;
+    bool inserts = false;
+    // The load never examines the script's first word
+    // (jtqScript::readHeader): a trial that only replaces it loads as the
+    // load did, with the same records.
+    bool onlyFirstWord = true;
+    for (jtqRepair& repair : trial) {
+      repair.word += shift;
+      const jtqRepairReach reach = repairReach(repair, *load);
+      changed = std::min(changed, reach.firstChanged);
+      countKept = countKept && reach.countKept;
+      const bool split = repair.mistake == Mistake::GluedKeyword;
+      inserts = inserts || split;
+      onlyFirstWord = onlyFirstWord && repair.word == 0 && !split;
+    }
+    std::vector<std::string>& words = load->tokens;
+    if (inserts && words.size() + trial.size() > words.capacity()) {
+      // No room to insert in place: the words move, and every record's
+      // view of them is lost.
+      words.reserve(words.size() + 2 * kMaxTypoTrials);
+      stale = kHeaderWords;
+      staleCountKept = true;
+    }
+    // From the last word back, so that no split moves a word still to be
+    // repaired.
+    for (auto repair = trial.rbegin(); repair != trial.rend(); ++repair) {
+      edits.make(words, *repair);
+    }
+    load->tokenCount = static_cast<std::int32_t>(words.size());
+    bool passed = false;
+    if (onlyFirstWord) {
+      passed = stale == kNoWord || resumeLoad(stale, staleCountKept);
+    } else if (changed < kHeaderWords) {
+      // The stages before the build read the edit: a load of its own,
+      // from the header on, over the same words.
+      auto trialLoad = std::make_unique<jtqTrialLoad>();
+      trialLoad->script.source = load->source;
+      trialLoad->script.tokens = std::move(load->tokens);
+      trialLoad->script.tokenCount = static_cast<std::int32_t>(trialLoad->script.tokens.size());
+      try {
+        runLoadPipeline(trialLoad->script, trialLoad->mode, modeSource);
+        passed = true;
+      } catch (const jtqException&) {
+        passed = false;
+      }
+      if (passed) {
+        anew = std::move(trialLoad);
+        load = &anew->script;
+        loadMode = &anew->mode;
+        stale = kNoWord;
+      } else {
+        load->tokens = std::move(trialLoad->script.tokens);
+      }
+    } else {
+      // Both this edit and a failed one undone before it, if any, reach
+      // the records.
+      const std::int64_t from = std::min(stale, changed);
+      const bool fromCountKept = staleCountKept && countKept;
+      passed = resumeLoad(from, fromCountKept);
+      if (!passed) {
+        stale = from;
+        staleCountKept = fromCountKept;
+      }
+    }
+    if (passed) {
+      kept.insert(kept.end(), typos[t].begin(), typos[t].end());
+      keptEdits = edits.size();
+      stale = kNoWord;
+      staleCountKept = true;
+      continue;
+    }
+    edits.undoTo(load->tokens, keptEdits);
+    load->tokenCount = static_cast<std::int32_t>(load->tokens.size());
+  }
+
+  std::vector<jtqPendingFinding> after;
+  if (!kept.empty()) {
+    // The load of the words with the kept repairs, whole again if a trial
+    // after them failed: the same build as when the last was kept.
+    if (stale != kNoWord) resumeLoad(stale, staleCountKept);
+    // The notes weigh only the warnings that this load drew, so the
+    // repaired load looks only for those of their kinds. The warnings kept
+    // compact (hidden, odd-time and empty entries) are not among those that
+    // a keyword written amiss leads to: only the whole ones are weighed.
+    jtqPendingFindings repairedFound;
+    findPlaybackWarnings(jtqLoadView{*load, *loadMode}, repairedFound,
+                         kindsBut(pending, firstWarning));
+    after = std::move(repairedFound.whole);
+    for (jtqPendingFinding& warning : after) {
+      if (warning.at.inModeSource || warning.at.word < 0 ||
+          warning.at.word >= static_cast<std::int64_t>(load->tokens.size())) {
+        continue;
+      }
+      warning.at.word = edits.wordBefore(warning.at.word);
+    }
+  }
+
+  // The load's own words again; its records, which may show the repaired
+  // words, go.
+  edits.undoTo(load->tokens, 0);
+  if (load != &script) {
+    script.tokens = std::move(load->tokens);
+    anew.reset();
+  }
+  script.tokenCount = static_cast<std::int32_t>(script.tokens.size());
+  releaseLoad(script, mode);
+  if (kept.empty()) return;
+
+  std::vector<jtqPendingFinding> mistakes;
+  for (const jtqRepair& repair : kept) mistakes.push_back(keywordMistakeFinding(view, repair));
+  std::vector<jtqPendingFinding> warnings(
+      std::make_move_iterator(pending.begin() + static_cast<std::ptrdiff_t>(firstWarning)),
+      std::make_move_iterator(pending.end()));
+  pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(firstWarning), pending.end());
+  foldConsequences(mistakes, warnings, after);
+  for (jtqPendingFinding& warning : warnings) pending.push_back(std::move(warning));
+  for (jtqPendingFinding& mistake : mistakes) pending.push_back(std::move(mistake));
 }

@@ -1,12 +1,17 @@
 #ifndef JTQ_CHECK_KEYWORD_MISTAKES_H_
 #define JTQ_CHECK_KEYWORD_MISTAKES_H_
 
+#include <cstddef>
 #include <vector>
 
 #include "check/check_load_view.h"
 #include "check/check_record.h"
 #include "check/finding_table.h"
 #include "repair/script_repair.h"
+#include "script/script.h"
+#include "text/text_source.h"
+
+class jtqMode;
 
 // Keywords written amiss: the error for one, at its word, and the words of
 // a script that loads that were surely meant as keywords.
@@ -43,5 +48,38 @@ std::vector<std::vector<jtqRepair>> findKeywordTypos(const jtqLoadView& load);
 void foldConsequences(std::vector<jtqPendingFinding>& typos,
                       std::vector<jtqPendingFinding>& warnings,
                       const std::vector<jtqPendingFinding>& repaired);
+
+// At most this many mistakes' repairs are tried on a script that loads, one
+// trial each, so that a script of many costs at most this many trials more;
+// the rest are found once these are mended.
+constexpr std::size_t kMaxTypoTrials = 16;
+
+// The keywords written amiss in the words of the load of `script` under
+// `mode`, which passed (`modeSource`: the mode source it read), as errors
+// added to `pending`: the mistakes that findKeywordTypos names, the first
+// kMaxTypoTrials of them, each kept only when the words with its repairs
+// (and those kept before it) still load the run's way. The warnings of
+// `pending` from `firstWarning` on, those of this load, that the load with
+// the kept repairs no longer draws become notes of the mistakes (see
+// foldConsequences), which go last. The mistakes are errors, and like
+// every error they are looked for whatever warnings are ignored, but at
+// most `most` of them.
+//
+// The trials are made in the load itself, never in a copy of its words:
+// each edits the words in place and takes the build up again at the first
+// reading that the edit reaches (jtqScript::resumePointAfter), the records
+// before it standing; a trial that fails is undone. Only an edit of the
+// link's or the mode's name is loaded anew, over the same words. The
+// warnings of the repaired load are looked for only of the kinds that the
+// load's own warnings have, which is all that the notes weigh. The load's
+// report lines meanwhile go to a list of the trials' own.
+//
+// The load is spent: on return its words are its own again, as they were,
+// but its records and its mode's kinds array are released (releaseLoad),
+// since they may show the repaired words. What the check reads after this
+// is the words alone.
+void addKeywordMistakes(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource,
+                        std::size_t most, std::vector<jtqPendingFinding>& pending,
+                        std::size_t firstWarning);
 
 #endif  // JTQ_CHECK_KEYWORD_MISTAKES_H_
