@@ -446,65 +446,6 @@ void mapFinding(const jtqWordCopy& copy, jtqPendingFinding& finding) {
   for (jtqPendingNote& edit : finding.fix) edit.at = original(copy, edit.at);
 }
 
-// At most this many mistakes' repairs are tried on a script that loads, one
-// load each, so that a script of many costs at most this many loads more;
-// the rest are found once these are mended.
-constexpr std::size_t kMaxTypoTrials = 16;
-
-// The keywords written amiss in the words of `load`, which loaded, as
-// errors added to `pending`: the mistakes that findKeywordTypos names, each
-// kept only when a load of the words with its repairs (and those kept
-// before it) still loads. The warnings of `pending` from `firstWarning` on,
-// those of `load`, that the repaired load no longer draws become notes of
-// the mistakes, which go last. `ignored`: the kinds of warning not looked
-// for. The mistakes are errors, and like every error they are looked for
-// whatever is ignored, but at most `most` of them.
-void addKeywordTypos(const jtqCheckLoad& load, const jtqTextSource& script,
-                     const jtqTextSource& modeSource, const jtqFindingSet& ignored,
-                     std::size_t most, std::vector<jtqPendingFinding>& pending,
-                     std::size_t firstWarning) {
-  const jtqLoadView view{load.script, load.mode};
-  const std::vector<std::vector<jtqRepair>> typos = findKeywordTypos(view);
-  if (typos.empty()) return;
-  std::vector<jtqRepair> kept;
-  std::unique_ptr<jtqCheckLoad> repaired;
-  jtqWordCopy repairedCopy(std::vector<std::string>{});
-  for (std::size_t t = 0; t < typos.size() && t < kMaxTypoTrials; ++t) {
-    const std::vector<jtqRepair>& typo = typos[t];
-    if (kept.size() + typo.size() > most) break;
-    std::vector<jtqRepair> trial = kept;
-    trial.insert(trial.end(), typo.begin(), typo.end());
-    // From the last word back, so that no split moves a word still to be
-    // repaired.
-    jtqWordCopy copy(std::vector<std::string>(load.script.tokens));
-    for (auto repair = trial.rbegin(); repair != trial.rend(); ++repair) applyRepair(*repair, copy);
-    std::vector<std::string> words = copy.lend();
-    std::unique_ptr<jtqCheckLoad> attempt = checkLoad(script, modeSource, &words);
-    if (attempt->refused) continue;
-    kept = std::move(trial);
-    repaired = std::move(attempt);
-    repairedCopy = std::move(copy);
-  }
-  if (kept.empty()) return;
-  // The warnings kept compact (hidden, odd-time and empty entries) are
-  // not among those that a keyword written amiss leads to: only the whole
-  // ones are weighed.
-  jtqPendingFindings repairedFound;
-  findPlaybackWarnings(jtqLoadView{repaired->script, repaired->mode}, repairedFound, ignored);
-  std::vector<jtqPendingFinding> after = std::move(repairedFound.whole);
-  for (jtqPendingFinding& warning : after) mapFinding(repairedCopy, warning);
-  repaired.reset();
-  std::vector<jtqPendingFinding> mistakes;
-  for (const jtqRepair& repair : kept) mistakes.push_back(keywordMistakeFinding(view, repair));
-  std::vector<jtqPendingFinding> warnings(
-      std::make_move_iterator(pending.begin() + static_cast<std::ptrdiff_t>(firstWarning)),
-      std::make_move_iterator(pending.end()));
-  pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(firstWarning), pending.end());
-  foldConsequences(mistakes, warnings, after);
-  for (jtqPendingFinding& warning : warnings) pending.push_back(std::move(warning));
-  for (jtqPendingFinding& mistake : mistakes) pending.push_back(std::move(mistake));
-}
-
 // Whether a refusal is one that a repair may follow: the script's words are
 // at fault, not a file.
 bool repairable(jtqFindingId id) {
@@ -686,7 +627,7 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     const std::size_t most =
         options.maxErrors > 0 ? static_cast<std::size_t>(std::max(options.maxErrors - errors, 0))
                               : std::numeric_limits<std::size_t>::max();
-    addKeywordTypos(*load, script, modeSource, ignored, most, pending, errorCount);
+    addKeywordMistakes(load->script, load->mode, modeSource, most, pending, errorCount);
     if (report.refused) {
       for (std::size_t k = errorCount; k < pending.size(); ++k) mapFinding(copy, pending[k]);
     }
