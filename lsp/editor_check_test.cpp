@@ -7,6 +7,7 @@
 
 #include "check/mode_source_check.h"
 #include "check/script_check.h"
+#include "lsp/text_layout.h"
 #include "tests/support/captured_console.h"
 #include "tests/support/temp_dir.h"
 
@@ -136,8 +137,15 @@ TEST(EditorCheck, TheCheckTellsPlaybackAsALoadOfItsOwnDoes) {
     EXPECT_EQ(stories.loaded(), timeline.loaded) << script;
     EXPECT_EQ(stories.kinds(), timeline.kinds) << script;
     ASSERT_EQ(stories.size(), timeline.entries.size()) << script;
+    // Told from the words of the text checked, as a version's model holds it.
+    const jtqTextLayout layout(script);
+    const std::vector<jtqTextWord> words = layout.words();
+    const jtqScriptWordText wordText = [&](std::int64_t w) {
+      return script.substr(words[static_cast<std::size_t>(w)].offset,
+                           words[static_cast<std::size_t>(w)].length);
+    };
     for (std::size_t i = 0; i < stories.size(); ++i) {
-      const jtqEntryStory story = stories.story(i);
+      const jtqEntryStory story = stories.story(i, wordText);
       EXPECT_EQ(story.text, timeline.entries[i].text) << script;
       EXPECT_EQ(story.firstWord, timeline.entries[i].firstWord) << script;
       EXPECT_EQ(story.lastWord, timeline.entries[i].lastWord) << script;

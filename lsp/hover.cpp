@@ -67,17 +67,19 @@ const std::vector<std::string>& kindsOf(const jtqPlaybackStories& stories) { ret
 bool loadedOf(const jtqPlaybackTimeline& timeline) { return timeline.loaded; }
 bool loadedOf(const jtqPlaybackStories& stories) { return stories.loaded(); }
 
-std::optional<jtqEntryStory> storyAt(const jtqPlaybackTimeline& timeline, std::int64_t word) {
+std::optional<jtqEntryStory> storyAt(const jtqPlaybackTimeline& timeline, std::int64_t word,
+                                     const jtqScriptWordText&) {
   for (const jtqEntryStory& entry : timeline.entries) {
     if (word >= entry.firstWord && word <= entry.lastWord) return entry;
   }
   return std::nullopt;
 }
 
-std::optional<jtqEntryStory> storyAt(const jtqPlaybackStories& stories, std::int64_t word) {
+std::optional<jtqEntryStory> storyAt(const jtqPlaybackStories& stories, std::int64_t word,
+                                     const jtqScriptWordText& text) {
   const std::int64_t entry = stories.entryAt(word);
   if (entry < 0) return std::nullopt;
-  return stories.story(static_cast<std::size_t>(entry));
+  return stories.story(static_cast<std::size_t>(entry), text);
 }
 
 template <typename Playback>
@@ -111,7 +113,15 @@ nlohmann::json hoverIn(const jtqDocumentView& document, const jtqEditorPosition&
                       : "mode \"" + name + "\": " + kindsText(kinds);
     return hoverOf(text, layout, words[2], words[2]);
   }
-  if (const std::optional<jtqEntryStory> entry = storyAt(playback, static_cast<std::int64_t>(index))) {
+  // The stories read their words from the text that the check loaded,
+  // the document's, whose words the layout finds as the load does.
+  const jtqScriptWordText wordText = [&document, &words](std::int64_t i) {
+    const auto at = static_cast<std::size_t>(i);
+    return at < words.size() ? document.text.substr(words[at].offset, words[at].length)
+                             : std::string();
+  };
+  if (const std::optional<jtqEntryStory> entry =
+          storyAt(playback, static_cast<std::int64_t>(index), wordText)) {
     const auto last = static_cast<std::size_t>(entry->lastWord);
     return hoverOf(entry->text, layout, words[static_cast<std::size_t>(entry->firstWord)],
                    words[last < words.size() ? last : words.size() - 1]);

@@ -20,8 +20,9 @@ nlohmann::json hoverAt(const jtqDocumentView& document, const jtqEditorPosition&
                        const std::function<jtqPlaybackTimeline()>& follow);
 
 // The same with the stories of playback that `stories` gives, read off the
-// check's load of this version: a script's answer then costs a few binary
-// searches and the one story it says.
+// check's load of this version, their words read from the document's
+// text: a script's answer then costs a few binary searches and the one
+// story it says.
 nlohmann::json hoverAt(const jtqDocumentView& document, const jtqEditorPosition& position,
                        const std::function<const jtqPlaybackStories&()>& stories);
 

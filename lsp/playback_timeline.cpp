@@ -72,44 +72,31 @@ jtqPlaybackStories::jtqPlaybackStories(const jtqScript& script, const jtqMode& m
                         : "until the run is stopped (the clock never reaches " +
                               clockText(end.hour, end.minute) + ")";
   entries.reserve(schedule.size());
-  std::size_t size = 0;
-  for (const jtqCategory& entry : schedule) {
-    for (const std::int32_t item : {kEntryTimeItem, kEntryTextItem}) {
-      if (const std::string* word = categoryItem(entry, item)) size += word->size();
-    }
-  }
-  items.reserve(size);
-  for (const jtqCategory& entry : schedule) {
-    const std::string* time = categoryItem(entry, kEntryTimeItem);
-    const std::string* text = categoryItem(entry, kEntryTextItem);
-    Entry kept{entry.firstWord, entry.count, items.size(), 0, time != nullptr, text != nullptr};
-    if (time) items += *time;
-    kept.text = items.size();
-    if (text) items += *text;
-    entries.push_back(kept);
-  }
+  for (const jtqCategory& entry : schedule) entries.push_back({entry.firstWord, entry.count});
 }
 
-std::string jtqPlaybackStories::timeOf(std::size_t i) const {
-  return items.substr(entries[i].time, entries[i].text - entries[i].time);
-}
-
-std::string jtqPlaybackStories::textOf(std::size_t i) const {
-  if (!entries[i].hasText) return "\"null\"";
-  const std::size_t end = i + 1 < entries.size() ? entries[i + 1].time : items.size();
-  return quoted(items.substr(entries[i].text, end - entries[i].text));
-}
-
-jtqEntryStory jtqPlaybackStories::story(std::size_t i) const {
+std::string jtqPlaybackStories::timeOf(std::size_t i, const jtqScriptWordText& word) const {
   const Entry& entry = entries[i];
-  const std::string time = timeOf(i);
+  return kEntryTimeItem < entry.count ? word(entry.firstWord + kEntryTimeItem) : std::string();
+}
+
+std::string jtqPlaybackStories::textOf(std::size_t i, const jtqScriptWordText& word) const {
+  const Entry& entry = entries[i];
+  if (kEntryTextItem >= entry.count) return "\"null\"";
+  return quoted(word(entry.firstWord + kEntryTextItem));
+}
+
+jtqEntryStory jtqPlaybackStories::story(std::size_t i, const jtqScriptWordText& word) const {
+  const Entry& entry = entries[i];
+  const bool hasTime = kEntryTimeItem < entry.count;
+  const std::string time = timeOf(i, word);
   std::string story;
   const std::int64_t k = i < forecast.shownAs.size() ? forecast.shownAs[i] : -1;
   if (!none.empty()) {
     story = none;
   } else if (k < 0) {
-    if (!entry.hasTime || time.size() < kTimeTextLength) {
-      story = "never shown: its time " + (entry.hasTime ? quoted(time) : std::string("(none)")) +
+    if (!hasTime || time.size() < kTimeTextLength) {
+      story = "never shown: its time " + (hasTime ? quoted(time) : std::string("(none)")) +
               " holds no time (hh:mm)";
     } else {
       story = "never shown: " + forecast.span() + " and never shows " +
@@ -125,14 +112,14 @@ jtqEntryStory jtqPlaybackStories::story(std::size_t i) const {
       const jtqPlaybackForecast::Showing& next = forecast.shown[index + 1];
       story = next.step == now.step
                   ? "never seen: shown at " + at + " and replaced in the same minute by " +
-                        textOf(next.entry)
+                        textOf(next.entry, word)
                   : "shown at " + at + ", replaced at " + clockText(next.hour, next.minute) +
-                        " by " + textOf(next.entry);
+                        " by " + textOf(next.entry, word);
     } else {
       story = "shown at " + at + ", " + until;
     }
   }
-  return {entry.firstWord, lastWordOf(entry), "entry " + textOf(i) + ": " + story};
+  return {entry.firstWord, lastWordOf(entry), "entry " + textOf(i, word) + ": " + story};
 }
 
 std::int64_t jtqPlaybackStories::entryAt(std::int64_t word) const {
@@ -150,6 +137,9 @@ jtqPlaybackTimeline timelineOf(const jtqScript& script, const jtqMode& mode, boo
   timeline.loaded = stories.loaded();
   timeline.kinds = stories.kinds();
   timeline.entries.reserve(stories.size());
-  for (std::size_t i = 0; i < stories.size(); ++i) timeline.entries.push_back(stories.story(i));
+  const jtqScriptWordText word = [&script](std::int64_t i) {
+    return script.tokens[static_cast<std::size_t>(i)];
+  };
+  for (std::size_t i = 0; i < stories.size(); ++i) timeline.entries.push_back(stories.story(i, word));
   return timeline;
 }

@@ -2,6 +2,7 @@
 #define JTQ_LSP_PLAYBACK_TIMELINE_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,51 +27,53 @@ struct jtqPlaybackTimeline {
 class jtqScript;
 class jtqMode;
 
+// The text of word `word` (0 or more) of the script that stories were read
+// from, as its load read it: the script's own word, or the same bytes of
+// the text that the script was loaded from.
+using jtqScriptWordText = std::function<std::string(std::int64_t word)>;
+
 // What playback makes of a load, kept small enough to be read off every
-// check and held for each version of a document: for each entry its words,
-// its time and text, and where the forecast writes it; each story is said
-// only when asked for. timelineOf says every story this way.
+// check and held for each version of a document: for each entry the words
+// it spans, and where the forecast writes it. Nothing of an entry's time
+// or text is copied: each story is said only when asked for, from the
+// words of the text that the load read (a version's model holds that
+// text). timelineOf says every story this way.
 class jtqPlaybackStories {
  public:
   jtqPlaybackStories() = default;
 
   // The stories of the script `script` as a load left it under `mode`;
   // `loaded` false when the load was refused, which leaves only the kinds
-  // read. Costs one forecast of the playback (forecastPlayback) and a copy
-  // of each entry's time and text.
+  // read. Costs one forecast of the playback (forecastPlayback) and eight
+  // bytes an entry.
   jtqPlaybackStories(const jtqScript& script, const jtqMode& mode, bool loaded);
 
   bool loaded() const { return wasLoaded; }
   const std::vector<std::string>& kinds() const { return kindWords; }
   std::size_t size() const { return entries.size(); }
 
-  // The story of entry `i` (less than size()).
-  jtqEntryStory story(std::size_t i) const;
+  // The story of entry `i` (less than size()), its time and texts read
+  // through `word` from the words of the script these stories were read
+  // from.
+  jtqEntryStory story(std::size_t i, const jtqScriptWordText& word) const;
 
   // The index of the entry whose words hold the script word `word`, or -1
   // when none does; a binary search.
   std::int64_t entryAt(std::int64_t word) const;
 
  private:
-  // An entry's words and where its time and text lie in `items`: its
-  // time from `time` to `text`, its text from `text` to the next entry's
-  // `time` (or the end of `items`). A quarter million entries are a few
-  // bytes each, with no string of their own.
+  // An entry's words: item k of it (its "#cat", time, text, ...) is the
+  // script word firstWord + k, for k less than `count`.
   struct Entry {
     std::int32_t firstWord;
     std::int32_t count;
-    std::size_t time;
-    std::size_t text;
-    bool hasTime;
-    bool hasText;
   };
-  std::string timeOf(std::size_t i) const;
-  std::string textOf(std::size_t i) const;
+  std::string timeOf(std::size_t i, const jtqScriptWordText& word) const;
+  std::string textOf(std::size_t i, const jtqScriptWordText& word) const;
 
   bool wasLoaded = false;
   std::vector<std::string> kindWords;
   std::vector<Entry> entries;
-  std::string items;  // every entry's time and text, back to back
   std::string none;   // why nothing at all is shown, when that is so
   std::string until;  // how the last shown entry's story ends
   jtqPlaybackForecast forecast;
