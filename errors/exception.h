@@ -11,16 +11,19 @@
 class jtqException {
  public:
   // "unspecified error", code 0, not raised: the state of every `status`.
-  constexpr jtqException() : raised(0), message("unspecified error"), code(0) {}
+  constexpr jtqException() : message("unspecified error"), code(0), raised(0) {}
 
   // An error with its text and number, not raised. `message` must point at
   // text that outlives the record (in practice a string literal).
   constexpr jtqException(const char* text, std::int32_t number)
-      : raised(0), message(text), code(number) {}
+      : message(text), code(number), raised(0) {}
 
-  std::uint8_t raised;  // 0 or 1
+  // The pointer first and the flag last, so that the three fit in 16 bytes:
+  // every category and alignment record holds one.
   const char* message;  // never owned, never freed
   std::int32_t code;    // printed in decimal
+  std::uint8_t raised;  // 0 or 1
 };
+static_assert(sizeof(jtqException) <= 16, "an error record is a pointer and two small numbers");
 
 #endif  // JTQ_ERRORS_EXCEPTION_H_

@@ -27,12 +27,12 @@ class jtqCategory {
 class jtqAlignment {
  public:
   std::int32_t count = 0;                // categories
+  std::int32_t firstWord = -1;           // script word where reading it began
   jtqWordView name;                      // the word after "#align", where it lies
   std::vector<jtqCategory> categories;   // owned, in script order
   jtqException status;                   // raised when reading the alignment
                                          // itself failed, not one of its
                                          // categories
-  std::int32_t firstWord = -1;           // script word where reading it began
 };
 
 // Item `itemIndex` (0 or more) of `category` where it is held, or null when

@@ -1,8 +1,14 @@
 #include "text/regular_file.h"
 
+#ifdef _WIN32
 #include <filesystem>
 #include <system_error>
+#else
+#include <cerrno>
+#include <sys/stat.h>
+#endif
 
+#ifdef _WIN32
 namespace fs = std::filesystem;
 
 jtqFileKind fileKindOf(const char* name, jtqFileStamp& stamp) {
@@ -37,6 +43,40 @@ jtqFileKind fileKindOf(const char* name, jtqFileStamp& stamp) {
   stamp.changed = static_cast<std::int64_t>(changed.time_since_epoch().count());
   return jtqFileKind::Regular;
 }
+#else
+// One stat(2) of the name, following its links: what the file system
+// library would find with its three look-ups (the kind, the size, the time
+// of change), without the library's paths, which every run that reads a
+// file would otherwise bring into memory. The time of change is in
+// nanoseconds, as the open file's stamp is (text/text_source.cpp).
+jtqFileKind fileKindOf(const char* name, jtqFileStamp& stamp) {
+  stamp = jtqFileStamp{};
+  if (name == nullptr || name[0] == '\0') return jtqFileKind::Missing;
+  struct stat status {};
+  if (::stat(name, &status) != 0) {
+    // A missing name, a dangling link, or a path through a file that is no
+    // directory: nothing by that name.
+    if (errno == ENOENT || errno == ENOTDIR) return jtqFileKind::Missing;
+    if (errno == ELOOP) return jtqFileKind::LinkLoop;
+    return jtqFileKind::Other;
+  }
+  if (S_ISDIR(status.st_mode)) return jtqFileKind::Directory;
+  if (S_ISFIFO(status.st_mode)) return jtqFileKind::Fifo;
+  if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return jtqFileKind::Device;
+  if (S_ISSOCK(status.st_mode)) return jtqFileKind::Socket;
+  if (!S_ISREG(status.st_mode)) return jtqFileKind::Other;
+#ifdef __APPLE__
+  const struct timespec changed = status.st_mtimespec;
+#else
+  const struct timespec changed = status.st_mtim;
+#endif
+  stamp.known = true;
+  stamp.size = static_cast<std::uintmax_t>(status.st_size);
+  stamp.changed = static_cast<std::int64_t>(changed.tv_sec) * 1000000000 +
+                  static_cast<std::int64_t>(changed.tv_nsec);
+  return jtqFileKind::Regular;
+}
+#endif
 
 std::string fileKindText(jtqFileKind kind) {
   switch (kind) {

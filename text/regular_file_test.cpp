@@ -14,6 +14,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifdef _WIN32
+constexpr bool kPosix = false;
+#else
+constexpr bool kPosix = true;
+#endif
+
 TEST(RegularFile, WhatANameStandsForAfterItsLinks) {
   jtqTempDir dir;
   const std::string file = dir.write("s.jtq", "#mode standard day");
@@ -43,6 +49,9 @@ TEST(RegularFile, WhatANameStandsForAfterItsLinks) {
       {dir.pathOf("dangling"), jtqFileKind::Missing, links},
       {dir.pathOf("zero"), jtqFileKind::Device, links && fs::exists("/dev/zero")},
       {dir.pathOf("pipe"), jtqFileKind::Fifo, fifo},
+      // A name that goes on through a file as if it were a folder names
+      // nothing (POSIX says so with its own error).
+      {file + "/inside", jtqFileKind::Missing, kPosix},
   };
   for (const Case& c : cases) {
     if (!c.applies) continue;

@@ -1,5 +1,6 @@
 #include "text/text_source.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -13,6 +14,17 @@
 namespace {
 // Large reads keep the per-word cost to a table look-up per byte.
 constexpr std::size_t kReadSize = 1 << 16;
+// The least piece a file is read in, for a file whose size is no guide
+// (one that says it is empty and still gives bytes, or one still growing).
+constexpr std::size_t kLeastReadSize = 1 << 12;
+
+// The size of the pieces that a file of `size` bytes is read in: the whole
+// file and the byte that finds its end, within the two bounds above. A
+// small file (a mode source, a short script) costs no more than itself.
+std::size_t pieceSizeFor(std::uintmax_t size) {
+  if (size >= kReadSize) return kReadSize;
+  return std::max(static_cast<std::size_t>(size) + 1, kLeastReadSize);
+}
 
 // How many bytes of `text` a file of those bytes gives when read as text.
 // On Windows the C runtime ends a file read as text at its first Ctrl-Z
@@ -165,7 +177,7 @@ bool jtqTextReader::open(const jtqTextSource& source, Mode mode) {
     stampedName = name;
     stamp = now;
   }
-  buffer.resize(kReadSize);
+  buffer.resize(pieceSizeFor(now.size));
   opened = true;
   return true;
 }
@@ -179,6 +191,9 @@ void jtqTextReader::close() {
   readError = false;
   atEnd = false;
 #endif
+  // The buffer goes with its pass: a reader kept between passes (the
+  // script's, the mode's) holds no piece of a file it is done with.
+  std::vector<char>().swap(buffer);
   memory.reset();
   memoryLength = 0;
   memoryGiven = false;

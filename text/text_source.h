@@ -59,8 +59,10 @@ class jtqTextSource {
 };
 
 // The bytes of a text source, read from its start in large pieces. A file
-// is opened when the reader opens and closed when it closes; a text in
-// memory is given whole, in one piece.
+// is opened when the reader opens and closed when it closes, and read in
+// pieces of up to 64 KiB, none larger than the file and its end need; the
+// buffer of the pieces is freed when the reader closes. A text in memory is
+// given whole, in one piece.
 class jtqTextReader {
  public:
   // How a file's bytes are read: as text (a run's words, and their places,

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,6 +43,32 @@ TEST(TextSource, AFileIsReadAfreshAtEachOpen) {
   EXPECT_EQ(readAll(source), "first");
   dir.write("s.jtq", "second, longer");
   EXPECT_EQ(readAll(source), "second, longer");
+}
+
+// A file's pieces are sized from what it held at its open, yet a file
+// that has grown since (or that said it was empty) is still read to its
+// end: the size is a guide to the buffer, never a limit on the text.
+TEST(TextReader, ReadsAFileToItsEndWhatItHeldAtItsOpen) {
+  const std::string grown(70000, 'w');  // more than one piece of the largest
+  const struct {
+    const char* name;
+    std::string atOpen;
+  } cases[] = {{"empty", ""}, {"one word", "word "}, {"one piece and more", grown}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    jtqTempDir dir;
+    const jtqTextSource source = jtqTextSource::file(dir.write("s.jtq", c.atOpen));
+    EXPECT_EQ(readAll(source), c.atOpen);
+    jtqTextReader reader;
+    ASSERT_TRUE(reader.open(source));
+    std::ofstream(source.name(), std::ios::binary | std::ios::app) << grown;
+    std::string text;
+    const char* data = nullptr;
+    std::size_t size = 0;
+    while (reader.read(data, size)) text.append(data, size);
+    EXPECT_FALSE(reader.failed());
+    EXPECT_EQ(text, c.atOpen + grown);
+  }
 }
 
 TEST(TextSource, ATextInMemoryIsSharedAndNeverTouchesAFile) {
