@@ -221,10 +221,12 @@ void writeDiagnostics(const jtqCheckReport& report, const std::vector<jtqFinding
   // larger: the text is seldom moved as it grows.
   out.room(2 + report.findings.size() * 256);
   out.raw('[');
-  bool first = true;
-  for (const jtqCheckFinding& finding : report.findings) {
-    if (!first) out.raw(',');
-    first = false;
+  // Each finding is made over the one before, so that its strings and
+  // lists reuse their memory: most findings are made with no allocation.
+  jtqCheckFinding finding;
+  for (std::size_t i = 0; i < report.findings.size(); ++i) {
+    if (i != 0) out.raw(',');
+    report.findings.get(i, finding);
     const bool here = places.fileOf(finding.place) == 0;
     writeDiagnostic(out, finding, places, shownRange(finding, places, here), here);
   }
