@@ -1,5 +1,6 @@
 #include "lsp/diagnostics.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "console/visible_text.h"
@@ -217,14 +218,22 @@ void writeDiagnosticsText(const jtqCheckReport& report, const std::vector<jtqFin
 void writeDiagnostics(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
                       jtqJsonWriter& out) {
   const jtqPlaceMap places(files);
-  // Room for a diagnostic of a warning with a note, most of them are no
-  // larger: the text is seldom moved as it grows.
-  out.room(2 + report.findings.size() * 256);
+  // Room for the first few diagnostics, and once they are written for the
+  // rest at their size and an eighth more: the text is made in memory
+  // taken once, not moved as it grows, whatever the length of the URIs
+  // that each note repeats.
+  constexpr std::size_t kSampled = 64;
+  const std::size_t count = report.findings.size();
+  const std::size_t start = out.size();
+  out.room(2 + std::min(count, kSampled) * 512);
   out.raw('[');
-  bool first = true;
-  for (const jtqCheckFinding& finding : report.findings) {
-    if (!first) out.raw(',');
-    first = false;
+  // Each finding is made over the one before, so that its strings and
+  // lists reuse their memory: most findings are made with no allocation.
+  jtqCheckFinding finding;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i == kSampled) out.room((out.size() - start) / kSampled * (count - kSampled) / 8 * 9 + 2);
+    if (i != 0) out.raw(',');
+    report.findings.get(i, finding);
     const bool here = places.fileOf(finding.place) == 0;
     writeDiagnostic(out, finding, places, shownRange(finding, places, here), here);
   }

@@ -25,9 +25,8 @@ struct jtqByteClasses {
 };
 const jtqByteClasses kByteClasses;
 
-// Eight bytes at a time: whether a word holds a byte below 0x20, '"', '\',
-// one above 0x7F, or (when `printableOnly`) 0x7F. Each test is exact for
-// the word as a whole, which is all that is asked.
+// Eight bytes at a time: which bytes of a word are below 0x20, '"', '\',
+// above 0x7F, or (when `printableOnly`) 0x7F.
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
 constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
 
@@ -36,12 +35,29 @@ constexpr std::uint64_t anyByteBelow(std::uint64_t v, unsigned char n) {
   return (v - kOnes * n) & ~v & kHighs;
 }
 
+// The bytes of a word that need a look, each marked by its high bit. The
+// lowest mark is exact (a mark above it may be false, from a borrow), which
+// is all that is asked: where the first byte to look at is.
 template <bool printableOnly>
-bool isPlainWord(std::uint64_t v) {
+std::uint64_t specialBytes(std::uint64_t v) {
   std::uint64_t special = anyByteBelow(v, 0x20) | (v & kHighs) | anyZeroByte(v ^ (kOnes * '"')) |
                           anyZeroByte(v ^ (kOnes * '\\'));
   if (printableOnly) special |= anyZeroByte(v ^ (kOnes * 0x7F));
-  return special == 0;
+  return special;
+}
+
+// How many bytes of `word`, read from `in`, come before the first that
+// `special` (not 0) marks.
+std::size_t plainBytesBefore(std::uint64_t special, const char* in) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  (void)in;
+  return static_cast<std::size_t>(__builtin_ctzll(special)) / 8;
+#else
+  (void)special;
+  std::size_t plain = 0;
+  while (kByteClasses.of[static_cast<unsigned char>(in[plain])] == kPlain) ++plain;
+  return plain;
+#endif
 }
 
 // Writes the escape of the control character `c` at `out`, as dump writes
@@ -73,8 +89,8 @@ void jtqJsonWriter::grow(std::size_t more) {
 
 template <bool printableOnly>
 bool jtqJsonWriter::quoted(std::string_view value) {
-  // The most a byte becomes is six ("\u001f"); a plain word is stored
-  // whole, eight bytes at once.
+  // The most a byte becomes is six ("\u001f"); a word is stored whole,
+  // eight bytes at once, even where only its first bytes are plain.
   constexpr std::size_t kWord = sizeof(std::uint64_t);
   room(value.size() * 6 + 2 + kWord);
   char* out = &text[used];
@@ -83,37 +99,41 @@ bool jtqJsonWriter::quoted(std::string_view value) {
   const char* const end = in + value.size();
   while (in < end) {
     if (end - in >= static_cast<std::ptrdiff_t>(kWord)) {
+      // Eight bytes at a time up to the first byte that needs a look:
+      // most words of a message hold none, the others mostly one quote.
       std::uint64_t word;
       std::memcpy(&word, in, kWord);
-      if (isPlainWord<printableOnly>(word)) {
-        std::memcpy(out, &word, kWord);
+      std::memcpy(out, &word, kWord);
+      const std::uint64_t special = specialBytes<printableOnly>(word);
+      if (special == 0) {
         out += kWord;
         in += kWord;
         continue;
       }
+      const std::size_t plain = plainBytesBefore(special, in);
+      out += plain;
+      in += plain;
     }
-    // A word that holds a byte to look at, or the last few: one by one.
-    for (const char* const stop = std::min(in + kWord, end); in < stop; ++in) {
-      const char c = *in;
-      switch (kByteClasses.of[static_cast<unsigned char>(c)]) {
-        case kPlain:
-          *out++ = c;
-          break;
-        case kEscaped:
-          *out++ = '\\';
-          *out++ = c;
-          break;
-        case kDelete:
-          if (printableOnly) return false;
-          *out++ = c;
-          break;
-        case kControl:
-          if (printableOnly) return false;
-          out = escapeControl(out, c);
-          break;
-        default:
-          return false;
-      }
+    // The byte that needs a look, or one of the last few.
+    const char c = *in++;
+    switch (kByteClasses.of[static_cast<unsigned char>(c)]) {
+      case kPlain:
+        *out++ = c;
+        break;
+      case kEscaped:
+        *out++ = '\\';
+        *out++ = c;
+        break;
+      case kDelete:
+        if (printableOnly) return false;
+        *out++ = c;
+        break;
+      case kControl:
+        if (printableOnly) return false;
+        out = escapeControl(out, c);
+        break;
+      default:
+        return false;
     }
   }
   *out++ = '"';

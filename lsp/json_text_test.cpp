@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -61,6 +62,38 @@ TEST(JsonText, EachByteToLookAtIsWrittenAsDumpWritesItWhereverItFalls) {
         std::string out = "kept";
         appendJsonString(out, value);
         ASSERT_EQ(out, "kept" + dumped(value)) << size << " " << at;
+      }
+    }
+  }
+}
+
+// Two bytes side by side at each place of strings up to three words
+// long: two that need a look, or one that does beside the byte after it in
+// ASCII (as '#' after '"' and ']' after '\'), which the eight-bytes-at-a-time
+// test may mark as well. Each is written as dump writes it, and the byte
+// after one that needs a look is read for itself.
+TEST(JsonText, BytesSideBySideAreEachWrittenAsDumpWritesThem) {
+  const std::vector<std::string> pairs = {"\"\"", "\"#",  "\\]", "\\\\", "\"\\",
+                                          "\x1f ",  "\n\x01", "\x7f\x80", "\xC3\xA0"};
+  for (const std::string& pair : pairs) {
+    for (std::size_t size = 2; size <= 24; ++size) {
+      for (std::size_t at = 0; at + 1 < size; ++at) {
+        std::string value(size, 'a');
+        value.replace(at, 2, pair);
+        std::string out;
+        appendJsonString(out, value);
+        ASSERT_EQ(out, dumped(value)) << size << " " << at;
+        std::string printable = "[";
+        bool written;
+        {
+          jtqJsonWriter writer(printable);
+          written = writer.printableString(value);
+        }
+        const bool allPrintable = std::all_of(value.begin(), value.end(), [](char c) {
+          return c >= 0x20 && c <= 0x7E;
+        });
+        ASSERT_EQ(written, allPrintable) << size << " " << at;
+        ASSERT_EQ(printable, written ? "[" + dumped(value) : "[") << size << " " << at;
       }
     }
   }
