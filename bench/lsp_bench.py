@@ -48,8 +48,8 @@ GROWTH_PER_10X = 12.0    # "linear": 10x the words, at most 12x the time
 
 class Server:
     """`jtq --lsp` with a client that frames and reads whole messages at
-    once (a large publishDiagnostics is read in big blocks, never copied
-    per block)."""
+    once (a large publishDiagnostics is read straight into room of its
+    length, never copied)."""
 
     def __init__(self, jtq, cwd, timeout):
         self.timeout = timeout
@@ -78,8 +78,17 @@ class Server:
             raise RuntimeError("the server closed its output")
         return data
 
+    def _read_into(self, deadline, room):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([self.fd], [], [], left)[0]:
+            raise RuntimeError("no message from the server in %d s" % self.timeout)
+        count = os.readv(self.fd, [room])
+        if not count:
+            raise RuntimeError("the server closed its output")
+        return count
+
     def read_body(self):
-        """The next message's body, as bytes, when it has wholly arrived."""
+        """The next message's body, as a bytearray, when it has wholly arrived."""
         deadline = time.monotonic() + self.timeout
         while b"\r\n\r\n" not in self.pending:
             self.pending += self._read_some(deadline)
@@ -91,13 +100,17 @@ class Server:
                 length = int(value)
         if length is None:
             raise RuntimeError("a header without Content-Length: %r" % header)
-        body = bytearray(rest[:length])
-        self.pending = bytearray(rest[length:])
-        while len(body) < length:
-            body += self._read_some(deadline, max(1 << 20, length - len(body)))
-        self.pending = body[length:] + self.pending
-        del body[length:]
-        return bytes(body)
+        # The body's room is taken once and the pipe read straight into it:
+        # what is timed is the bytes' arrival, not copies of them.
+        body = bytearray(length)
+        have = min(length, len(rest))
+        body[:have] = rest[:have]
+        self.pending = bytearray(rest[have:])
+        room = memoryview(body)
+        while have < length:
+            have += self._read_into(deadline, room[have:])
+        room.release()
+        return body
 
     def request_frame(self, method, params):
         self.next_id += 1
