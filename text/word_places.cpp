@@ -96,6 +96,23 @@ void visitPlaces(const jtqTextSource& source, const std::vector<std::int64_t>& i
     if (first && startsWithByteOrderMark(data, got)) at = kUtf8ByteOrderMarkSize;
     first = false;
     while (at < got && (next < order.size() || open < next)) {
+      if (!inWord && next < order.size() && wordOf(next) > word + 1) {
+        // The words before the next one asked are crossed, not read.
+        bool afterSeparator = true;
+        jtqCrossedBytes crossed;
+        at = crossWords(data, at, got, static_cast<std::size_t>(wordOf(next) - word - 1),
+                        afterSeparator, crossed);
+        word += static_cast<std::int64_t>(crossed.words);
+        line += static_cast<std::int64_t>(crossed.lineFeeds);
+        if (crossed.lineFeeds > 0) {
+          lineStart = base + static_cast<std::int64_t>(crossed.lastLineFeed) + 1;
+        }
+        if (at == got) {
+          // In a word crossed, or after one: the next read goes on there.
+          inWord = !afterSeparator;
+          break;
+        }
+      }
       if (!inWord) {
         const std::size_t start = skipSeparators(data, at, got);
         for (std::size_t i = at; i < start; ++i) {

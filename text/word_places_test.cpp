@@ -94,6 +94,9 @@ TEST(WordPlacesTest, EachPlaceIsGivenOnceItsWordEndsInTheOrderOfTheWords) {
       {"the last word, ended by the end of the text", "a " + block + block, {1, 0},
        "1@1:1+1 0@1:3+131072"},
       {"a word that ends where a read ends", block + " z", {1, 0}, "1@1:1+65536 0@1:65538+1"},
+      {"after words crossed, one of them straddling the read",
+       std::string((1 << 16) - 2, ' ') + "abcd e\n f", {2}, "0@2:2+1"},
+      {"after lines crossed", "a\nb\n\nc d\ne", {4, 3}, "1@4:3+1 0@5:1+1"},
       {"nothing asked that the text holds", "a b", {2, -1}, ""},
   };
   jtqTempDir dir;
