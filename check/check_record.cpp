@@ -43,8 +43,8 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     std::int64_t fileFirst;  // where its first word stands in the file
   };
   std::vector<jtqRun> runs;  // in the order of their first words
-  const auto compactAt = [&](std::size_t c, bool note) {
-    const std::int64_t word = note ? compact[c].words.other : compact[c].words.word;
+  const auto placedAt = [&](const jtqPendingCompact& each, bool note) {
+    const std::int64_t word = note ? each.words.other : each.words.word;
     if (!toFile.place) return scriptWord(word);
     const auto after = std::upper_bound(
         runs.begin(), runs.end(), word,
@@ -58,6 +58,7 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     if (length > 0) runs.insert(after, jtqRun{word, word + length, at.word});
     return at;
   };
+  const auto compactAt = [&](std::size_t c, bool note) { return placedAt(compact[c], note); };
 
   // The findings in file order: the whole ones sorted, the compact ones
   // (usually made in file order) put in order where they lie, and the two
@@ -86,10 +87,11 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
   std::sort(wholeKeys.begin(), wholeKeys.end());
   // A compact finding's key, but for the tie of two compact ones at one
   // place, which their order in `compact` breaks.
-  const auto compactKey = [&](std::size_t c) {
-    const jtqWordRef at = compactAt(c, false);
-    return jtqSortKey{at.inModeSource, at.word, at.offset, compact[c].after, false, 0};
+  const auto keyOf = [&](const jtqPendingCompact& each) {
+    const jtqWordRef at = placedAt(each, false);
+    return jtqSortKey{at.inModeSource, at.word, at.offset, each.after, false, 0};
   };
+  const auto compactKey = [&](std::size_t c) { return keyOf(compact[c]); };
   bool compactSorted = true;
   for (std::size_t c = 1; c < compact.size() && compactSorted; ++c) {
     compactSorted = !(compactKey(c) < compactKey(c - 1));
@@ -97,8 +99,7 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
   if (!compactSorted) {
     std::stable_sort(compact.begin(), compact.end(),
                      [&](const jtqPendingCompact& a, const jtqPendingCompact& b) {
-                       return compactKey(static_cast<std::size_t>(&a - compact.data())) <
-                              compactKey(static_cast<std::size_t>(&b - compact.data()));
+                       return keyOf(a) < keyOf(b);
                      });
   }
 
