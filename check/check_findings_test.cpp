@@ -551,6 +551,28 @@ TEST(CheckFindingsTest, AWarningThatComesOnceAnEntryNamesTheWordsWhereTheFileHol
   }
 }
 
+// Playback meets the entries by minute, the check gives its findings in
+// file order: each hidden entry names the entry that hides it and keeps
+// its place among the warnings found with it in playback's order.
+TEST(CheckFindingsTest, WarningsFoundInTheOrderOfPlaybackComeInFileOrder) {
+  const std::string wide(40, 'w');
+  const std::string script = day("#cat Daily Plan 08:00 08:15 waiting #cend",
+                                 {"08:02 A", "08:01 B", "08:02 C", "08:01 " + wide, "08:0: E"});
+  const std::vector<std::string> expected{
+      "s.jtq:4:14 [hidden-entry] the entry \"08:02 A\" is never seen: at 08:02, the entry "
+      "\"08:02 C\" is shown after it in the same minute",
+      "  s.jtq:6:14 [note] the entry \"C\" shown after it",
+      "s.jtq:5:14 [hidden-entry] the entry \"08:01 B\" is never seen: at 08:01, the entry "
+      "\"08:01 " + wide.substr(0, 34) + "...\" is shown after it in the same minute",
+      "  s.jtq:7:14 [note] the entry \"" + wide + "\" shown after it",
+      "s.jtq:7:14 [wide-text] the text \"" + wide +
+          "\" is 40 characters wide, more than the 38 blanks that playback writes before each "
+          "entry: its tail stays on the screen behind the shorter text \"A\" that follows it",
+      "s.jtq:8:8 [odd-time] the entry's time \"08:0:\" is not hh:mm in digits: playback reads "
+      "each character as its code minus 48, so the entry is shown at 08:10"};
+  EXPECT_EQ(writtenOut(checkTexts(script, kStandard)), expected);
+}
+
 // ---------------------------------------------------------------------------
 // The mode source on its own
 

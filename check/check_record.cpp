@@ -43,8 +43,8 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     std::int64_t fileFirst;  // where its first word stands in the file
   };
   std::vector<jtqRun> runs;  // in the order of their first words
-  const auto compactAt = [&](std::size_t c, bool note) {
-    const std::int64_t word = note ? compact[c].words.other : compact[c].words.word;
+  const auto placedAt = [&](const jtqPendingCompact& each, bool note) {
+    const std::int64_t word = note ? each.words.other : each.words.word;
     if (!toFile.place) return scriptWord(word);
     const auto after = std::upper_bound(
         runs.begin(), runs.end(), word,
@@ -58,13 +58,13 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     if (length > 0) runs.insert(after, jtqRun{word, word + length, at.word});
     return at;
   };
+  const auto compactAt = [&](std::size_t c, bool note) { return placedAt(compact[c], note); };
 
-  // The findings in file order, as the order of their indexes, a compact
-  // one marked by the high bit: a finding is too big a thing to move about
-  // in a sort. Among findings at one place, the order they were made in:
+  // The findings in file order: the whole ones sorted, the compact ones
+  // (usually made in file order) put in order where they lie, and the two
+  // merged. Among findings at one place, the order they were made in:
   // after so many of the others, a compact one before the other finding
-  // made after it.
-  constexpr std::size_t kCompactBit = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+  // made after it, and findings of one kind in the order they were made.
   struct jtqSortKey {
     bool inModeSource;
     std::int64_t word;
@@ -78,8 +78,6 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
                       other.item);
     }
   };
-  // Each kind sorted, the compact ones usually made in file order, then
-  // the two merged.
   std::vector<jtqSortKey> wholeKeys;
   wholeKeys.reserve(pending.size());
   for (std::size_t i = 0; i < pending.size(); ++i) {
@@ -87,65 +85,71 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     wholeKeys.push_back({at.inModeSource, at.word, at.offset, i, true, i});
   }
   std::sort(wholeKeys.begin(), wholeKeys.end());
-  const auto compactKey = [&](std::size_t c) {
-    const jtqWordRef at = compactAt(c, false);
-    return jtqSortKey{at.inModeSource, at.word, at.offset, compact[c].after, false, c | kCompactBit};
+  // A compact finding's key, but for the tie of two compact ones at one
+  // place, which their order in `compact` breaks.
+  const auto keyOf = [&](const jtqPendingCompact& each) {
+    const jtqWordRef at = placedAt(each, false);
+    return jtqSortKey{at.inModeSource, at.word, at.offset, each.after, false, 0};
   };
-  // The compact keys are made into a list only when they must be sorted:
-  // in the usual order, each is made where the merge reads it.
+  const auto compactKey = [&](std::size_t c) { return keyOf(compact[c]); };
   bool compactSorted = true;
   for (std::size_t c = 1; c < compact.size() && compactSorted; ++c) {
     compactSorted = !(compactKey(c) < compactKey(c - 1));
   }
-  std::vector<jtqSortKey> compactKeys;
   if (!compactSorted) {
-    compactKeys.reserve(compact.size());
-    for (std::size_t c = 0; c < compact.size(); ++c) compactKeys.push_back(compactKey(c));
-    std::sort(compactKeys.begin(), compactKeys.end());
+    std::stable_sort(compact.begin(), compact.end(),
+                     [&](const jtqPendingCompact& a, const jtqPendingCompact& b) {
+                       return keyOf(a) < keyOf(b);
+                     });
   }
-  const auto sortedCompact = [&](std::size_t c) {
-    return compactSorted ? compactKey(c) : compactKeys[c];
-  };
-  std::vector<std::size_t> order;
-  order.reserve(wholeKeys.size() + compact.size());
-  std::size_t w = 0;
-  std::size_t c = 0;
-  while (w < wholeKeys.size() || c < compact.size()) {
-    if (c == compact.size()) {
-      order.push_back(wholeKeys[w++].item);
+
+  // The list in that order: the compact findings as they are, to be
+  // placed, and room for each whole one, made once it is placed.
+  jtqFindingList findings;
+  findings.reserve(pending.size() + compact.size());
+  if (!compact.empty()) findings.keepWords(std::move(words), scriptName);
+  // compactsBefore[w]: how many compact findings come before the whole
+  // one wholeKeys[w], so that the whole one is the list's finding w +
+  // compactsBefore[w].
+  std::vector<std::size_t> compactsBefore;
+  compactsBefore.reserve(wholeKeys.size());
+  for (std::size_t w = 0, c = 0; w < wholeKeys.size() || c < compact.size();) {
+    if (w < wholeKeys.size() && (c == compact.size() || wholeKeys[w] < compactKey(c))) {
+      compactsBefore.push_back(c);
+      findings.push_back(jtqCheckFinding{});
+      ++w;
       continue;
     }
-    const jtqSortKey next = sortedCompact(c);
-    const bool takeWhole = w < wholeKeys.size() && wholeKeys[w] < next;
-    order.push_back(takeWhole ? wholeKeys[w++].item : next.item);
-    if (!takeWhole) ++c;
+    findings.pushCompact(compact[c].id, compact[c].words, jtqPlaceInFile{}, jtqPlaceInFile{});
+    ++c;
   }
-  wholeKeys = std::vector<jtqSortKey>();
-  compactKeys = std::vector<jtqSortKey>();
-  // Every word asked, one list a file.
+  // The list's index of the compact finding `c`.
+  const auto listIndexOf = [&](std::size_t c) {
+    return c + static_cast<std::size_t>(
+                   std::upper_bound(compactsBefore.begin(), compactsBefore.end(), c) -
+                   compactsBefore.begin());
+  };
+
+  // Every word asked, one list a file: the script's list those of the
+  // whole findings first, then two of each compact one, its word and its
+  // note's (-1, which no word has, for a kind without a note).
   std::vector<std::int64_t> asked[2];
   const auto ask = [&](const jtqWordRef& ref) { asked[ref.inModeSource].push_back(ref.word); };
-  for (const std::size_t item : order) {
-    if ((item & kCompactBit) != 0) {
-      const std::size_t c = item & ~kCompactBit;
-      ask(compactAt(c, false));
-      if (compactKindHasNote(compact[c].id)) ask(compactAt(c, true));
-      continue;
-    }
-    const jtqPendingFinding& finding = pending[item];
+  for (const jtqSortKey& key : wholeKeys) {
+    const jtqPendingFinding& finding = pending[key.item];
     ask(finding.at);
     for (const jtqPendingNote& note : finding.notes) ask(note.at);
     for (const jtqPendingNote& edit : finding.fix) ask(edit.at);
   }
-  std::vector<jtqWordPlace> places[2];
-  places[0] = findWordPlaces(script, asked[0]);
-  if (!asked[1].empty()) places[1] = findWordPlaces(modeSource, asked[1]);
-  asked[0] = std::vector<std::int64_t>();
-  asked[1] = std::vector<std::int64_t>();
+  const std::size_t wholeAsked = asked[0].size();
+  asked[0].reserve(wholeAsked + 2 * compact.size());
+  for (std::size_t c = 0; c < compact.size(); ++c) {
+    asked[0].push_back(compactAt(c, false).word);
+    asked[0].push_back(compactKindHasNote(compact[c].id) ? compactAt(c, true).word : -1);
+  }
 
-  std::size_t next[2] = {0, 0};
-  const auto placeIn = [&](const jtqWordRef& ref) {
-    const jtqWordPlace& word = places[ref.inModeSource][next[ref.inModeSource]++];
+  // A part of a word, or the point after it, where `word` is the word.
+  const auto placeAt = [](const jtqWordRef& ref, const jtqWordPlace& word) {
     jtqPlaceInFile at;
     if (ref.word < 0 || !word.found()) return at;
     const std::int64_t offset = std::min(ref.offset, word.length);
@@ -156,25 +160,32 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     at.length = ref.atEnd ? 0 : part;
     return at;
   };
+  // The compact findings are placed in the list as their words are found;
+  // the places of the whole ones are kept until they are made.
+  std::vector<jtqWordPlace> places[2];
+  places[0].resize(wholeAsked);
+  visitWordPlaces(script, asked[0], [&](std::size_t slot, const jtqWordPlace& word) {
+    if (slot < wholeAsked) {
+      places[0][slot] = word;
+      return;
+    }
+    const std::size_t c = (slot - wholeAsked) / 2;
+    const bool note = (slot - wholeAsked) % 2 == 1;
+    findings.placeCompact(listIndexOf(c), note, placeAt(compactAt(c, note), word));
+  });
+  if (!asked[1].empty()) places[1] = findWordPlaces(modeSource, asked[1]);
+  asked[0] = std::vector<std::int64_t>();
+  asked[1] = std::vector<std::int64_t>();
+  compact = std::vector<jtqPendingCompact>();
+
+  std::size_t next[2] = {0, 0};
   const auto place = [&](const jtqWordRef& ref) {
-    const jtqPlaceInFile at = placeIn(ref);
+    const jtqPlaceInFile at = placeAt(ref, places[ref.inModeSource][next[ref.inModeSource]++]);
     return jtqSourcePlace{ref.inModeSource ? modeSourceName : scriptName, at.line, at.column,
                           at.length};
   };
-
-  jtqFindingList findings;
-  findings.reserve(order.size());
-  if (!compact.empty()) findings.keepWords(std::move(words), scriptName);
-  for (const std::size_t item : order) {
-    if ((item & kCompactBit) != 0) {
-      const std::size_t c = item & ~kCompactBit;
-      const jtqPlaceInFile at = placeIn(compactAt(c, false));
-      const jtqPlaceInFile note =
-          compactKindHasNote(compact[c].id) ? placeIn(compactAt(c, true)) : jtqPlaceInFile{};
-      findings.pushCompact(compact[c].id, compact[c].words, at, note);
-      continue;
-    }
-    jtqPendingFinding& finding = pending[item];
+  for (std::size_t w = 0; w < wholeKeys.size(); ++w) {
+    jtqPendingFinding& finding = pending[wholeKeys[w].item];
     const jtqFindingRow& row = findingRow(finding.id);
     jtqCheckFinding out;
     out.severity = row.level == jtqFindingLevel::Warning ? jtqSeverity::Warning : jtqSeverity::Error;
@@ -187,7 +198,7 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     for (jtqPendingNote& edit : finding.fix) {
       out.fix.push_back({place(edit.at), std::move(edit.text)});
     }
-    findings.push_back(std::move(out));
+    findings.replaceWhole(w + compactsBefore[w], std::move(out));
     finding = jtqPendingFinding{};  // its memory goes as the finding's comes
   }
   return findings;

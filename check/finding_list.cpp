@@ -129,6 +129,29 @@ void jtqFindingList::pushCompact(jtqFindingId id, const jtqFindingWords& words,
   records.push_back({id, kCompact, words, compacted(place), compacted(notePlace)});
 }
 
+void jtqFindingList::placeCompact(std::size_t i, bool note, const jtqPlaceInFile& place) {
+  jtqRecord& record = records[i];
+  if (record.whole != kCompact) {
+    // Made whole by a place before: the place goes where it stands there.
+    jtqCheckFinding& whole = wholes[record.whole];
+    placeOver(note ? whole.notes[0].place : whole.place, scriptName, place);
+    return;
+  }
+  if (!fits(place)) {
+    jtqCheckFinding whole;
+    makeWhole(record.id, record.words, note ? widened(record.place) : place,
+              note ? place : widened(record.notePlace), whole);
+    record.whole = static_cast<std::uint32_t>(wholes.size());
+    wholes.push_back(std::move(whole));
+    return;
+  }
+  (note ? record.notePlace : record.place) = compacted(place);
+}
+
+void jtqFindingList::replaceWhole(std::size_t i, jtqCheckFinding finding) {
+  wholes[records[i].whole] = std::move(finding);
+}
+
 void jtqFindingList::keepWords(std::shared_ptr<const std::vector<std::string>> words,
                                std::string name) {
   scriptWords = std::move(words);

@@ -105,6 +105,15 @@ class jtqFindingList {
   void pushCompact(jtqFindingId id, const jtqFindingWords& words, const jtqPlaceInFile& place,
                    const jtqPlaceInFile& notePlace);
 
+  // Gives the compact finding at `i` its place (`note`: its note's place)
+  // in place of the one it was added with, for a reader that finds the
+  // places after the findings. A place whose line, column or length needs
+  // more than 32 bits makes the finding whole, the same finding.
+  void placeCompact(std::size_t i, bool note, const jtqPlaceInFile& place);
+
+  // Puts `finding` in the place of the finding at `i`, one kept whole.
+  void replaceWhole(std::size_t i, jtqCheckFinding finding);
+
   // The script's words that compact findings name, and the name of the
   // script that their places lie in.
   void keepWords(std::shared_ptr<const std::vector<std::string>> words, std::string scriptName);

@@ -155,7 +155,36 @@ TEST(FindingListTest, CompactFindingsBeyond32BitPlacesReadTheSame) {
     ASSERT_EQ(list.size(), 1u) << c.what;
     EXPECT_EQ(line(list[0]), expected) << c.what;
     EXPECT_EQ(list[0].severity, jtqSeverity::Warning) << c.what;
+    // Added at no place and placed afterwards, its place or its note's
+    // first, among other findings: the same finding.
+    for (const bool noteFirst : {false, true}) {
+      jtqFindingList placed;
+      placed.keepWords(entryWords(), "s.jtq");
+      placed.push_back(jtqCheckFinding{});
+      placed.pushCompact(jtqFindingId::HiddenEntry, {2, 6, 8, 1}, {}, {});
+      placed.push_back(jtqCheckFinding{});
+      placed.placeCompact(1, noteFirst, noteFirst ? c.note : c.place);
+      placed.placeCompact(1, !noteFirst, noteFirst ? c.place : c.note);
+      ASSERT_EQ(placed.size(), 3u) << c.what;
+      EXPECT_EQ(line(placed[1]), expected) << c.what << (noteFirst ? ", its note first" : "");
+    }
   }
+}
+
+// Room kept for a whole finding, given it later: the list reads it there.
+TEST(FindingListTest, AWholeFindingGivenLaterReadsWhereItsRoomWasKept) {
+  jtqFindingList list = sampleList();
+  jtqCheckFinding later;
+  later.code = "ignored-words";
+  later.place = {"s.jtq", 5, 1, 0};
+  later.message = "ignored";
+  list.push_back(jtqCheckFinding{});
+  list.pushCompact(jtqFindingId::HiddenEntry, {2, 6, 8, 1}, {3, 14, 4}, {4, 14, 3});
+  list.replaceWhole(4, later);
+  list.replaceWhole(0, later);
+  std::vector<std::string> lines;
+  for (const jtqCheckFinding& f : list) lines.push_back(line(f));
+  EXPECT_EQ(lines, (std::vector<std::string>{kBare, kHidden, kBare, kHidden, kBare, kHidden}));
 }
 
 }  // namespace

@@ -64,16 +64,36 @@ std::int64_t textWidth(const std::string& text) {
                                                            : static_cast<std::int64_t>(text.size());
 }
 
-// A text that playback writes at row 2, column 7, in the order of writing;
-// one of these a text shown, so kept to 24 bytes: an entry index and a
-// word's place fit the load's 32-bit word count, and the text itself is
-// found from its entry.
+// A text that playback writes at row 2, column 7, as the pass over the
+// texts in the order of writing holds it.
 struct jtqShownText {
   std::int32_t hour;
   std::int32_t minute;
   std::int32_t order;  // the opening text -1, then entry indexes
   std::int32_t word;   // where the text stands in the script, -1 when none does
   std::int64_t width;  // its textWidth
+};
+
+// What each entry that shows a text is to playback's writing, found in
+// file order before the texts are met in the order of writing: the word of
+// its text (-1: it shows none), and its text's width where widths are
+// wanted. Four bytes an entry, and eight more with widths, read at random
+// in the order of writing: far fewer than the entries' records.
+struct jtqEntryTexts {
+  std::vector<std::int32_t> word;
+  std::vector<std::int64_t> width;
+};
+
+// An entry hidden by the next text written in its minute, as the pass in
+// the order of writing finds it, kept at its entry until the findings are
+// made in file order: the word of that next text (-1: not hidden), how
+// many whole findings were made before it, and its minute, whose numbers
+// fit the 16 bits of a time a playback reads.
+struct jtqHiding {
+  std::int32_t other = -1;
+  std::uint32_t after = 0;
+  std::int16_t hour = 0;
+  std::int16_t minute = 0;
 };
 
 // What playback shows for an opening text that the header lacks.
@@ -149,79 +169,65 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackFore
   return &header;
 }
 
-// The hidden entries of `compact` from `first` on, found in the order of
-// playback, put in the order of the `entries` entries, which is the file's:
-// each entry is shown once at most, so `shown` gives each its entry.
-void inEntryOrder(std::vector<jtqPendingCompact>& compact, std::size_t first, std::size_t entries,
-                  const std::vector<jtqShownText>& shown) {
-  if (compact.size() - first < 2) return;
-  // The entry of each text word shown, by its place in `shown`, is known
-  // only there: the hidden entry's word is looked up among them.
-  std::vector<std::int32_t> found(entries, -1);  // the finding of each entry
-  std::size_t k = 0;
-  for (std::size_t f = first; f < compact.size(); ++f) {
-    while (shown[k].word != compact[f].words.word) ++k;
-    found[static_cast<std::size_t>(shown[k].order)] = static_cast<std::int32_t>(f - first);
-  }
-  // Where each finding goes: its entry's rank among the entries with one.
-  std::vector<std::uint32_t> rank(compact.size() - first);
-  std::uint32_t next = 0;
-  for (const std::int32_t f : found) {
-    if (f >= 0) rank[static_cast<std::size_t>(f)] = next++;
-  }
-  found = std::vector<std::int32_t>();
-  // Moved there in place, a cycle of the permutation at a time, rather
-  // than through a second list of them all.
-  jtqPendingCompact* const hidden = compact.data() + first;
-  for (std::size_t f = 0; f < rank.size(); ++f) {
-    while (rank[f] != f) {
-      const std::uint32_t to = rank[f];
-      std::swap(hidden[f], hidden[to]);
-      std::swap(rank[f], rank[to]);
-    }
-  }
-}
-
 // Warns about what is written at row 2, column 7: a text overwritten in the
 // minute it is shown, and a wide text whose tail a shorter one leaves
-// behind. `shown` holds every text written, in the order of writing: the
-// opening text `opening`, then the texts of entries of `schedule`.
-void shownTextWarnings(const std::vector<jtqShownText>& shown, const jtqAlignment& schedule,
-                       const std::string& opening, const jtqFindingSet& ignored,
+// behind. The texts written are `opening` first, then the entries of
+// `forecast.shown` that show one (`texts`), of `schedule`. The hidden
+// entries are found in the order of writing and made in file order, each
+// after as many other findings as when it was found. The forecast's list
+// and the widths are freed once read, before the findings take their room.
+void shownTextWarnings(jtqPlaybackForecast& forecast, jtqEntryTexts& texts,
+                       const jtqShownText& opening, const std::string& openingText,
+                       const jtqAlignment& schedule, const jtqFindingSet& ignored,
                        jtqPendingFindings& out) {
   const bool hiding = !ignored.has(jtqFindingId::HiddenEntry);
   const bool widths = !ignored.has(jtqFindingId::WideText);
-  const std::size_t firstHidden = out.compact.size();
   // The item shown: the opening text, or the text of the entry shown.
   const auto textOf = [&](const jtqShownText& text) -> const std::string& {
-    return text.order < 0 ? opening
+    return text.order < 0 ? openingText
                           : schedule.categories[static_cast<std::size_t>(text.order)]
                                 .items[kEntryTextItem];
   };
-  for (std::size_t k = 0; k + 1 < shown.size(); ++k) {
-    const jtqShownText& text = shown[k];
-    const jtqShownText& next = shown[k + 1];
+  std::vector<jtqHiding> hidden(hiding ? schedule.categories.size() : 0);
+  std::size_t hiddenCount = 0;
+  jtqShownText text = opening;
+  for (const jtqPlaybackForecast::Showing& showing : forecast.shown) {
+    const std::int32_t word = texts.word[showing.entry];
+    if (word < 0) continue;
+    const jtqShownText next{showing.hour, showing.minute, static_cast<std::int32_t>(showing.entry),
+                            word, widths ? texts.width[showing.entry] : 0};
     if (hiding && text.order >= 0 && next.hour == text.hour && next.minute == text.minute) {
-      // One an entry, at most: kept as its words, its texts made when read.
-      const jtqFindingWords words{static_cast<std::int32_t>(text.word),
-                                  static_cast<std::int32_t>(next.word), text.hour, text.minute};
-      out.compact.push_back(
-          {jtqFindingId::HiddenEntry, words, static_cast<std::uint32_t>(out.whole.size())});
+      hidden[static_cast<std::size_t>(text.order)] = {
+          next.word, static_cast<std::uint32_t>(out.whole.size()),
+          static_cast<std::int16_t>(text.hour), static_cast<std::int16_t>(text.minute)};
+      ++hiddenCount;
     }
-    if (!widths) continue;
     const std::int64_t width = text.width;
-    if (width > kEntryWipeWidth && next.width < width && text.word >= 0) {
+    if (widths && width > kEntryWipeWidth && next.width < width && text.word >= 0) {
       out.whole.push_back(finding(
           jtqFindingId::WideText, scriptWord(text.word),
           findingText(jtqFindingId::WideText,
                       {quotedWord(textOf(text)), std::to_string(width), quotedWord(textOf(next))})));
     }
+    text = next;
   }
-  inEntryOrder(out.compact, firstHidden, schedule.categories.size(), shown);
+  forecast.shown = std::vector<jtqPlaybackForecast::Showing>();
+  texts.width = std::vector<std::int64_t>();
+  // One an entry, at most: kept as its words, its texts made when read.
+  out.compact.reserve(out.compact.size() + hiddenCount);
+  for (std::size_t i = 0; i < hidden.size() && hiddenCount > 0; ++i) {
+    const jtqHiding& each = hidden[i];
+    if (each.other < 0) continue;
+    out.compact.push_back(
+        {jtqFindingId::HiddenEntry, {texts.word[i], each.other, each.hour, each.minute},
+         each.after});
+    --hiddenCount;
+  }
 }
 
-// Warns about the entries that playback tests every minute.
-void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
+// Warns about the entries that playback tests every minute. Frees the
+// lists of `forecast` as it is done with them.
+void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
                    const jtqCategory& header, const jtqFindingSet& ignored,
                    jtqPendingFindings& out) {
   const auto wanted = [&](jtqFindingId id) { return !ignored.has(id); };
@@ -262,15 +268,13 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
     }
     return;
   }
-  // About one warning an entry at most, in the usual script: room for
-  // them at once rather than a list moved each time it grows.
-  out.compact.reserve(out.compact.size() + schedule.categories.size());
-  // The entries that show their text: those with one.
-  std::vector<bool> showsText(schedule.categories.size(), false);
-  // The width of each entry's text, where it shows one and widths are
+  // The text of each entry that shows one, and its width where widths are
   // wanted: found here, in file order, rather than in playback's.
   const bool widths = wanted(jtqFindingId::WideText);
-  std::vector<std::int64_t> widthOf(widths ? schedule.categories.size() : 0, 0);
+  const bool texts = widths || wanted(jtqFindingId::HiddenEntry);
+  jtqEntryTexts shows;
+  shows.word.assign(texts ? schedule.categories.size() : 0, -1);
+  shows.width.assign(widths ? schedule.categories.size() : 0, 0);
   for (std::size_t i = 0; i < schedule.categories.size(); ++i) {
     const jtqCategory& entry = schedule.categories[i];
     const std::string& time = entry.items[kEntryTimeItem];
@@ -306,8 +310,8 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
     if (entry.count == 3 && wanted(jtqFindingId::NoEntryText)) {
       compactAt(jtqFindingId::NoEntryText, entry.firstWord);
     }
-    showsText[i] = true;
-    if (widths) widthOf[i] = textWidth(entry.items[kEntryTextItem]);
+    if (texts) shows.word[i] = static_cast<std::int32_t>(entry.firstWord + kEntryTextItem);
+    if (widths) shows.width[i] = textWidth(entry.items[kEntryTextItem]);
     // Words between the text and the "#cend".
     std::int32_t swallowed = -1;
     for (std::int32_t k = 2; k + 2 < entry.count && swallowed < 0; ++k) {
@@ -343,31 +347,21 @@ void entryWarnings(const jtqLoadView& load, const jtqPlaybackForecast& forecast,
       out.whole.push_back(std::move(words));
     }
   }
-  if (!wanted(jtqFindingId::HiddenEntry) && !wanted(jtqFindingId::WideText)) return;
-  std::vector<jtqShownText> shown;
-  shown.reserve(forecast.shown.size() + 1);
-  const std::string* opening =
-      header.count > kOpeningItem ? &header.items[kOpeningItem] : &kNullText;
-  shown.push_back({forecast.start.hour, forecast.start.minute, -1,
-                   header.count > kOpeningItem
-                       ? static_cast<std::int32_t>(header.firstWord + kOpeningItem)
-                       : -1,
-                   widths ? textWidth(*opening) : 0});
-  for (const jtqPlaybackForecast::Showing& showing : forecast.shown) {
-    if (!showsText[showing.entry]) continue;
-    const jtqCategory& entry = schedule.categories[showing.entry];
-    shown.push_back({showing.hour, showing.minute, static_cast<std::int32_t>(showing.entry),
-                     static_cast<std::int32_t>(entry.firstWord + 2),
-                     widths ? widthOf[showing.entry] : 0});
-  }
-  shownTextWarnings(shown, schedule, *opening, ignored, out);
+  forecast.shownAs = std::vector<std::int64_t>();
+  if (!texts) return;
+  const bool opens = header.count > kOpeningItem;
+  const std::string& openingText = opens ? header.items[kOpeningItem] : kNullText;
+  const jtqShownText opening{forecast.start.hour, forecast.start.minute, -1,
+                             opens ? static_cast<std::int32_t>(header.firstWord + kOpeningItem) : -1,
+                             widths ? textWidth(openingText) : 0};
+  shownTextWarnings(forecast, shows, opening, openingText, schedule, ignored, out);
 }
 
 }  // namespace
 
 void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
                           const jtqFindingSet& ignored) {
-  const jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode);
+  jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode);
   headerItemCountWarnings(load, out.whole);
   if (const jtqCategory* header = headerWarnings(load, forecast, out)) {
     entryWarnings(load, forecast, *header, ignored, out);

@@ -13,8 +13,8 @@
 // entry never shown or never seen, an entry or header without its text, a
 // text of several words or too wide, an "#aend" for a "#cend", words the
 // load ignores, groupings where playback does not look for them), each
-// once, at its word. Linear in the entries, but for one sort of the texts
-// shown. A warning whose kind is in `ignored` is not looked for at all.
+// once, at its word. Linear in the entries. A warning whose kind is in
+// `ignored` is not looked for at all.
 // Those of a compact kind (check/compact_texts.h) go to `out.compact`.
 void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
                           const jtqFindingSet& ignored = jtqFindingSet());

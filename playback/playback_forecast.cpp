@@ -1,7 +1,8 @@
 #include "playback/playback_forecast.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "mode/grouping_kind.h"
 #include "mode/mode.h"
@@ -32,8 +33,61 @@ bool headerTimes(const jtqScript& script, const jtqMode& mode, jtqTime& start, j
   return startKnown && endKnown;
 }
 
-std::int64_t clockKey(std::int32_t hour, std::int32_t minute) {
-  return static_cast<std::int64_t>(hour) * (std::int64_t{1} << 32) + static_cast<std::uint32_t>(minute);
+// An entry with a time: the time as one number that orders as clockBefore
+// orders times (the hour in the high half, the minute in the low, each
+// moved up by 2^15 so that a pair read from any two characters, from
+// -1936 to 869, stays in its 16 bits), and the entry's index.
+struct jtqTimedEntry {
+  std::uint32_t key;
+  std::uint32_t entry;
+};
+
+constexpr std::int32_t kKeyBias = 1 << 15;
+
+std::uint32_t clockKey(std::int32_t hour, std::int32_t minute) {
+  return static_cast<std::uint32_t>(hour + kKeyBias) << 16 |
+         static_cast<std::uint32_t>(minute + kKeyBias);
+}
+
+// Puts `timed` in the order of `rank`, a number below `ranks` for each
+// entry, those of one rank in the order they had: one count and one copy.
+template <typename Rank>
+void sortByRank(std::vector<jtqTimedEntry>& timed, std::size_t ranks, Rank rank) {
+  std::vector<std::uint32_t> starts(ranks + 1, 0);
+  for (const jtqTimedEntry& each : timed) ++starts[rank(each.key) + 1];
+  for (std::size_t k = 1; k < starts.size(); ++k) starts[k] += starts[k - 1];
+  std::vector<jtqTimedEntry> sorted(timed.size());
+  for (const jtqTimedEntry& each : timed) sorted[starts[rank(each.key)]++] = each;
+  timed.swap(sorted);
+}
+
+// Puts `timed`, in entry order, in the order of its keys, those of one key
+// in entry order, by counting: in one pass when the hours and minutes that
+// occur make few keys (a day's are 1440), else by the minute and then by
+// the hour, each of a few thousand values at most.
+void sortByTime(std::vector<jtqTimedEntry>& timed) {
+  if (timed.size() < 2) return;
+  std::uint32_t low = timed.front().key;
+  std::uint32_t high = low;
+  std::uint32_t lowMinute = low & 0xFFFFu;
+  std::uint32_t highMinute = lowMinute;
+  for (const jtqTimedEntry& each : timed) {
+    low = std::min(low, each.key);
+    high = std::max(high, each.key);
+    lowMinute = std::min(lowMinute, each.key & 0xFFFFu);
+    highMinute = std::max(highMinute, each.key & 0xFFFFu);
+  }
+  const std::size_t hours = (high >> 16) - (low >> 16) + 1;
+  const std::size_t minutes = highMinute - lowMinute + 1;
+  const std::uint32_t lowHour = low >> 16;
+  if (hours * minutes <= std::max<std::size_t>(timed.size(), 1 << 16)) {
+    sortByRank(timed, hours * minutes, [&](std::uint32_t key) {
+      return ((key >> 16) - lowHour) * minutes + ((key & 0xFFFFu) - lowMinute);
+    });
+    return;
+  }
+  sortByRank(timed, minutes, [&](std::uint32_t key) { return (key & 0xFFFFu) - lowMinute; });
+  sortByRank(timed, hours, [&](std::uint32_t key) { return (key >> 16) - lowHour; });
 }
 
 }  // namespace
@@ -55,27 +109,31 @@ jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mod
   // Only a clock that runs reads the entries.
   const jtqScheduleEntries entries(script, mode);
 
-  // The entries by the time they are shown at, each list in entry order;
-  // the latest of those times and the end, and their greatest minute. The
-  // clock never shows a value it has passed, and once its minute is past 59
-  // its hour stays: past the latest time, or with a minute past 59 and past
-  // every minute asked for, nothing more can happen.
-  std::unordered_map<std::int64_t, std::vector<std::size_t>> byTime;
+  // The entries with a time, then put in the order of their times; the
+  // latest of those times and the end, and their greatest minute. The
+  // clock never shows a value it has passed, and once its minute is past
+  // 59 its hour stays: past the latest time, or with a minute past 59 and
+  // past every minute asked for, nothing more can happen.
+  std::vector<jtqTimedEntry> timed;
+  timed.reserve(entries.size());
   jtqTime last = forecast.end;
   std::int32_t lastMinute = std::max(59, forecast.end.minute);
-  std::size_t timed = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     jtqTime time;
     if (!entries.timeOf(i, time)) continue;
-    ++timed;
-    byTime[clockKey(time.hour, time.minute)].push_back(i);
+    timed.push_back({clockKey(time.hour, time.minute), static_cast<std::uint32_t>(i)});
     if (clockBefore(last.hour, last.minute, time.hour, time.minute)) last = time;
     lastMinute = std::max(lastMinute, time.minute);
   }
+  sortByTime(timed);
   // Only an entry with a time is ever written: room for all of them at
   // once, rather than a list copied each time it grows.
-  forecast.shown.reserve(timed);
+  forecast.shown.reserve(timed.size());
 
+  // The clock's values come in the order of clockBefore, so the entries
+  // in the order of their times are met in turn, each once: those of a
+  // value that the clock has passed are never shown.
+  std::size_t next = 0;
   std::int32_t hour = forecast.start.hour;
   std::int32_t minute = forecast.start.minute;
   for (std::int32_t step = 0;; ++step) {
@@ -84,13 +142,12 @@ jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mod
       break;
     }
     if (clockBefore(last.hour, last.minute, hour, minute) || minute > lastMinute) break;
-    const auto candidates = byTime.find(clockKey(hour, minute));
-    if (candidates != byTime.end()) {
-      for (const std::size_t i : candidates->second) {
-        if (!entries.shows(i, hour, minute)) continue;
-        forecast.shownAs[i] = static_cast<std::int64_t>(forecast.shown.size());
-        forecast.shown.push_back({static_cast<std::uint32_t>(i), hour, minute, step});
-      }
+    const std::uint32_t now = clockKey(hour, minute);
+    for (; next < timed.size() && timed[next].key <= now; ++next) {
+      const std::uint32_t i = timed[next].entry;
+      if (timed[next].key != now || !entries.shows(i, hour, minute)) continue;
+      forecast.shownAs[i] = static_cast<std::int64_t>(forecast.shown.size());
+      forecast.shown.push_back({i, hour, minute, step});
     }
     advanceClock(hour, minute);
   }

@@ -54,8 +54,9 @@ struct jtqPlaybackForecast {
 // nothing and writes nothing. The clock is followed minute by minute
 // until it stops, or, when it never does, until it has passed every
 // entry's time; its values are bounded by what two characters of a time
-// text can say, so that is at most some 170 000 minutes, each costing a
-// look-up among the entries' times.
+// text can say, so that is at most some 170 000 minutes. The entries are
+// put in the order of their times once, by counting, so that each minute
+// costs a comparison and the entries it shows: linear in the entries.
 jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mode);
 
 #endif  // JTQ_PLAYBACK_PLAYBACK_FORECAST_H_

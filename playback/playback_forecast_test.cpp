@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -152,6 +153,75 @@ TEST(PlaybackForecastTest, PlaybackDrawsMinuteByMinuteWhatTheForecastSays) {
       if (k >= 0) {
         EXPECT_EQ(forecast.shown[static_cast<std::size_t>(k)].entry, i);
       }
+    }
+  }
+}
+
+// What every minute of a clock from `forecast.start` to its end shows, by
+// the rule that playback tests each entry with, every entry every minute:
+// the forecast's list as it must be.
+std::vector<jtqPlaybackForecast::Showing> shownMinuteByMinute(const jtqScript& script,
+                                                              const jtqMode& mode,
+                                                              const jtqPlaybackForecast& forecast) {
+  const jtqScheduleEntries entries(script, mode);
+  std::vector<jtqPlaybackForecast::Showing> shown;
+  std::int32_t hour = forecast.start.hour;
+  std::int32_t minute = forecast.start.minute;
+  for (std::int32_t step = 0; hour != forecast.end.hour || minute != forecast.end.minute; ++step) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries.shows(i, hour, minute)) {
+        shown.push_back({static_cast<std::uint32_t>(i), hour, minute, step});
+      }
+    }
+    advanceClock(hour, minute);
+  }
+  return shown;
+}
+
+// Entries at times read from any characters, in any order and many of one
+// minute: whatever their hours and minutes, the forecast lists every entry
+// that a minute shows, in the minute's order, and no other.
+TEST(PlaybackForecastTest, ForetellsWhatEachMinuteShowsAtTimesOfAnyCharacters) {
+  struct Case {
+    const char* what;
+    const char* start;
+    const char* end;
+    std::string hourCharacters;  // of the entries' times
+    std::string minuteCharacters;
+  };
+  const Case cases[] = {
+      {"a day's times, many of one minute", "00:00", "23:00", "012", "0123456"},
+      {"pairs of digits and the characters around them", "00:/0", "10:00", "/01:", "/0123456:"},
+      {"pairs from the lowest to the highest", "\x80\x80:\x80\x80", "\x7f\x7f:00",
+       std::string("\x80\x7f/:09A") + "\x81", std::string("\x80/:0129") + "\x81"},
+  };
+  for (const Case& c : cases) {
+    // The same entries for every run: a fixed generator, its raw numbers.
+    std::mt19937 next(21);
+    std::vector<std::string> entries;
+    for (int k = 0; k < 400; ++k) {
+      std::string time = "00:00";
+      for (const std::size_t at : {0, 1, 3, 4}) {
+        const std::string& characters = at < 2 ? c.hourCharacters : c.minuteCharacters;
+        time[at] = characters[next() % characters.size()];
+      }
+      entries.push_back(time + " E" + std::to_string(k));
+    }
+    jtqScript script;
+    jtqMode mode;
+    ASSERT_NO_FATAL_FAILURE(loadScript(script, mode, day(c.start, c.end, entries)));
+    const jtqPlaybackForecast forecast = forecastPlayback(script, mode);
+    ASSERT_TRUE(forecast.ends) << c.what;
+    const std::vector<jtqPlaybackForecast::Showing> expected =
+        shownMinuteByMinute(script, mode, forecast);
+    ASSERT_EQ(forecast.shown.size(), expected.size()) << c.what;
+    EXPECT_GT(expected.size(), 10u) << c.what;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      const jtqPlaybackForecast::Showing& got = forecast.shown[k];
+      const jtqPlaybackForecast::Showing& want = expected[k];
+      EXPECT_EQ(std::vector<std::int64_t>({got.entry, got.hour, got.minute, got.step}),
+                std::vector<std::int64_t>({want.entry, want.hour, want.minute, want.step}))
+          << c.what << ", showing " << k;
     }
   }
 }

@@ -57,37 +57,20 @@ std::vector<Slot> inWordOrder(const std::vector<std::int64_t>& indexes) {
   return order;
 }
 
-// The places of findWordPlaces, with the slots of `indexes` counted in `Slot`.
+// The visit of visitWordPlaces, with the slots of `indexes` counted in `Slot`.
 template <typename Slot>
-std::vector<jtqWordPlace> placesOf(const jtqTextSource& source,
-                                   const std::vector<std::int64_t>& indexes);
-
-}  // namespace
-
-std::vector<jtqWordPlace> findWordPlaces(const jtqTextSource& source,
-                                         const std::vector<std::int64_t>& indexes) {
-  return indexes.size() <= std::numeric_limits<std::uint32_t>::max()
-             ? placesOf<std::uint32_t>(source, indexes)
-             : placesOf<std::size_t>(source, indexes);
-}
-
-namespace {
-
-template <typename Slot>
-std::vector<jtqWordPlace> placesOf(const jtqTextSource& source,
-                                   const std::vector<std::int64_t>& indexes) {
-  std::vector<jtqWordPlace> places(indexes.size());
-  // The asked places in the order of their words, so one pass fills them.
+void visitPlaces(const jtqTextSource& source, const std::vector<std::int64_t>& indexes,
+                 const jtqWordPlaceVisit& found) {
+  // The asked places in the order of their words, so one pass finds them.
   const std::vector<Slot> order = inWordOrder<Slot>(indexes);
   const auto wordOf = [&](std::size_t k) { return indexes[order[k]]; };
-  const auto slotOf = [&](std::size_t k) { return static_cast<std::size_t>(order[k]); };
   std::size_t next = 0;
   while (next < order.size() && wordOf(next) < 0) ++next;
-  if (next == order.size()) return places;
+  if (next == order.size()) return;
 
   // Opened as the word passes open it, so that both see the same bytes.
   jtqTextReader reader;
-  if (!reader.open(source)) return places;
+  if (!reader.open(source)) return;
 
   const char* data = nullptr;
   std::size_t got = 0;
@@ -96,9 +79,15 @@ std::vector<jtqWordPlace> placesOf(const jtqTextSource& source,
   std::int64_t lineStart = 0;  // the file offset of the line's first byte
   std::int64_t base = 0;       // the file offset of the buffer's first byte
   bool inWord = false;         // the buffer begins inside word `word`
-  // The asked places of the word being read, order[open..next), whose
-  // lengths grow with each part of it read.
+  // The asked places of the word being read, order[open..next), and its
+  // place, whose length grows with each part of it read: given once the
+  // word ends.
   std::size_t open = next;
+  jtqWordPlace place;
+  const auto give = [&] {
+    for (std::size_t k = open; k < next; ++k) found(static_cast<std::size_t>(order[k]), place);
+    open = next;
+  };
   bool first = true;
   while ((next < order.size() || open < next) && reader.read(data, got)) {
     std::size_t at = 0;
@@ -107,6 +96,23 @@ std::vector<jtqWordPlace> placesOf(const jtqTextSource& source,
     if (first && startsWithByteOrderMark(data, got)) at = kUtf8ByteOrderMarkSize;
     first = false;
     while (at < got && (next < order.size() || open < next)) {
+      if (!inWord && next < order.size() && wordOf(next) > word + 1) {
+        // The words before the next one asked are crossed, not read.
+        bool afterSeparator = true;
+        jtqCrossedBytes crossed;
+        at = crossWords(data, at, got, static_cast<std::size_t>(wordOf(next) - word - 1),
+                        afterSeparator, crossed);
+        word += static_cast<std::int64_t>(crossed.words);
+        line += static_cast<std::int64_t>(crossed.lineFeeds);
+        if (crossed.lineFeeds > 0) {
+          lineStart = base + static_cast<std::int64_t>(crossed.lastLineFeed) + 1;
+        }
+        if (at == got) {
+          // In a word crossed, or after one: the next read goes on there.
+          inWord = !afterSeparator;
+          break;
+        }
+      }
       if (!inWord) {
         const std::size_t start = skipSeparators(data, at, got);
         for (std::size_t i = at; i < start; ++i) {
@@ -114,26 +120,39 @@ std::vector<jtqWordPlace> placesOf(const jtqTextSource& source,
           ++line;
           lineStart = base + static_cast<std::int64_t>(i) + 1;
         }
-        open = next;
         at = start;
         if (at == got) break;
         ++word;
-        const std::int64_t column = base + static_cast<std::int64_t>(at) - lineStart + 1;
-        while (next < order.size() && wordOf(next) == word) {
-          places[slotOf(next)] = jtqWordPlace{line, column, 0};
-          ++next;
-        }
+        place = jtqWordPlace{line, base + static_cast<std::int64_t>(at) - lineStart + 1, 0};
+        while (next < order.size() && wordOf(next) == word) ++next;
       }
       const std::size_t stop = skipWordBytes(data, at, got);
-      for (std::size_t k = open; k < next; ++k) {
-        places[slotOf(k)].length += static_cast<std::int64_t>(stop - at);
-      }
+      place.length += static_cast<std::int64_t>(stop - at);
       inWord = stop == got;
       at = stop;
+      if (!inWord) give();
     }
     base += static_cast<std::int64_t>(got);
   }
-  return places;
+  // The word read last, when the end of the text or a failed read ended it.
+  give();
 }
 
 }  // namespace
+
+void visitWordPlaces(const jtqTextSource& source, const std::vector<std::int64_t>& indexes,
+                     const jtqWordPlaceVisit& found) {
+  if (indexes.size() <= std::numeric_limits<std::uint32_t>::max()) {
+    visitPlaces<std::uint32_t>(source, indexes, found);
+  } else {
+    visitPlaces<std::size_t>(source, indexes, found);
+  }
+}
+
+std::vector<jtqWordPlace> findWordPlaces(const jtqTextSource& source,
+                                         const std::vector<std::int64_t>& indexes) {
+  std::vector<jtqWordPlace> places(indexes.size());
+  visitWordPlaces(source, indexes,
+                  [&](std::size_t slot, const jtqWordPlace& place) { places[slot] = place; });
+  return places;
+}

@@ -1,7 +1,9 @@
 #ifndef JTQ_TEXT_WORD_PLACES_H_
 #define JTQ_TEXT_WORD_PLACES_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "text/text_source.h"
@@ -24,5 +26,15 @@ struct jtqWordPlace {
 // index; nothing of it is kept for a run, which never needs a word's place.
 std::vector<jtqWordPlace> findWordPlaces(const jtqTextSource& source,
                                          const std::vector<std::int64_t>& indexes);
+
+// The same places given to `found` as each word's place is known, kept by
+// none: found(slot, place) for each slot of `indexes` whose word the text
+// holds (slot i asks for the word indexes[i]), in the order of the words
+// and, for the slots of one word, in slot order. A word that the text does
+// not hold gives no call, nor does a text that cannot be read. For a
+// reader that puts the places where they go, with no list of them all.
+using jtqWordPlaceVisit = std::function<void(std::size_t slot, const jtqWordPlace& place)>;
+void visitWordPlaces(const jtqTextSource& source, const std::vector<std::int64_t>& indexes,
+                     const jtqWordPlaceVisit& found);
 
 #endif  // JTQ_TEXT_WORD_PLACES_H_

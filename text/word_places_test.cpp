@@ -68,6 +68,46 @@ TEST(WordPlacesTest, LinesAndColumnsOfWords) {
   for (const Case& c : cases) EXPECT_EQ(placesOf(c.content, c.indexes), c.places) << c.what;
 }
 
+// Each place as it is given: "slot@line:column+length", in the order given.
+std::string visitsOf(const jtqTextSource& source, const std::vector<std::int64_t>& indexes) {
+  std::string text;
+  visitWordPlaces(source, indexes, [&](std::size_t slot, const jtqWordPlace& place) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(slot) + "@" + std::to_string(place.line) + ":" +
+            std::to_string(place.column) + "+" + std::to_string(place.length);
+  });
+  return text;
+}
+
+TEST(WordPlacesTest, EachPlaceIsGivenOnceItsWordEndsInTheOrderOfTheWords) {
+  const std::string block(1 << 16, 'x');  // the size of one read
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::int64_t> indexes;
+    const char* visits;
+  } cases[] = {
+      {"by word, then by slot; none for words not there", "a bb c\ndd", {3, 0, 3, 7, -1, 1},
+       "1@1:1+1 5@1:3+2 0@2:1+2 2@2:1+2"},
+      {"a word that straddles the read, whole", std::string((1 << 16) - 2, ' ') + "abcd e", {1, 0},
+       "1@1:65535+4 0@1:65540+1"},
+      {"the last word, ended by the end of the text", "a " + block + block, {1, 0},
+       "1@1:1+1 0@1:3+131072"},
+      {"a word that ends where a read ends", block + " z", {1, 0}, "1@1:1+65536 0@1:65538+1"},
+      {"after words crossed, one of them straddling the read",
+       std::string((1 << 16) - 2, ' ') + "abcd e\n f", {2}, "0@2:2+1"},
+      {"after lines crossed", "a\nb\n\nc d\ne", {4, 3}, "1@4:3+1 0@5:1+1"},
+      {"nothing asked that the text holds", "a b", {2, -1}, ""},
+  };
+  jtqTempDir dir;
+  for (const Case& c : cases) {
+    const std::string file = dir.write("words.txt", c.content);
+    EXPECT_EQ(visitsOf(jtqTextSource::file(file), c.indexes), c.visits) << c.what;
+    EXPECT_EQ(visitsOf(jtqTextSource::memory(c.content), c.indexes), c.visits) << c.what;
+  }
+  EXPECT_EQ(visitsOf(jtqTextSource::file("no such file.txt"), {0}), "");
+}
+
 TEST(WordPlacesTest, FileThatCannotBeReadGivesNoPlace) {
   const std::vector<jtqWordPlace> places =
       findWordPlaces(jtqTextSource::file("no such file.txt"), {0});
