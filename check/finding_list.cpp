@@ -48,6 +48,22 @@ void jtqFindingList::get(std::size_t i, jtqCheckFinding& into) const {
   makeWhole(record.id, record.words, widened(record.place), widened(record.notePlace), into);
 }
 
+bool jtqFindingList::getCompact(std::size_t i, jtqCompactFinding& into) const {
+  const jtqRecord& record = records[i];
+  if (record.whole != kCompact || !replacements.empty()) return false;
+  prefetchWords(i + kReadAhead);
+  into.id = record.id;
+  into.words = record.words;
+  into.place = widened(record.place);
+  into.notePlace = widened(record.notePlace);
+  return true;
+}
+
+const std::vector<std::string>& jtqFindingList::compactWords() const {
+  static const std::vector<std::string> none;
+  return scriptWords ? *scriptWords : none;
+}
+
 bool jtqFindingList::fits(const jtqPlaceInFile& place) {
   constexpr std::int64_t most = std::numeric_limits<std::uint32_t>::max();
   return place.line >= 0 && place.line <= most && place.column >= 0 && place.column <= most &&
