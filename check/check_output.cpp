@@ -103,8 +103,10 @@ struct jtqExcerptWindow {
 
 // The lines of a report are written in blocks of about this many bytes,
 // whole lines each: few writes on unbuffered standard error, and never
-// the whole report held at once.
-constexpr std::size_t kWriteBlock = 1 << 20;
+// the whole report held at once. A quarter of a pipe enlarged to a
+// mebibyte, so that the next block finds room while the reader still
+// reads the ones before.
+constexpr std::size_t kWriteBlock = 1 << 18;
 
 constexpr std::size_t kCutMarkColumns = 3;  // "..."
 constexpr std::size_t kNarrowestWindow = 10;
