@@ -34,7 +34,7 @@ void appendCompactMessage(jtqFindingId id, const jtqFindingWords& words,
       // entry shown after it in its minute.
       appendFindingText(out, id, [&](std::size_t n, std::string& to) {
         if (n == 0) appendQuotedEntry(to, script, words.word);
-        if (n == 1) to += clockText(words.hour, words.minute);
+        if (n == 1) appendClockText(to, words.hour, words.minute);
         if (n == 2) appendQuotedEntry(to, script, words.other);
       });
       return;
@@ -42,7 +42,10 @@ void appendCompactMessage(jtqFindingId id, const jtqFindingWords& words,
       appendFindingText(out, id, [&](std::size_t n, std::string& to) {
         if (n == 0) to += "the entry's time";
         if (n == 1) appendQuotedWord(to, word(words.other));
-        if (n == 2) to += "so the entry is shown at " + clockText(words.hour, words.minute);
+        if (n == 2) {
+          to += "so the entry is shown at ";
+          appendClockText(to, words.hour, words.minute);
+        }
       });
       return;
     case jtqFindingId::EmptyEntry:
