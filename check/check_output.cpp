@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "check/compact_texts.h"
@@ -218,56 +220,92 @@ void appendSource(std::string& lines, const jtqLineTexts& texts, const std::stri
 }
 
 // The lines of a report as they are made: one buffer, written out in
-// blocks of whole lines, into which each text is made where it goes.
+// blocks of whole lines, into which each text is made where it goes. The
+// pieces that the report puts between the texts (the places, the words
+// around a message, a line's end) are gathered first in a small array
+// and enter the buffer together: an append costs more than its bytes.
 class jtqReportLines {
  public:
   jtqReportLines(std::ostream& to, bool utf8) : to(to), charset(charsetOf(utf8)) {
-    text.reserve(kWriteBlock + kWriteBlock / 4);
+    lines.reserve(kWriteBlock + kWriteBlock / 4);
   }
 
-  std::string text;
+  // Adds `bytes` after what was put or made before.
+  void put(std::string_view bytes) {
+    if (gathered + bytes.size() > sizeof pieces) {
+      gather();
+      if (bytes.size() > sizeof pieces) {
+        lines.append(bytes);
+        return;
+      }
+    }
+    std::memcpy(pieces + gathered, bytes.data(), bytes.size());
+    gathered += bytes.size();
+  }
+  void put(char byte) {
+    if (gathered == sizeof pieces) gather();
+    pieces[gathered++] = byte;
+  }
 
-  // "FILE:LINE:COLUMN" of a place in `file`: the name's visible form made
-  // once for the places of one file in a row.
-  void place(const std::string& file, const jtqPlaceInFile& at) {
+  // Adds "FILE:LINE:COLUMN" of a place in `file`, the name's visible form
+  // made once for the places of one file in a row.
+  void put(const std::string& file, const jtqPlaceInFile& at) {
     if (file != shownFor || shownName.empty()) {
       shownFor = file;
       shownName.clear();
       appendName(shownName, file);
       shownName += ':';
     }
-    text += shownName;
-    appendNumber(at.line);
-    text += ':';
-    appendNumber(at.column);
+    put(std::string_view(shownName));
+    putNumber(at.line);
+    put(':');
+    putNumber(at.column);
   }
 
-  // A message or a note's text as `make(text)` appends it, made visible
-  // where it lies.
+  // The lines, all that was put into them included, for a text to be
+  // appended to them.
+  std::string& text() {
+    gather();
+    return lines;
+  }
+
+  // Adds a message or a note's text as `make(text)` appends it, made
+  // visible where it lies.
   template <typename Make>
   void message(Make&& make) {
-    const std::size_t from = text.size();
-    make(text);
-    makeVisibleFrom(text, from, charset);
+    std::string& out = text();
+    const std::size_t from = out.size();
+    make(out);
+    makeVisibleFrom(out, from, charset);
   }
 
   // Writes the lines made so far once they fill a block; all of them with
   // `always`.
   void write(bool always) {
-    if (!always && text.size() < kWriteBlock) return;
-    to.write(text.data(), static_cast<std::streamsize>(text.size()));
-    text.clear();
+    if (!always && lines.size() + gathered < kWriteBlock) return;
+    gather();
+    to.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    lines.clear();
   }
 
  private:
-  void appendNumber(std::int64_t n) {
-    char digits[24];
-    const auto made = std::to_chars(digits, digits + sizeof digits, n);
-    text.append(digits, static_cast<std::size_t>(made.ptr - digits));
+  void gather() {
+    lines.append(pieces, gathered);
+    gathered = 0;
+  }
+
+  void putNumber(std::int64_t n) {
+    constexpr std::size_t kDigits = 20;  // a 64-bit number and its sign
+    if (gathered + kDigits > sizeof pieces) gather();
+    const auto made = std::to_chars(pieces + gathered, pieces + sizeof pieces, n);
+    gathered = static_cast<std::size_t>(made.ptr - pieces);
   }
 
   std::ostream& to;
   jtqCharset charset;
+  std::string lines;
+  char pieces[256];
+  std::size_t gathered = 0;
   std::string shownFor;
   std::string shownName;
 };
@@ -298,22 +336,22 @@ jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle
       const jtqFindingRow& row = findingRow(compact.id);
       const bool error = row.level != jtqFindingLevel::Warning;
       (error ? tally.errors : tally.warnings) += 1;
-      lines.place(compactFile, compact.place);
-      lines.text += error ? ": error: " : ": warning: ";
+      lines.put(compactFile, compact.place);
+      lines.put(error ? ": error: " : ": warning: ");
       lines.message([&](std::string& to) { appendCompactMessage(compact.id, compact.words, words, to); });
-      lines.text += " [";
-      lines.text += row.code;
-      lines.text += "]\n";
+      lines.put(" [");
+      lines.put(row.code);
+      lines.put("]\n");
       if (style.terminal) {
-        appendSource(lines.text, texts, compactFile, compact.place, {}, style.utf8, style.columns);
+        appendSource(lines.text(), texts, compactFile, compact.place, {}, style.utf8, style.columns);
       }
       if (compactKindHasNote(compact.id)) {
-        lines.place(compactFile, compact.notePlace);
-        lines.text += ": note: ";
+        lines.put(compactFile, compact.notePlace);
+        lines.put(": note: ");
         lines.message([&](std::string& to) { appendCompactNote(compact.id, compact.words, words, to); });
-        lines.text += '\n';
+        lines.put('\n');
         if (style.terminal) {
-          appendSource(lines.text, texts, compactFile, compact.notePlace, {}, style.utf8,
+          appendSource(lines.text(), texts, compactFile, compact.notePlace, {}, style.utf8,
                        style.columns);
         }
       }
@@ -326,24 +364,24 @@ jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle
     }
     const bool error = finding.severity == jtqSeverity::Error;
     (error ? tally.errors : tally.warnings) += 1;
-    lines.place(finding.place.file, placeInFile(finding.place));
-    lines.text += error ? ": error: " : ": warning: ";
+    lines.put(finding.place.file, placeInFile(finding.place));
+    lines.put(error ? ": error: " : ": warning: ");
     lines.message([&](std::string& to) { to += finding.message; });
-    lines.text += " [";
-    lines.text += finding.code;
-    lines.text += "]\n";
+    lines.put(" [");
+    lines.put(std::string_view(finding.code));
+    lines.put("]\n");
     if (style.terminal) {
-      appendSource(lines.text, texts, finding.place.file, placeInFile(finding.place), finding.fix,
-                   style.utf8, style.columns);
+      appendSource(lines.text(), texts, finding.place.file, placeInFile(finding.place),
+                   finding.fix, style.utf8, style.columns);
     }
     for (const jtqCheckNote& note : finding.notes) {
-      lines.place(note.place.file, placeInFile(note.place));
-      lines.text += ": note: ";
+      lines.put(note.place.file, placeInFile(note.place));
+      lines.put(": note: ");
       lines.message([&](std::string& to) { to += note.text; });
-      lines.text += '\n';
+      lines.put('\n');
       if (style.terminal) {
-        appendSource(lines.text, texts, note.place.file, placeInFile(note.place), {}, style.utf8,
-                     style.columns);
+        appendSource(lines.text(), texts, note.place.file, placeInFile(note.place), {},
+                     style.utf8, style.columns);
       }
     }
     lines.write(false);
@@ -351,9 +389,10 @@ jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle
   if (report.capped && style.terminal && !findings.empty()) {
     // For a person, after the excerpts: said once more where it is read
     // last. An editor's reader has it in the note on the last error.
-    appendName(lines.text, findings.front().place.file);
-    lines.text += ": stopped after " + std::to_string(tally.errors) +
-                  " errors; more may follow (see --max-errors)\n";
+    std::string& text = lines.text();
+    appendName(text, findings.front().place.file);
+    text += ": stopped after " + std::to_string(tally.errors) +
+            " errors; more may follow (see --max-errors)\n";
   }
   lines.write(true);
   diagnostics.flush();
