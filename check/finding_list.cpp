@@ -102,10 +102,17 @@ void jtqFindingList::makeWhole(jtqFindingId id, const jtqFindingWords& words,
 void jtqFindingList::prefetchWords(std::size_t i) const {
 #if defined(__GNUC__)
   // The other word of a finding lies anywhere in the script: asked for
-  // early, a reader of each finding in turn finds it at hand.
+  // early, a reader of each finding in turn finds it at hand. Its texts
+  // read the word and the one before it (an entry's time), whose two
+  // strings may lie across two cache lines: the first and the last byte
+  // of the pair are asked for.
   if (i >= records.size() || records[i].whole != kCompact) return;
   const std::int32_t other = records[i].words.other;
-  if (other > 0) __builtin_prefetch(&(*scriptWords)[static_cast<std::size_t>(other) - 1]);
+  if (other > 0) {
+    const std::string* pair = &(*scriptWords)[static_cast<std::size_t>(other) - 1];
+    __builtin_prefetch(pair);
+    __builtin_prefetch(reinterpret_cast<const char*>(pair + 2) - 1);
+  }
 #else
   (void)i;
 #endif
