@@ -12,9 +12,9 @@ bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
 // in every character set.
 bool isPrintableByte(char byte) { return byte >= 0x20 && byte < 0x7f; }
 
-// Whether the eight bytes at `bytes` are all printable ASCII (0x20 to
-// 0x7E): none above 127, none below 0x20, none DEL.
-bool isPrintableAscii(const char* bytes) {
+// The high bit of each of the eight bytes at `bytes` that is not printable
+// ASCII (0x20 to 0x7E): above 127, below 0x20 or DEL; 0 when all are.
+std::uint64_t unprintableBits(const char* bytes) {
   std::uint64_t x = 0;
   std::memcpy(&x, bytes, sizeof x);
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
@@ -22,7 +22,14 @@ bool isPrintableAscii(const char* bytes) {
   const std::uint64_t below = (x - kOnes * 0x20) & ~x & kHighs;  // a byte below 0x20
   const std::uint64_t y = x ^ (kOnes * 0x7F);
   const std::uint64_t del = (y - kOnes) & ~y & kHighs;  // a byte equal to 0x7F
-  return ((x & kHighs) | below | del) == 0;
+  return (x & kHighs) | below | del;
+}
+
+// Whether the 32 bytes at `bytes` are all printable ASCII: four blocks
+// of eight tested together, with one branch.
+bool isPrintableBlock(const char* bytes) {
+  return (unprintableBits(bytes) | unprintableBits(bytes + 8) | unprintableBits(bytes + 16) |
+          unprintableBits(bytes + 24)) == 0;
 }
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -85,7 +92,8 @@ bool isVisibleText(std::string_view text, jtqCharset charset) {
   const char* const bytes = text.data();
   const std::size_t size = text.size();
   for (std::size_t at = 0; at < size;) {
-    while (at + 8 <= size && isPrintableAscii(bytes + at)) at += 8;
+    while (at + 32 <= size && isPrintableBlock(bytes + at)) at += 32;
+    while (at + 8 <= size && unprintableBits(bytes + at) == 0) at += 8;
     // The last few bytes, and those after a block that is not all
     // printable: a byte at a time, the character sets asked only above 127
     // or at a control.

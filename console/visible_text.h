@@ -24,7 +24,7 @@ enum class jtqCharset {
 };
 
 // True when `text` holds no byte that visibleText would change. Printable
-// ASCII, most of any text, is crossed eight bytes at a time.
+// ASCII, most of any text, is crossed 32 bytes at a time.
 bool isVisibleText(std::string_view text, jtqCharset charset);
 
 // `text` in its visible form.

@@ -91,10 +91,12 @@ TEST(VisibleText, APieceIsOneCharacterOrOneEscapedByte) {
 }
 
 TEST(VisibleText, EachByteOfALongTextIsLookedAt) {
-  // A long text is tested in blocks: a control, DEL or a byte above 127
-  // anywhere in one, at either end of it or just past it, is still seen,
-  // and the bytes at the edges of the printable range are still kept.
-  const std::string printable = "Daily-Plan-08:00-Walk";
+  // A long text is tested in blocks of 32 and of 8 bytes: a control, DEL
+  // or a byte above 127 anywhere in one, at either end of it or just past
+  // it, is still seen, and the bytes at the edges of the printable range
+  // are still kept.
+  const std::string printable =
+      "Daily-Plan-08:00-Walk 08:30-Breakfast 09:00-Work 12:00-Lunch 18:00-Gym";
   struct Case {
     const char* label;
     unsigned char byte;
