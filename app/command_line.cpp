@@ -15,6 +15,7 @@
 #include "check/check_summary.h"
 #include "check/finding_table.h"
 #include "check/named_report_lines.h"
+#include "console/binary_streams.h"
 #include "console/console.h"
 #include "console/terminal_stream.h"
 #include "console/visible_text.h"
@@ -137,6 +138,9 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
   const int columns = style.terminal ? standardErrorColumns() : 0;
   style.columns = columns > 0 ? static_cast<std::size_t>(columns) : kUnknownTerminalColumns;
   style.utf8 = localeIsUtf8();
+  // The findings of a big script are megabytes of lines for whoever reads
+  // them from a pipe.
+  if (!style.terminal) enlargeStandardErrorPipe();
   bool refused = false;
   // Errors are counted too: a script that loads may still hold a keyword
   // written amiss.

@@ -1,10 +1,15 @@
 #include "check/check_output.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <map>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
+#include "check/compact_texts.h"
+#include "check/finding_table.h"
 #include "console/visible_text.h"
 #include "text/display_width.h"
 #include "text/source_lines.h"
@@ -15,35 +20,18 @@ namespace {
 // unless `keepHigh` (the locale's character set is UTF-8).
 jtqCharset charsetOf(bool keepHigh) { return keepHigh ? jtqCharset::Utf8 : jtqCharset::Ascii; }
 
-// Appends `text` to `out` in its visible form (console/visible_text.h); a
-// text that needs no escape, the usual one, in one piece.
-void appendVisible(std::string& out, const std::string& text, jtqCharset charset) {
-  if (isVisibleText(text, charset)) {
-    out += text;
-  } else {
-    out += visibleText(text, charset);
-  }
-}
-
-void appendEscaped(std::string& out, const std::string& text, bool keepHigh) {
-  appendVisible(out, text, charsetOf(keepHigh));
-}
-
 std::string escaped(const std::string& text, bool keepHigh) {
   return visibleText(text, charsetOf(keepHigh));
 }
 
 // A file name as the editor must find it again: only the controls escaped.
 void appendName(std::string& out, const std::string& name) {
-  appendVisible(out, name, jtqCharset::CodePage);
+  appendVisibleText(out, name, jtqCharset::CodePage);
 }
 
-void appendPlace(std::string& out, const jtqSourcePlace& place) {
-  appendName(out, place.file);
-  out += ':';
-  out += std::to_string(place.line);
-  out += ':';
-  out += std::to_string(place.column);
+// The place of a finding or a note in its file.
+jtqPlaceInFile placeInFile(const jtqSourcePlace& place) {
+  return {place.line, place.column, place.length};
 }
 
 std::string shownLine(const std::string& line, bool utf8);
@@ -80,16 +68,23 @@ using jtqLineTexts = std::map<std::pair<std::string, std::int64_t>, std::string>
 
 jtqLineTexts sourceLinesOf(const jtqCheckReport& report) {
   std::map<std::string, std::vector<std::int64_t>> asked;
-  const auto ask = [&](const jtqSourcePlace& place) {
+  const auto ask = [&](const std::string& file, const jtqPlaceInFile& place) {
     if (place.length > 0 || place.line > 1 || place.column > 1) {
-      asked[place.file].push_back(place.line);
+      asked[file].push_back(place.line);
     }
   };
+  const jtqFindingList& findings = report.findings;
+  jtqCompactFinding compact;
   jtqCheckFinding finding;
-  for (std::size_t i = 0; i < report.findings.size(); ++i) {
-    report.findings.get(i, finding);
-    ask(finding.place);
-    for (const jtqCheckNote& note : finding.notes) ask(note.place);
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    if (findings.getCompact(i, compact)) {
+      ask(findings.compactFile(), compact.place);
+      if (compactKindHasNote(compact.id)) ask(findings.compactFile(), compact.notePlace);
+      continue;
+    }
+    findings.get(i, finding);
+    ask(finding.place.file, placeInFile(finding.place));
+    for (const jtqCheckNote& note : finding.notes) ask(note.place.file, placeInFile(note.place));
   }
   jtqLineTexts texts;
   for (const auto& [file, lines] : asked) {
@@ -110,8 +105,10 @@ struct jtqExcerptWindow {
 
 // The lines of a report are written in blocks of about this many bytes,
 // whole lines each: few writes on unbuffered standard error, and never
-// the whole report held at once.
-constexpr std::size_t kWriteBlock = 1 << 20;
+// the whole report held at once. A quarter of a pipe enlarged to a
+// mebibyte, so that the next block finds room while the reader still
+// reads the ones before.
+constexpr std::size_t kWriteBlock = 1 << 18;
 
 constexpr std::size_t kCutMarkColumns = 3;  // "..."
 constexpr std::size_t kNarrowestWindow = 10;
@@ -136,13 +133,14 @@ jtqExcerptWindow excerptWindow(std::size_t count, std::size_t caret, std::size_t
   return window;
 }
 
-// The source line of `place`, a caret line under it and, for `fix`, the
-// text of each edit on that line under where it goes; on a terminal of
-// `width` columns (0: any width), the line is cut to a window around the
-// caret.
-void appendSource(std::string& lines, const jtqLineTexts& texts, const jtqSourcePlace& place,
-                  const std::vector<jtqFixEdit>& fix, bool utf8, std::size_t width) {
-  const auto found = texts.find({place.file, place.line});
+// The source line of `place` in `file`, a caret line under it and, for
+// `fix`, the text of each edit on that line under where it goes; on a
+// terminal of `width` columns (0: any width), the line is cut to a window
+// around the caret.
+void appendSource(std::string& lines, const jtqLineTexts& texts, const std::string& file,
+                  const jtqPlaceInFile& place, const std::vector<jtqFixEdit>& fix, bool utf8,
+                  std::size_t width) {
+  const auto found = texts.find({file, place.line});
   if (found == texts.end() || found->second.empty()) return;
   const std::string& source = found->second;
   const std::string number = std::to_string(place.line);
@@ -193,7 +191,7 @@ void appendSource(std::string& lines, const jtqLineTexts& texts, const jtqSource
   if (end > caret + 1) caretLine += std::string(end - caret - 1, '~');
   lines += blank + at(caret) + caretLine + '\n';
   for (const jtqFixEdit& edit : fix) {
-    if (edit.place.file != place.file || edit.place.line != place.line) continue;
+    if (edit.place.file != file || edit.place.line != place.line) continue;
     std::int64_t column = edit.place.column;
     std::string text = edit.text;
     if (text.empty()) continue;  // a removal puts nothing there
@@ -221,6 +219,97 @@ void appendSource(std::string& lines, const jtqLineTexts& texts, const jtqSource
   }
 }
 
+// The lines of a report as they are made: one buffer, written out in
+// blocks of whole lines, into which each text is made where it goes. The
+// pieces that the report puts between the texts (the places, the words
+// around a message, a line's end) are gathered first in a small array
+// and enter the buffer together: an append costs more than its bytes.
+class jtqReportLines {
+ public:
+  jtqReportLines(std::ostream& to, bool utf8) : to(to), charset(charsetOf(utf8)) {
+    lines.reserve(kWriteBlock + kWriteBlock / 4);
+  }
+
+  // Adds `bytes` after what was put or made before.
+  void put(std::string_view bytes) {
+    if (gathered + bytes.size() > sizeof pieces) {
+      gather();
+      if (bytes.size() > sizeof pieces) {
+        lines.append(bytes);
+        return;
+      }
+    }
+    std::memcpy(pieces + gathered, bytes.data(), bytes.size());
+    gathered += bytes.size();
+  }
+  void put(char byte) {
+    if (gathered == sizeof pieces) gather();
+    pieces[gathered++] = byte;
+  }
+
+  // Adds "FILE:LINE:COLUMN" of a place in `file`, the name's visible form
+  // made once for the places of one file in a row.
+  void put(const std::string& file, const jtqPlaceInFile& at) {
+    if (file != shownFor || shownName.empty()) {
+      shownFor = file;
+      shownName.clear();
+      appendName(shownName, file);
+      shownName += ':';
+    }
+    put(std::string_view(shownName));
+    putNumber(at.line);
+    put(':');
+    putNumber(at.column);
+  }
+
+  // The lines, all that was put into them included, for a text to be
+  // appended to them.
+  std::string& text() {
+    gather();
+    return lines;
+  }
+
+  // Adds a message or a note's text as `make(text)` appends it, made
+  // visible where it lies.
+  template <typename Make>
+  void message(Make&& make) {
+    std::string& out = text();
+    const std::size_t from = out.size();
+    make(out);
+    makeVisibleFrom(out, from, charset);
+  }
+
+  // Writes the lines made so far once they fill a block; all of them with
+  // `always`.
+  void write(bool always) {
+    if (!always && lines.size() + gathered < kWriteBlock) return;
+    gather();
+    to.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    lines.clear();
+  }
+
+ private:
+  void gather() {
+    lines.append(pieces, gathered);
+    gathered = 0;
+  }
+
+  void putNumber(std::int64_t n) {
+    constexpr std::size_t kDigits = 20;  // a 64-bit number and its sign
+    if (gathered + kDigits > sizeof pieces) gather();
+    const auto made = std::to_chars(pieces + gathered, pieces + sizeof pieces, n);
+    gathered = static_cast<std::size_t>(made.ptr - pieces);
+  }
+
+  std::ostream& to;
+  jtqCharset charset;
+  std::string lines;
+  char pieces[256];
+  std::size_t gathered = 0;
+  std::string shownFor;
+  std::string shownName;
+};
+
 }  // namespace
 
 jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle& style,
@@ -229,49 +318,83 @@ jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle
   out.flush();
 
   const jtqLineTexts texts = style.terminal ? sourceLinesOf(report) : jtqLineTexts();
+  const jtqFindingSet ignored(style.ignored);
+  const jtqFindingList& findings = report.findings;
+  const std::string& compactFile = findings.compactFile();
+  const std::vector<std::string>& words = findings.compactWords();
   jtqCheckTally tally;
   // Written in blocks: standard error is unbuffered, and a line at a time
   // would cost a write each.
-  std::string lines;
-  lines.reserve(kWriteBlock + kWriteBlock / 4);
-  // Each finding made over the last one's memory.
+  jtqReportLines lines(diagnostics, style.utf8);
+  // A compact finding is written from its record, its texts made in the
+  // lines; any other is made whole over the last one's memory.
+  jtqCompactFinding compact;
   jtqCheckFinding finding;
-  for (std::size_t i = 0; i < report.findings.size(); ++i) {
-    report.findings.get(i, finding);
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    if (findings.getCompact(i, compact)) {
+      if (ignored.has(compact.id)) continue;
+      const jtqFindingRow& row = findingRow(compact.id);
+      const bool error = row.level != jtqFindingLevel::Warning;
+      (error ? tally.errors : tally.warnings) += 1;
+      lines.put(compactFile, compact.place);
+      lines.put(error ? ": error: " : ": warning: ");
+      lines.message([&](std::string& to) { appendCompactMessage(compact.id, compact.words, words, to); });
+      lines.put(" [");
+      lines.put(row.code);
+      lines.put("]\n");
+      if (style.terminal) {
+        appendSource(lines.text(), texts, compactFile, compact.place, {}, style.utf8, style.columns);
+      }
+      if (compactKindHasNote(compact.id)) {
+        lines.put(compactFile, compact.notePlace);
+        lines.put(": note: ");
+        lines.message([&](std::string& to) { appendCompactNote(compact.id, compact.words, words, to); });
+        lines.put('\n');
+        if (style.terminal) {
+          appendSource(lines.text(), texts, compactFile, compact.notePlace, {}, style.utf8,
+                       style.columns);
+        }
+      }
+      lines.write(false);
+      continue;
+    }
+    findings.get(i, finding);
     if (std::find(style.ignored.begin(), style.ignored.end(), finding.code) != style.ignored.end()) {
       continue;
     }
     const bool error = finding.severity == jtqSeverity::Error;
     (error ? tally.errors : tally.warnings) += 1;
-    appendPlace(lines, finding.place);
-    lines += error ? ": error: " : ": warning: ";
-    appendEscaped(lines, finding.message, style.utf8);
-    lines += " [";
-    lines += finding.code;
-    lines += "]\n";
+    lines.put(finding.place.file, placeInFile(finding.place));
+    lines.put(error ? ": error: " : ": warning: ");
+    lines.message([&](std::string& to) { to += finding.message; });
+    lines.put(" [");
+    lines.put(std::string_view(finding.code));
+    lines.put("]\n");
     if (style.terminal) {
-      appendSource(lines, texts, finding.place, finding.fix, style.utf8, style.columns);
+      appendSource(lines.text(), texts, finding.place.file, placeInFile(finding.place),
+                   finding.fix, style.utf8, style.columns);
     }
     for (const jtqCheckNote& note : finding.notes) {
-      appendPlace(lines, note.place);
-      lines += ": note: ";
-      appendEscaped(lines, note.text, style.utf8);
-      lines += '\n';
-      if (style.terminal) appendSource(lines, texts, note.place, {}, style.utf8, style.columns);
+      lines.put(note.place.file, placeInFile(note.place));
+      lines.put(": note: ");
+      lines.message([&](std::string& to) { to += note.text; });
+      lines.put('\n');
+      if (style.terminal) {
+        appendSource(lines.text(), texts, note.place.file, placeInFile(note.place), {},
+                     style.utf8, style.columns);
+      }
     }
-    if (lines.size() >= kWriteBlock) {
-      diagnostics.write(lines.data(), static_cast<std::streamsize>(lines.size()));
-      lines.clear();
-    }
+    lines.write(false);
   }
-  if (report.capped && style.terminal && !report.findings.empty()) {
+  if (report.capped && style.terminal && !findings.empty()) {
     // For a person, after the excerpts: said once more where it is read
     // last. An editor's reader has it in the note on the last error.
-    appendName(lines, report.findings.front().place.file);
-    lines += ": stopped after " + std::to_string(tally.errors) +
-             " errors; more may follow (see --max-errors)\n";
+    std::string& text = lines.text();
+    appendName(text, findings.front().place.file);
+    text += ": stopped after " + std::to_string(tally.errors) +
+            " errors; more may follow (see --max-errors)\n";
   }
-  diagnostics.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+  lines.write(true);
   diagnostics.flush();
   return tally;
 }

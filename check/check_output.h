@@ -40,7 +40,7 @@ struct jtqCheckTally {
 // check that stopped at its most errors ends with a line that says more
 // may follow. Control bytes in file
 // names and messages are escaped as \xNN. The findings' lines reach
-// `diagnostics` in blocks of whole lines, about a mebibyte each.
+// `diagnostics` in blocks of whole lines, about 256 KiB each.
 jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle& style,
                                std::ostream& out, std::ostream& diagnostics);
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -105,6 +107,57 @@ TEST(CheckOutputTest, EachStyleWritesItsLines) {
     EXPECT_EQ(written.tally.errors, c.errors) << c.what;
     EXPECT_EQ(written.tally.warnings, c.warnings) << c.what;
   }
+}
+
+TEST(CheckOutputTest, ACompactFindingIsWrittenAsItsWholeFindingIs) {
+  // Compact findings, their texts made where they are written, come out
+  // byte for byte as the same findings made whole: each kind, among whole
+  // findings, with a word that a locale without UTF-8 escapes and a time
+  // that holds a control byte.
+  jtqTempDir dir;
+  const std::string file = dir.write("s.jtq",
+                                     "#cat 08:01 d\xC3\xA0y #cend\n"
+                                     "#cat 08:01 Run #cend\n"
+                                     "#cat 0\x1B:01 #cend\n"
+                                     "#cat x8:01 Walk #cend\n");
+  const auto words = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{
+      "#cat", "08:01", "d\xC3\xA0y", "#cend", "#cat", "08:01", "Run", "#cend", "#cat",
+      "0\x1B:01", "#cend", "#cat", "x8:01", "Walk", "#cend"});
+  jtqCheckReport compact;
+  compact.findings.keepWords(words, file);
+  compact.findings.pushCompact(jtqFindingId::HiddenEntry, {2, 6, 8, 1}, {1, 12, 4}, {2, 12, 3});
+  jtqCheckFinding whole;
+  whole.severity = jtqSeverity::Warning;
+  whole.code = "ignored-words";
+  whole.place = at(file, 2, 1, 4);
+  whole.message = "ignored";
+  compact.findings.push_back(whole);
+  compact.findings.pushCompact(jtqFindingId::NoEntryText, {9, 9, 0, 1}, {3, 11, 5}, {});
+  compact.findings.pushCompact(jtqFindingId::OddTime, {12, 12, 8, 1}, {4, 6, 5}, {});
+  compact.findings.pushCompact(jtqFindingId::EmptyEntry, {12, 12, 8, 1}, {4, 1, 4}, {});
+  jtqCheckReport made;
+  for (const jtqCheckFinding& finding : compact.findings) made.findings.push_back(finding);
+
+  struct Case {
+    const char* what;
+    jtqCheckStyle style;
+  } cases[] = {
+      {"plain", {}},
+      {"plain in a UTF-8 locale", {false, true, {}}},
+      {"on a terminal", {true, false, {}}},
+      {"on a narrow terminal in a UTF-8 locale", {true, true, {}, 20}},
+      {"a compact kind silenced", {false, false, {"hidden-entry", "odd-time"}}},
+  };
+  for (const Case& c : cases) {
+    const Written written = write(compact, c.style);
+    EXPECT_EQ(written.diagnostics, write(made, c.style).diagnostics) << c.what;
+    EXPECT_NE(written.diagnostics.find("[no-entry-text]"), std::string::npos) << c.what;
+  }
+  const Written plain = write(compact, {});
+  EXPECT_NE(plain.diagnostics.find(":2:12: note: "), std::string::npos);
+  EXPECT_NE(plain.diagnostics.find("d\\xC3\\xA0y"), std::string::npos);
+  EXPECT_EQ(plain.tally.errors, 0);
+  EXPECT_EQ(plain.tally.warnings, 5);
 }
 
 TEST(CheckOutputTest, TheCaretStandsUnderTheWordAsTheLineIsShown) {

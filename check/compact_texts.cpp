@@ -23,10 +23,8 @@ void appendQuotedEntry(std::string& out, const std::vector<std::string>& script,
 
 bool compactKindHasNote(jtqFindingId id) { return id == jtqFindingId::HiddenEntry; }
 
-bool makeCompactTexts(jtqFindingId id, const jtqFindingWords& words,
-                      const std::vector<std::string>& script, std::string& message,
-                      std::string& note) {
-  message.clear();
+void appendCompactMessage(jtqFindingId id, const jtqFindingWords& words,
+                          const std::vector<std::string>& script, std::string& out) {
   const auto word = [&](std::int32_t index) -> const std::string& {
     return script[static_cast<std::size_t>(index)];
   };
@@ -34,38 +32,56 @@ bool makeCompactTexts(jtqFindingId id, const jtqFindingWords& words,
     case jtqFindingId::HiddenEntry:
       // `word` is the text of the entry never seen, `other` the text of the
       // entry shown after it in its minute.
-      appendFindingText(message, id, [&](std::size_t n, std::string& out) {
-        if (n == 0) appendQuotedEntry(out, script, words.word);
-        if (n == 1) out += clockText(words.hour, words.minute);
-        if (n == 2) appendQuotedEntry(out, script, words.other);
+      appendFindingText(out, id, [&](std::size_t n, std::string& to) {
+        if (n == 0) appendQuotedEntry(to, script, words.word);
+        if (n == 1) appendClockText(to, words.hour, words.minute);
+        if (n == 2) appendQuotedEntry(to, script, words.other);
       });
-      note.clear();
-      appendFindingText(note, jtqFindingId::NoteShownAfter, [&](std::size_t, std::string& out) {
-        appendQuotedWord(out, script[static_cast<std::size_t>(words.other)]);
-      });
-      return true;
+      return;
     case jtqFindingId::OddTime:
-      appendFindingText(message, id, [&](std::size_t n, std::string& out) {
-        if (n == 0) out += "the entry's time";
-        if (n == 1) appendQuotedWord(out, word(words.other));
-        if (n == 2) out += "so the entry is shown at " + clockText(words.hour, words.minute);
+      appendFindingText(out, id, [&](std::size_t n, std::string& to) {
+        if (n == 0) to += "the entry's time";
+        if (n == 1) appendQuotedWord(to, word(words.other));
+        if (n == 2) {
+          to += "so the entry is shown at ";
+          appendClockText(to, words.hour, words.minute);
+        }
       });
-      return false;
+      return;
     case jtqFindingId::EmptyEntry:
-      appendFindingText(message, id, [&](std::size_t n, std::string& out) {
-        if (n == 0) appendQuotedWord(out, word(words.other));
-        if (n == 1) out += reportOf(errQueriedIndexTooHigh);
+      appendFindingText(out, id, [&](std::size_t n, std::string& to) {
+        if (n == 0) appendQuotedWord(to, word(words.other));
+        if (n == 1) to += reportOf(errQueriedIndexTooHigh);
       });
-      return false;
+      return;
     case jtqFindingId::NoEntryText:
       // The time as it stands, and the "#cend" shown for the text.
-      appendFindingText(message, id, [&](std::size_t n, std::string& out) {
-        if (n == 0) out += word(words.other);
-        if (n == 1) appendQuotedWord(out, word(words.other + 1));
+      appendFindingText(out, id, [&](std::size_t n, std::string& to) {
+        if (n == 0) to += word(words.other);
+        if (n == 1) appendQuotedWord(to, word(words.other + 1));
       });
-      return false;
+      return;
     default:
-      appendFindingText(message, id, [](std::size_t, std::string&) {});
-      return false;
+      appendFindingText(out, id, [](std::size_t, std::string&) {});
+      return;
   }
+}
+
+void appendCompactNote(jtqFindingId id, const jtqFindingWords& words,
+                       const std::vector<std::string>& script, std::string& out) {
+  if (!compactKindHasNote(id)) return;
+  appendFindingText(out, jtqFindingId::NoteShownAfter, [&](std::size_t, std::string& to) {
+    appendQuotedWord(to, script[static_cast<std::size_t>(words.other)]);
+  });
+}
+
+bool makeCompactTexts(jtqFindingId id, const jtqFindingWords& words,
+                      const std::vector<std::string>& script, std::string& message,
+                      std::string& note) {
+  message.clear();
+  appendCompactMessage(id, words, script, message);
+  if (!compactKindHasNote(id)) return false;
+  note.clear();
+  appendCompactNote(id, words, script, note);
+  return true;
 }

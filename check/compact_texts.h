@@ -21,6 +21,17 @@
 // `other` word.
 bool compactKindHasNote(jtqFindingId id);
 
+// Appends to `out` the message of a compact finding of kind `id` with
+// `words`, the script's words being `script`: made straight where it
+// goes, such as the buffer of a report's lines.
+void appendCompactMessage(jtqFindingId id, const jtqFindingWords& words,
+                          const std::vector<std::string>& script, std::string& out);
+
+// Appends to `out` the text of the note of a compact finding of kind `id`
+// with `words`; nothing for a kind without a note.
+void appendCompactNote(jtqFindingId id, const jtqFindingWords& words,
+                       const std::vector<std::string>& script, std::string& out);
+
 // Makes over `message` the message of a compact finding of kind `id` with
 // `words`, the script's words being `script`, and over `note` the text of
 // its note; false, `note` left as it was, for a kind without a note.

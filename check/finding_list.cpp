@@ -48,6 +48,22 @@ void jtqFindingList::get(std::size_t i, jtqCheckFinding& into) const {
   makeWhole(record.id, record.words, widened(record.place), widened(record.notePlace), into);
 }
 
+bool jtqFindingList::getCompact(std::size_t i, jtqCompactFinding& into) const {
+  const jtqRecord& record = records[i];
+  if (record.whole != kCompact || !replacements.empty()) return false;
+  prefetchWords(i + kReadAhead);
+  into.id = record.id;
+  into.words = record.words;
+  into.place = widened(record.place);
+  into.notePlace = widened(record.notePlace);
+  return true;
+}
+
+const std::vector<std::string>& jtqFindingList::compactWords() const {
+  static const std::vector<std::string> none;
+  return scriptWords ? *scriptWords : none;
+}
+
 bool jtqFindingList::fits(const jtqPlaceInFile& place) {
   constexpr std::int64_t most = std::numeric_limits<std::uint32_t>::max();
   return place.line >= 0 && place.line <= most && place.column >= 0 && place.column <= most &&
@@ -86,10 +102,17 @@ void jtqFindingList::makeWhole(jtqFindingId id, const jtqFindingWords& words,
 void jtqFindingList::prefetchWords(std::size_t i) const {
 #if defined(__GNUC__)
   // The other word of a finding lies anywhere in the script: asked for
-  // early, a reader of each finding in turn finds it at hand.
+  // early, a reader of each finding in turn finds it at hand. Its texts
+  // read the word and the one before it (an entry's time), whose two
+  // strings may lie across two cache lines: the first and the last byte
+  // of the pair are asked for.
   if (i >= records.size() || records[i].whole != kCompact) return;
   const std::int32_t other = records[i].words.other;
-  if (other > 0) __builtin_prefetch(&(*scriptWords)[static_cast<std::size_t>(other) - 1]);
+  if (other > 0) {
+    const std::string* pair = &(*scriptWords)[static_cast<std::size_t>(other) - 1];
+    __builtin_prefetch(pair);
+    __builtin_prefetch(reinterpret_cast<const char*>(pair + 2) - 1);
+  }
 #else
   (void)i;
 #endif

@@ -69,6 +69,16 @@ struct jtqPlaceInFile {
   std::int64_t length = 0;
 };
 
+// A compact finding as the list keeps it (see jtqFindingList::pushCompact):
+// its kind, the numbers its texts are made from, its place in the script
+// and, for a kind that has a note, the note's.
+struct jtqCompactFinding {
+  jtqFindingId id = jtqFindingId::NoReport;
+  jtqFindingWords words;
+  jtqPlaceInFile place;
+  jtqPlaceInFile notePlace;
+};
+
 // The findings of one check, in their order. Most findings are kept whole;
 // those of the kinds that can come once an entry, a quarter million in a
 // big script, are kept compact, as a kind, two places in the script and
@@ -91,6 +101,18 @@ class jtqFindingList {
   // The same made over `into`, whose strings and lists keep their memory:
   // a reader of every finding in turn makes no allocation for most.
   void get(std::size_t i, jtqCheckFinding& into) const;
+
+  // Whether the finding at `i` is kept compact with the texts that
+  // check/compact_texts.h makes from it and compactWords() (no
+  // replaceInTexts() has changed them): then `into` is its record, its
+  // places in the file compactFile(), for a writer that makes its texts
+  // straight where they go. Otherwise, false: read it with get().
+  bool getCompact(std::size_t i, jtqCompactFinding& into) const;
+
+  // The script's words that compact findings name (keepWords()), and the
+  // name of the file their places lie in; empty before keepWords().
+  const std::vector<std::string>& compactWords() const;
+  const std::string& compactFile() const { return scriptName; }
 
   // Adds `finding`, kept whole, at the end or at the front.
   void push_back(jtqCheckFinding finding);

@@ -99,6 +99,36 @@ TEST(FindingListTest, FindingsAddedInFrontComeFirstInTheirOrder) {
   EXPECT_TRUE(list.empty());
 }
 
+TEST(FindingListTest, ACompactFindingIsGivenAsItsRecordUntilItsTextsAreReplaced) {
+  EXPECT_TRUE(jtqFindingList().compactWords().empty());
+  jtqFindingList list = sampleList();
+  const auto place = [](const jtqPlaceInFile& p) {
+    return std::to_string(p.line) + ":" + std::to_string(p.column) + "+" + std::to_string(p.length);
+  };
+  jtqCompactFinding compact;
+  EXPECT_FALSE(list.getCompact(0, compact));
+  EXPECT_FALSE(list.getCompact(2, compact));
+  for (const std::size_t i : {1u, 3u}) {
+    ASSERT_TRUE(list.getCompact(i, compact)) << i;
+    EXPECT_EQ(compact.id, jtqFindingId::HiddenEntry);
+    EXPECT_EQ(compact.words.word, 2);
+    EXPECT_EQ(compact.words.other, 6);
+    EXPECT_EQ(compact.words.hour, 8);
+    EXPECT_EQ(compact.words.minute, 1);
+    EXPECT_EQ(place(compact.place), "3:14+4");
+    EXPECT_EQ(place(compact.notePlace), "4:14+3");
+  }
+  EXPECT_EQ(list.compactFile(), "s.jtq");
+  EXPECT_EQ(list.compactWords()[static_cast<std::size_t>(compact.words.word)], "Walk");
+  // A new name is the file's; a replacement is made in the texts as they
+  // are read, so that only reading gives them.
+  list.renameFile("s.jtq", "t.jtq");
+  EXPECT_TRUE(list.getCompact(1, compact));
+  EXPECT_EQ(list.compactFile(), "t.jtq");
+  list.replaceInTexts("\"Run\"", "\"Jog\"");
+  EXPECT_FALSE(list.getCompact(1, compact));
+}
+
 TEST(FindingListTest, ReplacementsAndNewNamesReachEveryTextAndPlace) {
   jtqFindingList list = sampleList();
   list.replaceInTexts("\"Run\"", "\"Jog\"");

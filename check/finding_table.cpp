@@ -1,7 +1,5 @@
 #include "check/finding_table.h"
 
-#include <cstring>
-
 namespace {
 constexpr jtqFindingLevel E = jtqFindingLevel::Error;
 constexpr jtqFindingLevel W = jtqFindingLevel::Warning;
@@ -225,19 +223,34 @@ std::string findingText(jtqFindingId id, std::initializer_list<std::string> word
   return out;
 }
 
-void appendFindingText(std::string& out, jtqFindingId id,
-                       const std::function<void(std::size_t, std::string&)>& word) {
-  const char* text = findingRow(id).text;
-  // From one "$" to the next, each run of text appended whole.
-  for (const char* dollar = std::strchr(text, '$'); dollar != nullptr;
-       dollar = std::strchr(dollar + 1, '$')) {
-    if (dollar[1] < '1' || dollar[1] > '9') continue;
-    out.append(text, static_cast<std::size_t>(dollar - text));
-    word(static_cast<std::size_t>(dollar[1] - '1'), out);
-    text = dollar + 2;
-    dollar = text - 1;
+namespace {
+
+jtqFindingTextParts partsOf(const char* text) {
+  jtqFindingTextParts parts;
+  const std::string_view whole(text);
+  std::size_t from = 0;
+  for (std::size_t at = whole.find('$'); at != std::string_view::npos;
+       at = whole.find('$', at + 1)) {
+    if (at + 1 >= whole.size() || whole[at + 1] < '1' || whole[at + 1] > '9') continue;
+    parts.runs.push_back(whole.substr(from, at - from));
+    parts.words.push_back(static_cast<std::size_t>(whole[at + 1] - '1'));
+    from = at + 2;
+    at = from - 1;
   }
-  out.append(text);
+  parts.runs.push_back(whole.substr(from));
+  return parts;
+}
+
+}  // namespace
+
+const jtqFindingTextParts& findingTextParts(jtqFindingId id) {
+  static const std::vector<jtqFindingTextParts> all = [] {
+    std::vector<jtqFindingTextParts> made;
+    made.reserve(kFindingTableSize);
+    for (std::size_t i = 0; i < kFindingTableSize; ++i) made.push_back(partsOf(kFindingTable[i].text));
+    return made;
+  }();
+  return all[static_cast<std::size_t>(id)];
 }
 
 static_assert(static_cast<std::size_t>(jtqFindingId::NoteSummary) < 64,

@@ -3,9 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Every kind of line that the check writes, once: its stable code, its
@@ -106,10 +106,27 @@ const jtqFindingRow* findingRowOfCode(const std::string& code);
 // beyond them stays empty.
 std::string findingText(jtqFindingId id, std::initializer_list<std::string> words);
 
+// The text of a row cut where its words go, once for each row: `runs[k]`
+// is followed by the word of `words[k]` ($1 is 0), and the last run, one
+// more than the words, by none. A "$" not followed by 1 to 9 is text.
+struct jtqFindingTextParts {
+  std::vector<std::string_view> runs;
+  std::vector<std::size_t> words;
+};
+const jtqFindingTextParts& findingTextParts(jtqFindingId id);
+
 // Appends the text of `id` to `out`, each $n as `word(n - 1, out)` appends
-// it: a text made straight where it goes, without a piece of its own.
-void appendFindingText(std::string& out, jtqFindingId id,
-                       const std::function<void(std::size_t, std::string&)>& word);
+// it: a text made straight where it goes, without a piece of its own, and
+// without looking for its "$"s again.
+template <typename Word>
+void appendFindingText(std::string& out, jtqFindingId id, Word&& word) {
+  const jtqFindingTextParts& parts = findingTextParts(id);
+  for (std::size_t k = 0; k < parts.words.size(); ++k) {
+    out.append(parts.runs[k]);
+    word(parts.words[k], out);
+  }
+  out.append(parts.runs.back());
+}
 
 // Some kinds of finding, such as those whose findings are not wanted: a
 // bit for each row of the table, so that asking costs a test.

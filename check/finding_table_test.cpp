@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -53,6 +54,25 @@ TEST(FindingTableTest, TheWordsOfAFindingGoInTheirPlaces) {
       {jtqFindingId::NoteShownAfter, {"$2"}, "the entry $2 shown after it"},
   };
   for (const Case& c : cases) EXPECT_EQ(findingText(c.id, c.words), c.text);
+}
+
+TEST(FindingTableTest, EachTextIsCutWhereItsWordsGo) {
+  // Put together again, the parts of every row give its text, and no run
+  // of text between them holds a word's place.
+  for (std::size_t i = 0; i < kFindingTableSize; ++i) {
+    const jtqFindingTextParts& parts = findingTextParts(kFindingTable[i].id);
+    ASSERT_EQ(parts.runs.size(), parts.words.size() + 1) << kFindingTable[i].text;
+    std::string text;
+    for (std::size_t k = 0; k < parts.runs.size(); ++k) {
+      for (char n = '1'; n <= '9'; ++n) {
+        EXPECT_EQ(parts.runs[k].find(std::string("$") + n), std::string_view::npos)
+            << kFindingTable[i].text;
+      }
+      text += parts.runs[k];
+      if (k < parts.words.size()) text += "$" + std::to_string(parts.words[k] + 1);
+    }
+    EXPECT_EQ(text, kFindingTable[i].text);
+  }
 }
 
 // One finding as the manual page's list of finding codes gives it.

@@ -14,6 +14,11 @@ void useBinaryStandardStreams();
 // their pipes' memory), the pipe stays as it was; nothing else changes.
 void enlargeStandardPipes();
 
+// The same for standard error when it is a pipe: a report of many
+// megabytes, such as `jtq --check`'s, crosses it while its reader reads,
+// rather than a pipe's worth at a time.
+void enlargeStandardErrorPipe();
+
 constexpr int kLargePipeBytes = 1 << 20;
 
 #endif  // JTQ_CONSOLE_BINARY_STREAMS_H_

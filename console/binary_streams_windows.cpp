@@ -11,3 +11,4 @@ void useBinaryStandardStreams() {
 
 // A pipe's buffer is set by whoever makes it.
 void enlargeStandardPipes() {}
+void enlargeStandardErrorPipe() {}

@@ -8,9 +8,13 @@ namespace {
 
 bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7f; }
 
-// Whether the eight bytes at `bytes` are all printable ASCII (0x20 to
-// 0x7E): none above 127, none below 0x20, none DEL.
-bool isPrintableAscii(const char* bytes) {
+// Whether `byte` is printable ASCII (0x20 to 0x7E), which stays as it is
+// in every character set.
+bool isPrintableByte(char byte) { return byte >= 0x20 && byte < 0x7f; }
+
+// The high bit of each of the eight bytes at `bytes` that is not printable
+// ASCII (0x20 to 0x7E): above 127, below 0x20 or DEL; 0 when all are.
+std::uint64_t unprintableBits(const char* bytes) {
   std::uint64_t x = 0;
   std::memcpy(&x, bytes, sizeof x);
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
@@ -18,7 +22,14 @@ bool isPrintableAscii(const char* bytes) {
   const std::uint64_t below = (x - kOnes * 0x20) & ~x & kHighs;  // a byte below 0x20
   const std::uint64_t y = x ^ (kOnes * 0x7F);
   const std::uint64_t del = (y - kOnes) & ~y & kHighs;  // a byte equal to 0x7F
-  return ((x & kHighs) | below | del) == 0;
+  return (x & kHighs) | below | del;
+}
+
+// Whether the 32 bytes at `bytes` are all printable ASCII: four blocks
+// of eight tested together, with one branch.
+bool isPrintableBlock(const char* bytes) {
+  return (unprintableBits(bytes) | unprintableBits(bytes + 8) | unprintableBits(bytes + 16) |
+          unprintableBits(bytes + 24)) == 0;
 }
 
 bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -27,7 +38,7 @@ bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 // byte is above 127, or 0 when none starts there (a stray continuation, an
 // overlong form, a surrogate, a value past U+10FFFF, a character cut short)
 // or when it is one of the C1 controls U+0080 to U+009F.
-std::size_t utf8Length(const std::string& text, std::size_t at) {
+std::size_t utf8Length(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t i) {
     return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0;
   };
@@ -58,7 +69,7 @@ std::size_t utf8Length(const std::string& text, std::size_t at) {
 
 // How many bytes from `text[at]` stay as they are: 0 when the byte there is
 // to be escaped.
-std::size_t keptAt(const std::string& text, std::size_t at, jtqCharset charset) {
+std::size_t keptAt(std::string_view text, std::size_t at, jtqCharset charset) {
   const auto byte = static_cast<unsigned char>(text[at]);
   if (isControl(byte)) return 0;
   if (byte < 0x80) return 1;
@@ -77,12 +88,17 @@ std::size_t keptAt(const std::string& text, std::size_t at, jtqCharset charset) 
 
 }  // namespace
 
-bool isVisibleText(const std::string& text, jtqCharset charset) {
-  for (std::size_t at = 0; at < text.size();) {
-    // Printable ASCII, most of any text, stays in every character set:
-    // eight bytes at a time.
-    while (at + 8 <= text.size() && isPrintableAscii(text.data() + at)) at += 8;
-    if (at == text.size()) break;
+bool isVisibleText(std::string_view text, jtqCharset charset) {
+  const char* const bytes = text.data();
+  const std::size_t size = text.size();
+  for (std::size_t at = 0; at < size;) {
+    while (at + 32 <= size && isPrintableBlock(bytes + at)) at += 32;
+    while (at + 8 <= size && unprintableBits(bytes + at) == 0) at += 8;
+    // The last few bytes, and those after a block that is not all
+    // printable: a byte at a time, the character sets asked only above 127
+    // or at a control.
+    while (at < size && isPrintableByte(bytes[at])) ++at;
+    if (at == size) break;
     const std::size_t kept = keptAt(text, at, charset);
     if (kept == 0) return false;
     at += kept;
@@ -90,10 +106,13 @@ bool isVisibleText(const std::string& text, jtqCharset charset) {
   return true;
 }
 
-std::string visibleText(const std::string& text, jtqCharset charset) {
+void appendVisibleText(std::string& out, std::string_view text, jtqCharset charset) {
+  if (isVisibleText(text, charset)) {
+    out.append(text);
+    return;
+  }
   static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
+  out.reserve(out.size() + text.size());
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t kept = keptAt(text, at, charset);
     if (kept > 0) {
@@ -107,10 +126,22 @@ std::string visibleText(const std::string& text, jtqCharset charset) {
     out += kHex[byte & 0x0F];
     ++at;
   }
+}
+
+std::string visibleText(std::string_view text, jtqCharset charset) {
+  std::string out;
+  appendVisibleText(out, text, charset);
   return out;
 }
 
-std::size_t visiblePieceLength(const std::string& text, std::size_t at, jtqCharset charset) {
+void makeVisibleFrom(std::string& text, std::size_t from, jtqCharset charset) {
+  if (isVisibleText(std::string_view(text).substr(from), charset)) return;
+  const std::string raw = text.substr(from);
+  text.resize(from);
+  appendVisibleText(text, raw, charset);
+}
+
+std::size_t visiblePieceLength(std::string_view text, std::size_t at, jtqCharset charset) {
   const std::size_t kept = keptAt(text, at, charset);
   return kept > 0 ? kept : 1;
 }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // How the bytes above 127 are read where the text is shown.
 enum class jtqCharset {
@@ -22,16 +23,26 @@ enum class jtqCharset {
   Utf8,      // UTF-8: well-formed characters stay, other bytes are escaped
 };
 
-// True when `text` holds no byte that visibleText would change.
-bool isVisibleText(const std::string& text, jtqCharset charset);
+// True when `text` holds no byte that visibleText would change. Printable
+// ASCII, most of any text, is crossed 32 bytes at a time.
+bool isVisibleText(std::string_view text, jtqCharset charset);
 
 // `text` in its visible form.
-std::string visibleText(const std::string& text, jtqCharset charset);
+std::string visibleText(std::string_view text, jtqCharset charset);
+
+// Appends the visible form of `text` to `out`: a text that needs no
+// escape, the usual one, in one piece.
+void appendVisibleText(std::string& out, std::string_view text, jtqCharset charset);
+
+// Makes the bytes of `text` from `from` on their visible form, in place:
+// for a text appended straight where it goes, tested where it lies and
+// copied only when a byte of it is to be escaped.
+void makeVisibleFrom(std::string& text, std::size_t from, jtqCharset charset);
 
 // How many bytes from `text[at]` (below its size) the visible form takes as
 // one piece: a character that stays as it is, or one byte that is escaped.
 // Text cut between pieces is never cut inside a character.
-std::size_t visiblePieceLength(const std::string& text, std::size_t at, jtqCharset charset);
+std::size_t visiblePieceLength(std::string_view text, std::size_t at, jtqCharset charset);
 
 // Whether the locale's character set, as the environment names it, is
 // UTF-8: the first of LC_ALL, LC_CTYPE and LANG that is set decides.

@@ -21,6 +21,7 @@ TEST(VisibleText, ControlsAreEscapedAndCharactersStay) {
   const std::vector<VisibleCase> cases = {
       {"plain text", "Daily Plan 08:00 \\n", C::Ascii, "Daily Plan 08:00 \\n"},
       {"an operating-system command", "\x1b]0;x\x07", C::Utf8, "\\x1B]0;x\\x07"},
+      {"a control first, the rest printable", "\aok", C::Utf8, "\\x07ok"},
       {"NUL, the last C0 control and DEL", std::string("a\0b\x1f\x7f", 5), C::Utf8,
        "a\\x00b\\x1F\\x7F"},
       {"the space and tilde around the printable range", " ~", C::Ascii, " ~"},
@@ -46,6 +47,15 @@ TEST(VisibleText, ControlsAreEscapedAndCharactersStay) {
   for (const VisibleCase& c : cases) {
     EXPECT_EQ(visibleText(c.text, c.charset), c.shown) << c.label;
     EXPECT_EQ(isVisibleText(c.text, c.charset), c.shown == c.text) << c.label;
+    // Appended to a text, or made visible where it was appended, it leaves
+    // the bytes before it as they are.
+    const std::string before = "\x1b[2J:";
+    std::string appended = before;
+    appendVisibleText(appended, c.text, c.charset);
+    EXPECT_EQ(appended, before + c.shown) << c.label;
+    std::string inPlace = before + c.text;
+    makeVisibleFrom(inPlace, before.size(), c.charset);
+    EXPECT_EQ(inPlace, before + c.shown) << c.label;
     // Shown piece by piece, the text looks the same: no piece cuts a
     // character, and none joins an escaped byte to a kept one.
     std::string byPieces;
@@ -81,10 +91,12 @@ TEST(VisibleText, APieceIsOneCharacterOrOneEscapedByte) {
 }
 
 TEST(VisibleText, EachByteOfALongTextIsLookedAt) {
-  // A long text is tested in blocks: a control, DEL or a byte above 127
-  // anywhere in one, at either end of it or just past it, is still seen,
-  // and the bytes at the edges of the printable range are still kept.
-  const std::string printable = "Daily-Plan-08:00-Walk";
+  // A long text is tested in blocks of 32 and of 8 bytes: a control, DEL
+  // or a byte above 127 anywhere in one, at either end of it or just past
+  // it, is still seen, and the bytes at the edges of the printable range
+  // are still kept.
+  const std::string printable =
+      "Daily-Plan-08:00-Walk 08:30-Breakfast 09:00-Work 12:00-Lunch 18:00-Gym";
   struct Case {
     const char* label;
     unsigned char byte;

@@ -9,6 +9,10 @@
 // "-79:672".
 std::string clockText(std::int32_t hour, std::int32_t minute);
 
+// The same appended to `out`, with no string of its own: for a text such
+// as a warning's, made where it goes.
+void appendClockText(std::string& out, std::int32_t hour, std::int32_t minute);
+
 // The clock's advance by one minute: the minute wraps into the hour only
 // when it becomes exactly 60, and the hour never wraps (23:59 is followed
 // by 24:00, 08:75 by 08:76). Each value it gives is later than the one

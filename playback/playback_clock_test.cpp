@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(PlaybackClockTest, AdvancesOneMinuteWrappingOnlyAtExactlySixty) {
@@ -50,7 +52,13 @@ TEST(PlaybackClockTest, ClockTextAsPlaybackDrawsIt) {
       {8, 5, "08:05"}, {0, 0, "00:00"},   {9, 10, "09:10"},      {10, 9, "10:09"},
       {24, 0, "24:00"}, {7, 60, "07:60"}, {-79, 672, "-79:672"}, {-1, -9, "-1:-9"},
   };
-  for (const Case& c : cases) EXPECT_EQ(clockText(c.hour, c.minute), c.text);
+  for (const Case& c : cases) {
+    EXPECT_EQ(clockText(c.hour, c.minute), c.text);
+    // Appended, it leaves what was there before it.
+    std::string appended = "at ";
+    appendClockText(appended, c.hour, c.minute);
+    EXPECT_EQ(appended, std::string("at ") + c.text);
+  }
 }
 
 }  // namespace

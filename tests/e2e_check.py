@@ -1,8 +1,10 @@
 """`jtq --check`, `--help` and `--version`, end to end."""
 
+import fcntl
 import os
 import re
 import subprocess
+import sys
 import time
 import unittest
 
@@ -1023,6 +1025,30 @@ class SeveralFiles(unittest.TestCase):
                 self.assertEqual(proc.returncode, 1)
                 self.assertEqual(without_summary(proc.stderr.decode("latin-1")),
                                  error % (shown, word, shown))
+
+
+class ThroughAPipe(unittest.TestCase):
+    """On Linux the check enlarges the pipe that its findings go to, so
+    that megabytes of them cross it while the reader reads."""
+
+    F_GETPIPE_SZ = 1032
+
+    def test_the_pipe_of_the_findings_holds_a_megabyte(self):
+        if not sys.platform.startswith("linux") or jtq_e2e.JTQ.lower().endswith(".exe"):
+            self.skipTest("pipes are enlarged on Linux")
+        with open("/proc/sys/fs/pipe-max-size") as f:
+            wanted = min(1 << 20, int(f.read()))
+        with make_dir({"s.jtq": DAY, "standard.jtq": STANDARD}) as cwd:
+            proc = subprocess.Popen([jtq_e2e.JTQ, "--check", "s.jtq"], cwd=cwd,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.PIPE, env=locale_env("C"))
+            try:
+                proc.stderr.read()
+                self.assertEqual(proc.wait(timeout=60), 0)
+                self.assertGreaterEqual(
+                    fcntl.fcntl(proc.stderr.fileno(), self.F_GETPIPE_SZ), wanted)
+            finally:
+                proc.stderr.close()
 
 
 class CommandLine(unittest.TestCase):
