@@ -66,6 +66,29 @@ std::vector<jtqRepair> entryBreak(const jtqScript& script, const jtqCategory& en
   return {repairOfGuess(at, close), repairOfGuess(at + 1, open)};
 }
 
+// The entry of `entries`, which lie back to back in word order, that holds
+// word `at`, searched from entry `from` on, which begins at or before it.
+// The steps from `from` double before a binary search, so that a scan in
+// word order pays for the entries that it passes between two look-ups only
+// in the logarithm of their number.
+std::size_t entryHolding(const std::vector<jtqCategory>& entries, std::size_t from,
+                         std::int64_t at) {
+  std::size_t before = from;  // begins at or before `at`
+  std::size_t past = from + 1;  // begins after it, or the end
+  for (std::size_t step = 1; past < entries.size() && entries[past].firstWord <= at; step *= 2) {
+    before = past;
+    past = before + step;
+  }
+  past = std::min(past, entries.size());
+  const auto beginsAfter = [](std::int64_t word, const jtqCategory& entry) {
+    return word < entry.firstWord;
+  };
+  const auto found = std::upper_bound(entries.begin() + static_cast<std::ptrdiff_t>(before) + 1,
+                                      entries.begin() + static_cast<std::ptrdiff_t>(past), at,
+                                      beginsAfter);
+  return static_cast<std::size_t>(found - entries.begin()) - 1;
+}
+
 // The header's words: an edit of the link's or the mode's name changes what
 // the stages before the build read.
 constexpr std::int64_t kHeaderWords = 3;
@@ -233,15 +256,31 @@ std::vector<std::vector<jtqRepair>> findKeywordTypos(const jtqLoadView& load) {
   const std::vector<std::string> closes{script.catClose};
   const std::vector<std::string> opens{script.catOpen};
   for (const jtqAlignment& alignment : script.alignments) {
-    std::int64_t taken = alignment.firstWord + 2;
-    for (const jtqCategory& entry : alignment.categories) {
-      for (std::int32_t k = 2; k + 1 < entry.count; ++k) {
-        std::vector<jtqRepair> mended = entryBreak(script, entry, k, closes, opens);
-        if (mended.empty()) continue;
-        k = static_cast<std::int32_t>(mended.back().word - entry.firstWord);
-        typos.push_back(std::move(mended));
+    const std::vector<jtqCategory>& entries = alignment.categories;
+    // The entries lie back to back from the alignment's third word on.
+    const std::int64_t first = alignment.firstWord + 2;
+    const std::int64_t taken =
+        entries.empty() ? first : entries.back().firstWord + entries.back().count;
+    // The words in order, each entry's looked up only for the rare word
+    // that may be a "#cend" written amiss: the words that open and close
+    // each entry are keywords, and nearly every other word plainly no
+    // "#cend" at all, as a few of its bytes say.
+    std::size_t e = 0;
+    for (std::int64_t at = first; at < taken; ++at) {
+      const std::string& word = load.word(at);
+      if (!mayFitKeyword(word, script.catClose) || word == script.catOpen ||
+          word == script.catClose) {
+        continue;
       }
-      taken += entry.count;
+      e = entryHolding(entries, e, at);
+      const jtqCategory& entry = entries[e];
+      const auto k = static_cast<std::int32_t>(at - entry.firstWord);
+      // From the entry's text on, before its "#cend".
+      if (k < 2 || k + 1 >= entry.count) continue;
+      std::vector<jtqRepair> mended = entryBreak(script, entry, k, closes, opens);
+      if (mended.empty()) continue;
+      at = mended.back().word;
+      typos.push_back(std::move(mended));
     }
     if (taken >= load.tokenCount() || load.word(taken) == script.alignClose) continue;
     const jtqKeywordGuess open = guessKeyword(load.word(taken), opens);

@@ -33,7 +33,9 @@ jtqPendingFinding keywordMistakeFinding(const jtqLoadView& load, const jtqRepair
 //   entry was meant to end there and the next to begin. A word for either
 //   on its own is not taken, since what was meant around it is not certain.
 // Whether the repairs let the script load as meant is for a load of the
-// repaired words to say: these are candidates.
+// repaired words to say: these are candidates. The scan reads a few bytes
+// of each word of the alignments, and looks further only at the rare word
+// that may be a keyword written amiss (mayFitKeyword).
 std::vector<std::vector<jtqRepair>> findKeywordTypos(const jtqLoadView& load);
 
 // Makes the findings in `warnings` that follow from the mistakes in `typos`

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,11 @@ struct Load {
   ~Load() { releaseLoad(script, mode); }
 
   // The load of `text`, with room for `spare` more words.
-  void of(const std::string& text, std::size_t spare) {
+  void of(const std::string& text, std::size_t spare,
+          const jtqTextSource& modeSource = kModeSource) {
     script.source = jtqTextSource::memory(text, "s.jtq");
     try {
-      loadScript(script, mode, kModeSource, spare);
+      loadScript(script, mode, modeSource, spare);
     } catch (const jtqException&) {
       refused = true;
     }
@@ -124,6 +126,93 @@ std::vector<std::string> lines(const std::vector<jtqPendingFinding>& findings) {
 std::string day(const std::string& header, const std::string& entries) {
   return header + " standard day\n#cat Plan Day 08:00 08:05 waiting #cend\n#align plan\n" +
          entries + "#aend\n";
+}
+
+// The words of a script as a case of the scan writes them, "!" before the
+// first word of each mistake that the scan names and "+" before each
+// further word of it: the script without the marks, and the mistakes as
+// the scan would give them by their words, "[12 13] [40]".
+struct MarkedScript {
+  std::string text;
+  std::string mistakes;
+};
+MarkedScript marked(const std::string& words) {
+  MarkedScript script;
+  std::istringstream in(words);
+  std::int64_t at = 0;
+  for (std::string word; in >> word; ++at) {
+    if (word[0] == '!' || word[0] == '+') {
+      script.mistakes += word[0] == '!' ? (script.mistakes.empty() ? "[" : "] [") : " ";
+      script.mistakes += std::to_string(at);
+      word.erase(0, 1);
+    }
+    script.text += word + "\n";
+  }
+  if (!script.mistakes.empty()) script.mistakes += "]";
+  return script;
+}
+std::string mistakesOf(const std::vector<std::vector<jtqRepair>>& typos) {
+  std::string out;
+  for (const std::vector<jtqRepair>& typo : typos) {
+    out += out.empty() ? "[" : " [";
+    for (const jtqRepair& repair : typo) {
+      out += (&repair == &typo.front() ? "" : " ") + std::to_string(repair.word);
+    }
+    out += "]";
+  }
+  return out;
+}
+
+// `count` entries of one word each, from 09:00 on.
+std::string entries(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "#cat 09:" + std::to_string(10 + i % 50) + " Tea #cend ";
+  return text;
+}
+
+// The scan names each "#cend" written amiss where an entry's text or the
+// words after it hold one, wherever the entry lies among many and in
+// whichever alignment, and nothing at an entry's opening words, its
+// "#cend", or a word plainly no keyword.
+TEST(KeywordMistakes, TheScanNamesTheKeywordsWrittenAmissInEntries) {
+  const jtqTextSource twoAlignments =
+      jtqTextSource::memory("#modedef day\ncat align align\n", "standard.jtq");
+  const std::string header = "#mode standard day #cat Plan Day 08:00 08:05 waiting #cend ";
+  struct Case {
+    const char* what;
+    std::string words;
+  } cases[] = {
+      {"none", "#align a #cat 08:01 Walk fast #cend #aend #align b " + entries(3) + "#aend"},
+      {"a break at the entry's text",
+       "#align a #cat 08:01 !#cedn +#Cat 08:02 Run #cend #aend #align b #aend"},
+      {"a break after the text, glued, and one in the next entry",
+       "#align a #cat 08:01 Walk !Run#cend +#cta 08:02 Tea #cend "
+       "#cat 08:03 Gym !#cend#cat 08:04 Eat #cend #aend #align b #aend"},
+      {"two breaks in one entry",
+       "#align a #cat 08:01 Walk !#CEND +#Cat 08:02 Run !#cedn +#cta 08:03 Tea #cend #aend "
+       "#align b #aend"},
+      {"no break at the entry's time, nor at its name's keyword in another case",
+       "#align a #cat #cedn #Cat 08:02 Run #cend #aend #align b #aend"},
+      {"a glued break as the last word before the #cend",
+       "#align a #cat 08:01 Walk !#cend#cat #cend #aend #align b #aend"},
+      {"a #cend written amiss as the last word before the #cend begins nothing",
+       "#align a #cat 08:01 Walk #cedn #cend #cat 08:02 Walk Run#cend #cend #aend "
+       "#align b #aend"},
+      {"far apart, in both alignments, and the last #cat of the last",
+       "#align a " + entries(1) + "#cat 08:01 Walk !#cedn +#Cat 08:02 #cend " +
+           "#cat 08:03 Walk !#cnd +#cta 08:04 #cend " + entries(37) +
+           "#cat 08:05 Walk !#Cend +#CAT 08:06 #cend #aend #align b " + entries(300) +
+           "#cat 08:07 Walk Run Tea !#cend#cat #cend " + entries(2) +
+           "!#cta 08:08 Run #cend #aend"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MarkedScript script = marked(header + c.words);
+    Load load;
+    load.of(script.text, 0, twoAlignments);
+    ASSERT_FALSE(load.refused);
+    EXPECT_EQ(mistakesOf(findKeywordTypos(jtqLoadView{load.script, load.mode})), script.mistakes);
+  }
 }
 
 struct Case {

@@ -59,15 +59,9 @@ bool withinOneEdit(const std::string& a, const std::string& b) {
 
 jtqKeywordGuess guessKeyword(const std::string& word, const std::vector<std::string>& candidates) {
   jtqKeywordGuess guess;
-  // Every way to fit a candidate keeps its first byte, in either case, in
-  // the word: most words, holding none, fit none at the cost of a search.
-  const auto holdsFirstByte = [&](const std::string& candidate) {
-    const char first = candidate.empty() ? '\0' : candidate[0];
-    return word.find(first) != std::string::npos ||
-           (first >= 'a' && first <= 'z' &&
-            word.find(static_cast<char>(first - 'a' + 'A')) != std::string::npos);
-  };
-  if (std::none_of(candidates.begin(), candidates.end(), holdsFirstByte)) return guess;
+  // Most words fit no candidate in any way, as a few bytes of each show.
+  const auto mayFit = [&](const std::string& candidate) { return mayFitKeyword(word, candidate); };
+  if (std::none_of(candidates.begin(), candidates.end(), mayFit)) return guess;
   // A keyword is never taken for another.
   if (isKeyword(word)) return guess;
   for (const std::string& candidate : candidates) {

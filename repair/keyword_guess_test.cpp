@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,6 +63,62 @@ TEST(KeywordGuessTest, WhatAWordWasSurelyMeantToBe) {
       {"#catalog", {"#cat"}, "none"},
   };
   for (const Case& c : cases) EXPECT_EQ(guessText(c.word, c.candidates), c.guess) << c.word;
+}
+
+// The words that guessKeyword's ways of fitting `keyword` could take for
+// it, made from the keyword alone: in any letter case, one edit away after
+// its first byte (over the bytes of `bytes`), glued after a word or before
+// one.
+std::vector<std::string> wordsNear(const std::string& keyword, const std::string& bytes) {
+  std::vector<std::string> near{keyword};
+  for (std::size_t i = 1; i <= keyword.size(); ++i) {
+    for (const char c : bytes) {
+      near.push_back(keyword.substr(0, i) + c + keyword.substr(i));
+      if (i < keyword.size()) near.push_back(keyword.substr(0, i) + c + keyword.substr(i + 1));
+    }
+    if (i < keyword.size()) near.push_back(keyword.substr(0, i) + keyword.substr(i + 1));
+    if (i + 1 < keyword.size()) {
+      std::string swapped = keyword;
+      std::swap(swapped[i], swapped[i + 1]);
+      near.push_back(swapped);
+    }
+  }
+  std::vector<std::string> words;
+  for (const std::string& word : near) {
+    std::string upper = word;
+    for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    std::string capital = word;
+    capital[0] = upper[0];
+    words.insert(words.end(), {word, upper, capital});
+  }
+  for (const char* other : {"Walk", "x", "#cat", "#cend", "#aend", "08:01", "#CAT"}) {
+    words.push_back(other + keyword);
+    words.push_back(keyword + other);
+  }
+  return words;
+}
+
+// The test that spares a scan the guess: it lets through every word that
+// one of guessKeyword's ways could take for the keyword, and turns away
+// the words of a script that plainly are none.
+TEST(KeywordGuessTest, MayFitLetsThroughEveryWordAGuessCouldTake) {
+  for (const char* keyword : {"#cat", "#cend", "#align", "#aend", "#mode", "cat", "align"}) {
+    for (const std::string& word : wordsNear(keyword, "#cendatlgimoCENDAT08:x")) {
+      EXPECT_TRUE(mayFitKeyword(word, keyword)) << word << " for " << keyword;
+    }
+  }
+  struct Case {
+    const char* word;
+    const char* keyword;
+    bool fits;
+  } cases[] = {
+      {"Lunch", "#cend", false},  {"08:01", "#cend", false},   {"Design-review", "#cend", false},
+      {"", "#cend", false},       {"#c", "#cend", false},      {"cend", "#cend", false},
+      {"x#cen", "#cend", false},  {"#cendxy", "#cend", true},  {"#ce", "#cat", true},
+      {"#cat", "#cend", true},    {"Cats", "cat", true},       {"xcat", "cat", true},
+      {"cat", "align", false},    {"Alignment", "align", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mayFitKeyword(c.word, c.keyword), c.fits) << c.word;
 }
 
 // A mode source's kind words are "cat" and "align": a word of a definition
