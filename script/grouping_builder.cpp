@@ -16,10 +16,16 @@ namespace {
 std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
 
 // Whether `word` is the keyword `keyword`. The scans below meet every word
-// of an alignment, nearly none a keyword: the length and the first byte
-// settle most of them before any compare of the bytes.
+// of an alignment, nearly none a keyword, and the keywords are a few bytes
+// long: their bytes are compared here, the first one first, rather than
+// through a call for each word of a keyword's length.
 inline bool isKeyword(const std::string& word, const std::string& keyword) {
-  return word.size() == keyword.size() && !word.empty() && word[0] == keyword[0] && word == keyword;
+  const std::size_t size = keyword.size();
+  if (word.size() != size) return false;
+  for (std::size_t k = 0; k < size; ++k) {
+    if (word[k] != keyword[k]) return false;
+  }
+  return true;
 }
 
 }  // namespace
