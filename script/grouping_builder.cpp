@@ -89,7 +89,7 @@ void jtqScript::groupingFailed(jtqException& recordStatus, const jtqException& e
 void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel) {
   record.firstWord = p;
   if (p >= tokenCount) throw topLevel ? errCurrentObjectTooHigh : errQueriedIndexTooHigh;
-  if (tokens[at(p)] != catOpen) throw errBadInitialPosition50;
+  if (!isKeyword(tokens[at(p)], catOpen)) throw errBadInitialPosition50;
   if (p + 1 < tokenCount) record.name = tokens[at(p + 1)];
   // The category ends at the first "#cend" after its "#cat", whatever lies
   // between; a name that is itself "#cend" closes it at once.
