@@ -119,8 +119,13 @@ jtqPendingFinding buildRefusal(const jtqLoadView& load, const jtqException& caus
       return topLevelRefusal(load, code, {Alignment, static_cast<std::int32_t>(j)}, c,
                              kAlignmentWords);
     }
-    for (std::size_t i = 0; i < alignment.categories.size(); ++i) {
-      const jtqCategory& record = alignment.categories[i];
+    // The failed category is the last of those read; when that one did not
+    // fail, they are all searched.
+    const std::vector<jtqCategory>& categories = alignment.categories;
+    const std::size_t read = categoriesRead(alignment);
+    const std::size_t from = read > 0 && categories[read - 1].status.raised ? read - 1 : 0;
+    for (std::size_t i = from; i < categories.size(); ++i) {
+      const jtqCategory& record = categories[i];
       if (!record.status.raised) continue;
       const std::int64_t p = record.firstWord;
       const std::string which = "category " + std::to_string(i + 1) + " of the alignment " +

@@ -28,17 +28,27 @@ struct jtqReadCategory {
 // that one can have run into the words where the load then failed.
 jtqReadCategory lastReadCategory(const jtqScript& script, std::int32_t code) {
   jtqReadCategory found;
+  // Whether `record` can be the one: read whole, or failed for want of
+  // its "#cend".
+  const auto candidate = [&](const jtqCategory& record) {
+    return record.firstWord >= 0 &&
+           (record.count > 0 || (record.status.raised && code == errNoCategoryTermination.code));
+  };
   const auto consider = [&](const jtqCategory& record) {
-    if (record.firstWord < 0 || record.firstWord <= found.first) return;
-    if (record.count > 0) {
-      found = {record.firstWord, record.firstWord + record.count - 1};
-    } else if (record.status.raised && code == errNoCategoryTermination.code) {
-      found = {record.firstWord, -1};
-    }
+    if (!candidate(record) || record.firstWord <= found.first) return;
+    found = record.count > 0 ? jtqReadCategory{record.firstWord, record.firstWord + record.count - 1}
+                             : jtqReadCategory{record.firstWord, -1};
   };
   for (const jtqCategory& record : script.categories) consider(record);
   for (const jtqAlignment& alignment : script.alignments) {
-    for (const jtqCategory& record : alignment.categories) consider(record);
+    // An alignment's categories read lie in order of their first words:
+    // the last candidate among them is the one that can count.
+    for (std::size_t k = categoriesRead(alignment); k > 0; --k) {
+      const jtqCategory& record = alignment.categories[k - 1];
+      if (!candidate(record)) continue;
+      consider(record);
+      break;
+    }
   }
   return found;
 }
@@ -53,8 +63,13 @@ jtqReadCategory lastReadCategory(const jtqScript& script, std::int32_t code) {
 jtqReadCategory firstOverrunCategory(const jtqScript& script, jtqOverrunScan* scan) {
   for (std::size_t j = 0; j < script.alignments.size(); ++j) {
     const jtqAlignment& alignment = script.alignments[j];
-    bool failed = alignment.status.raised;
-    for (const jtqCategory& record : alignment.categories) failed = failed || record.status.raised;
+    // The failed category, if any, is the last of those read; the others
+    // are looked at only when that one did not fail.
+    const std::size_t read = categoriesRead(alignment);
+    const bool failed =
+        alignment.status.raised || (read > 0 && alignment.categories[read - 1].status.raised) ||
+        std::any_of(alignment.categories.begin(), alignment.categories.end(),
+                    [](const jtqCategory& record) { return record.status.raised; });
     if (!failed) continue;
     const auto index = static_cast<std::int32_t>(j);
     std::size_t u = scan != nullptr && scan->alignment == index ? scan->clean : 0;

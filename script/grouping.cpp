@@ -1,6 +1,7 @@
 #include "script/grouping.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "errors/error_table.h"
 #include "errors/report_line.h"
@@ -55,4 +56,12 @@ void releaseAlignments(std::int32_t count, std::vector<jtqAlignment>& alignments
     releaseArray(alignment.categories);
   }
   releaseArray(alignments);
+}
+
+std::size_t categoriesRead(const jtqAlignment& alignment) {
+  const std::vector<jtqCategory>& categories = alignment.categories;
+  const auto unread =
+      std::partition_point(categories.begin(), categories.end(),
+                           [](const jtqCategory& record) { return record.firstWord >= 0; });
+  return static_cast<std::size_t>(std::distance(categories.begin(), unread));
 }

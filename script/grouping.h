@@ -35,6 +35,14 @@ class jtqAlignment {
                                          // categories
 };
 
+// How many categories of `alignment` a build has read. A build reads them
+// in order and stops at the first that fails: those read are the first
+// ones, with their first words set, the failed one, if any, the last of
+// them; those after them are unread (first word -1). Found by halving, so
+// that a round of repairs finds where the build stopped without a pass
+// over every category.
+std::size_t categoriesRead(const jtqAlignment& alignment);
+
 // Item `itemIndex` (0 or more) of `category` where it is held, or null when
 // the category has no such item. Reports nothing and raises no status.
 const std::string* categoryItem(const jtqCategory& category, std::int32_t itemIndex);

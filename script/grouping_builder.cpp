@@ -4,6 +4,7 @@
 // into "poor adherence to mode possible", which the build-level handler
 // reports in turn. The first failure ends the build.
 #include <algorithm>
+#include <string>
 
 #include "errors/error_table.h"
 #include "mode/mode.h"
@@ -11,7 +12,22 @@
 #include "script/script.h"
 
 namespace {
+
 std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
+
+// Whether `word` is the keyword `keyword`. The scans below meet every word
+// of an alignment, nearly none a keyword, and the keywords are a few bytes
+// long: their bytes are compared here, the first one first, rather than
+// through a call for each word of a keyword's length.
+inline bool isKeyword(const std::string& word, const std::string& keyword) {
+  const std::size_t size = keyword.size();
+  if (word.size() != size) return false;
+  for (std::size_t k = 0; k < size; ++k) {
+    if (word[k] != keyword[k]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int jtqScript::buildGroupings(const jtqMode& mode) {
@@ -73,13 +89,13 @@ void jtqScript::groupingFailed(jtqException& recordStatus, const jtqException& e
 void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel) {
   record.firstWord = p;
   if (p >= tokenCount) throw topLevel ? errCurrentObjectTooHigh : errQueriedIndexTooHigh;
-  if (tokens[at(p)] != catOpen) throw errBadInitialPosition50;
+  if (!isKeyword(tokens[at(p)], catOpen)) throw errBadInitialPosition50;
   if (p + 1 < tokenCount) record.name = tokens[at(p + 1)];
   // The category ends at the first "#cend" after its "#cat", whatever lies
   // between; a name that is itself "#cend" closes it at once.
   std::int32_t e = p;
   bool passedAlignClose = false;
-  while (tokens[at(e)] != catClose) {
+  while (!isKeyword(tokens[at(e)], catClose)) {
     ++e;
     if (e >= tokenCount) {
       // An alignment's category that ran past its "#aend" stopped being
@@ -87,7 +103,7 @@ void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel)
       readToEnd = topLevel || !passedAlignClose;
       throw errNoCategoryTermination;
     }
-    passedAlignClose = passedAlignClose || tokens[at(e)] == alignClose;
+    passedAlignClose = passedAlignClose || isKeyword(tokens[at(e)], alignClose);
   }
   record.count = e - p + 1;
   record.items = jtqWordSpan(&tokens[at(p)], at(record.count));
@@ -111,8 +127,8 @@ void jtqScript::readAlignment(jtqAlignment& record, std::int32_t firstCategory) 
           readToEnd = true;
           throw errNoAlignmentTermination;
         }
-        if (tokens[at(e)] == catOpen) ++m;
-        if (tokens[at(e)] == alignClose) break;
+        if (isKeyword(tokens[at(e)], catOpen)) ++m;
+        if (isKeyword(tokens[at(e)], alignClose)) break;
       }
       record.count = m;
       record.categories = std::vector<jtqCategory>(at(m));

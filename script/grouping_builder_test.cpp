@@ -268,4 +268,33 @@ TEST(GroupingBuilderReadToEnd, IsSetOnlyWhenAGroupingRanOnToTheLastWord) {
   }
 }
 
+// Where a build stopped in an alignment, as the repair rounds find it: the
+// categories read are the first ones, the failed one the last of them.
+TEST(GroupingBuilderCategoriesRead, CountsTheCategoriesUpToTheOneThatFailed) {
+  struct Case {
+    const char* what;
+    std::string words;  // after the header
+    std::size_t read;
+    bool lastFailed;
+  } cases[] = {
+      {"a build that passes", "#align p #cat a #cend #cat b #cend #cat c #cend #aend", 3, false},
+      {"the first category fails", "#align p x #cat b #cend #cat c #cend #aend", 1, true},
+      {"the second one fails", "#align p #cat a #cend x #cat c #cend #aend", 2, true},
+      {"a category runs on into the next", "#align p #cat a #cat b #cend #cat c #cend #aend", 3,
+       true},
+      {"the alignment itself fails", "#align p #cat a #cend", 0, false},
+  };
+  for (const Case& c : cases) {
+    jtqScript script;
+    jtqMode mode;
+    setUp(script, mode, "#mode standard day " + c.words, {A});
+    jtqCapturedConsole console;
+    script.buildGroupings(mode);
+    const jtqAlignment& alignment = script.alignments[0];
+    const std::size_t read = categoriesRead(alignment);
+    EXPECT_EQ(read, c.read) << c.what;
+    EXPECT_EQ(read > 0 && alignment.categories[read - 1].status.raised, c.lastFailed) << c.what;
+  }
+}
+
 }  // namespace
