@@ -81,7 +81,7 @@ class jtqPlaceMap {
   }
 
   nlohmann::json location(const jtqSourcePlace& place) const {
-    std::string text;
+    jtqJsonBytes text;
     {
       jtqJsonWriter out(text);
       writeLocation(out, place);
@@ -204,13 +204,13 @@ std::string repairTitle(const std::vector<jtqFixEdit>& fix) {
 }  // namespace
 
 std::string diagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files) {
-  std::string out;
+  jtqJsonBytes out;
   writeDiagnosticsText(report, files, out);
-  return out;
+  return jsonTextOf(out);
 }
 
 void writeDiagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
-                          std::string& out) {
+                          jtqJsonBytes& out) {
   jtqJsonWriter writer(out, 0);
   writeDiagnostics(report, files, writer);
 }
@@ -259,7 +259,7 @@ nlohmann::json quickFixesOf(const jtqCheckReport& report, const std::vector<jtqF
     const bool here = places.fileOf(finding.place) == 0;
     const jtqEditorRange shown = shownRange(finding, places, here);
     if (!meets(shown, asked)) continue;
-    std::string diagnostic;
+    jtqJsonBytes diagnostic;
     {
       jtqJsonWriter out(diagnostic);
       writeDiagnostic(out, finding, places, shown, here);

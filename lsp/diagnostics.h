@@ -38,7 +38,7 @@ std::string diagnosticsText(const jtqCheckReport& report, const std::vector<jtqF
 // The same, written over `out`: a caller that keeps `out` from one check to
 // the next reuses its memory.
 void writeDiagnosticsText(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
-                          std::string& out);
+                          jtqJsonBytes& out);
 
 // The same, appended to `out`: a caller writes the diagnostics into the
 // very message that carries them.

@@ -215,9 +215,10 @@ TEST(Diagnostics, TheTextIsTheDumpOfTheTree) {
   std::vector<jtqFindingFile> laidOut = files();
   const jtqTextLayout layout(kScriptText);
   laidOut[0].layout = &layout;
-  std::string kept = "stale text of a longer message kept from the check before: " + dumped;
+  const std::string stale = "stale text of a longer message kept from the check before: " + dumped;
+  jtqJsonBytes kept(stale.begin(), stale.end());
   writeDiagnosticsText(report, laidOut, kept);
-  EXPECT_EQ(kept, dumped);
+  EXPECT_EQ(jsonTextOf(kept), dumped);
 }
 
 }  // namespace

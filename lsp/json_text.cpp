@@ -93,7 +93,7 @@ bool jtqJsonWriter::quoted(std::string_view value) {
   // eight bytes at once, even where only its first bytes are plain.
   constexpr std::size_t kWord = sizeof(std::uint64_t);
   room(value.size() * 6 + 2 + kWord);
-  char* out = &text[used];
+  char* out = text.data() + used;
   *out++ = '"';
   const char* in = value.data();
   const char* const end = in + value.size();
@@ -137,7 +137,7 @@ bool jtqJsonWriter::quoted(std::string_view value) {
     }
   }
   *out++ = '"';
-  used = static_cast<std::size_t>(out - &text[0]);
+  used = static_cast<std::size_t>(out - text.data());
   return true;
 }
 
@@ -151,7 +151,13 @@ void jtqJsonWriter::string(std::string_view value) {
 bool jtqJsonWriter::printableString(std::string_view value) { return quoted<true>(value); }
 
 void appendJsonString(std::string& out, std::string_view value) {
-  jtqJsonWriter(out).string(value);
+  jtqJsonBytes text;
+  jtqJsonWriter(text).string(value);
+  out.append(text.data(), text.size());
 }
 
-void appendJsonNumber(std::string& out, std::int64_t value) { jtqJsonWriter(out).number(value); }
+void appendJsonNumber(std::string& out, std::int64_t value) {
+  jtqJsonBytes text;
+  jtqJsonWriter(text).number(value);
+  out.append(text.data(), text.size());
+}

@@ -6,25 +6,64 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-// JSON written as text, straight into a string, for the server's large
+// JSON written as text, straight into memory, for the server's large
 // answers (a diagnostic for each of a quarter million findings): no tree
 // of values is built and freed. Each piece is written exactly as
 // writeFrame's dump writes the same value, so that an answer reads the
 // same byte for byte whichever way it was made.
 
-// Appends JSON text to a string that it takes over for its lifetime: the
-// string's whole memory is room to write in, so that each piece is copied
-// with one comparison and no call into the string; once the writer is
-// gone, the string holds its first `from` bytes (all of them when not
-// given) and what was written after them, and keeps its memory for the
-// next writer.
+// The allocator of jtqJsonBytes: as std::allocator, but an element made
+// with no value is default-initialised, so that a char is left as the
+// memory holds it instead of being zero-filled.
+template <typename T>
+struct jtqUnfilledAllocator {
+  using value_type = T;
+
+  jtqUnfilledAllocator() noexcept = default;
+  template <typename U>
+  jtqUnfilledAllocator(const jtqUnfilledAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+  void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+
+  template <typename U>
+  void construct(U* p) noexcept(noexcept(U())) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+
+  template <typename U>
+  bool operator==(const jtqUnfilledAllocator<U>&) const noexcept { return true; }
+  template <typename U>
+  bool operator!=(const jtqUnfilledAllocator<U>&) const noexcept { return false; }
+};
+
+// Bytes of JSON text that a jtqJsonWriter writes into: growing them to
+// their capacity costs no fill, so that a writer takes over all their
+// memory as room at no cost, however large a kept buffer is.
+using jtqJsonBytes = std::vector<char, jtqUnfilledAllocator<char>>;
+
+// The text of `bytes`, as a string.
+inline std::string jsonTextOf(const jtqJsonBytes& bytes) { return {bytes.data(), bytes.size()}; }
+
+// Appends JSON text to bytes that it takes over for its lifetime: their
+// whole memory is room to write in, so that each piece is copied with one
+// comparison and no call into the vector; once the writer is gone, the
+// bytes are their first `from` (all of them when not given) and what was
+// written after them, and keep their memory for the next writer.
 class jtqJsonWriter {
  public:
-  explicit jtqJsonWriter(std::string& text) : jtqJsonWriter(text, text.size()) {}
-  jtqJsonWriter(std::string& text, std::size_t from) : text(text), used(std::min(from, text.size())) {
+  explicit jtqJsonWriter(jtqJsonBytes& text) : jtqJsonWriter(text, text.size()) {}
+  jtqJsonWriter(jtqJsonBytes& text, std::size_t from) : text(text), used(std::min(from, text.size())) {
     text.resize(text.capacity());
   }
   ~jtqJsonWriter() { text.resize(used); }
@@ -34,7 +73,7 @@ class jtqJsonWriter {
   // Appends `piece` as it is: text that is JSON already.
   void raw(std::string_view piece) {
     room(piece.size());
-    std::memcpy(&text[used], piece.data(), piece.size());
+    std::memcpy(text.data() + used, piece.data(), piece.size());
     used += piece.size();
   }
   void raw(char c) {
@@ -55,11 +94,11 @@ class jtqJsonWriter {
   // Appends `value` as a JSON number.
   void number(std::int64_t value) {
     room(kLongestNumber);
-    char* const at = &text[used];
+    char* const at = text.data() + used;
     used += static_cast<std::size_t>(std::to_chars(at, at + kLongestNumber, value).ptr - at);
   }
 
-  // The bytes written since the string was taken over, and before.
+  // The bytes written since the bytes were taken over, and before.
   std::size_t size() const { return used; }
 
   // Makes room for `more` bytes past what is written; raw(), string() and
@@ -78,7 +117,7 @@ class jtqJsonWriter {
   template <bool printableOnly>
   bool quoted(std::string_view value);
 
-  std::string& text;
+  jtqJsonBytes& text;
   std::size_t used;
 };
 

@@ -83,7 +83,7 @@ TEST(JsonText, BytesSideBySideAreEachWrittenAsDumpWritesThem) {
         std::string out;
         appendJsonString(out, value);
         ASSERT_EQ(out, dumped(value)) << size << " " << at;
-        std::string printable = "[";
+        jtqJsonBytes printable = {'['};
         bool written;
         {
           jtqJsonWriter writer(printable);
@@ -93,7 +93,7 @@ TEST(JsonText, BytesSideBySideAreEachWrittenAsDumpWritesThem) {
           return c >= 0x20 && c <= 0x7E;
         });
         ASSERT_EQ(written, allPrintable) << size << " " << at;
-        ASSERT_EQ(printable, written ? "[" + dumped(value) : "[") << size << " " << at;
+        ASSERT_EQ(jsonTextOf(printable), written ? "[" + dumped(value) : "[") << size << " " << at;
       }
     }
   }
@@ -121,21 +121,24 @@ TEST(JsonText, PrintableStringsAreWrittenAndOthersLeftAlone) {
       {"a byte past ASCII late", "a long line of words before it \xFF", false},
   };
   for (const PrintableCase& c : cases) {
-    std::string out = "[";
+    jtqJsonBytes out = {'['};
     bool printable;
     {
       jtqJsonWriter writer(out);
       printable = writer.printableString(c.value);
     }
     EXPECT_EQ(printable, c.printable) << c.name;
-    EXPECT_EQ(out, c.printable ? "[" + dumped(c.value) : "[") << c.name;
+    EXPECT_EQ(jsonTextOf(out), c.printable ? "[" + dumped(c.value) : "[") << c.name;
   }
 }
 
-// A writer writes after what it is told to keep, and leaves the string
-// with exactly what was written, however far it had to grow.
+// A writer writes after what it is told to keep, and leaves the bytes
+// with exactly what was written, however far it had to grow; a second
+// writer over the same bytes, whose memory is stale text of the first,
+// leaves just its own.
 TEST(JsonText, AWriterKeepsWhatItIsToldAndGrowsAsItWrites) {
-  std::string text = "header, then stale text";
+  const std::string header = "header, then stale text";
+  jtqJsonBytes text(header.begin(), header.end());
   {
     jtqJsonWriter writer(text, 8);
     for (int i = 0; i < 1000; ++i) {
@@ -146,7 +149,13 @@ TEST(JsonText, AWriterKeepsWhatItIsToldAndGrowsAsItWrites) {
   }
   nlohmann::json expected = nlohmann::json::array();
   for (int i = 0; i < 1000; ++i) expected.push_back(i - 500);
-  EXPECT_EQ(text, "header, " + dumped(expected));
+  EXPECT_EQ(jsonTextOf(text), "header, " + dumped(expected));
+  {
+    jtqJsonWriter writer(text, 3);
+    writer.raw(':');
+    writer.string("short");
+  }
+  EXPECT_EQ(jsonTextOf(text), "hea:\"short\"");
 }
 
 }  // namespace

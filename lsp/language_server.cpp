@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -235,7 +236,7 @@ class jtqLanguageServer {
       message.number(version);
       message.raw("}}");
     }
-    writeFrameText(out, {messageBuffer});
+    writeFrameText(out, {std::string_view(messageBuffer.data(), messageBuffer.size())});
   }
 
   void logError(const std::string& text) {
@@ -439,7 +440,7 @@ class jtqLanguageServer {
       checkInMemory(document);
     } catch (const std::bad_alloc&) {
       models.erase(document.uri);
-      std::string().swap(messageBuffer);
+      jtqJsonBytes().swap(messageBuffer);
       jtqDocumentModel& model = models[document.uri];
       model.text = document.text;
       model.beside = modeSourceOf(document);
@@ -580,7 +581,7 @@ class jtqLanguageServer {
   jtqDocumentStore documents;
   std::map<std::string, jtqDocumentModel> models;  // of each open document's version
   std::unique_ptr<jtqEditorCheck> check;          // made at the first check
-  std::string messageBuffer;  // the last diagnostics' message, its memory kept for the next
+  jtqJsonBytes messageBuffer;  // the last diagnostics' message, its memory kept for the next
   bool initialized = false;
   bool mayWatchFiles = false;  // the client registers file watchers on request
   bool shutDown = false;
