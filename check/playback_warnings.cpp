@@ -361,7 +361,11 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
 
 void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
                           const jtqFindingSet& ignored) {
-  jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode);
+  // The list of the texts written in turn is read only for the warnings
+  // about what is written at row 2, column 7.
+  const bool listShown =
+      !ignored.has(jtqFindingId::HiddenEntry) || !ignored.has(jtqFindingId::WideText);
+  jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode, listShown);
   headerItemCountWarnings(load, out.whole);
   if (const jtqCategory* header = headerWarnings(load, forecast, out)) {
     entryWarnings(load, forecast, *header, ignored, out);

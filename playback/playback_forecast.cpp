@@ -97,7 +97,8 @@ std::string jtqPlaybackForecast::span() const {
   return ends ? from + " until " + clockText(end.hour, end.minute) : from + " without end";
 }
 
-jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mode) {
+jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mode,
+                                     bool listShown) {
   jtqPlaybackForecast forecast;
   forecast.shownAs.assign(jtqScheduleEntries::countOf(script, mode), -1);
   forecast.timesKnown = headerTimes(script, mode, forecast.start, forecast.end);
@@ -128,7 +129,8 @@ jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mod
   sortByTime(timed);
   // Only an entry with a time is ever written: room for all of them at
   // once, rather than a list copied each time it grows.
-  forecast.shown.reserve(timed.size());
+  if (listShown) forecast.shown.reserve(timed.size());
+  std::int64_t written = 0;
 
   // The clock's values come in the order of clockBefore, so the entries
   // in the order of their times are met in turn, each once: those of a
@@ -146,8 +148,8 @@ jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mod
     for (; next < timed.size() && timed[next].key <= now; ++next) {
       const std::uint32_t i = timed[next].entry;
       if (timed[next].key != now || !entries.shows(i, hour, minute)) continue;
-      forecast.shownAs[i] = static_cast<std::int64_t>(forecast.shown.size());
-      forecast.shown.push_back({i, hour, minute, step});
+      forecast.shownAs[i] = written++;
+      if (listShown) forecast.shown.push_back({i, hour, minute, step});
     }
     advanceClock(hour, minute);
   }

@@ -57,6 +57,10 @@ struct jtqPlaybackForecast {
 // text can say, so that is at most some 170 000 minutes. The entries are
 // put in the order of their times once, by counting, so that each minute
 // costs a comparison and the entries it shows: linear in the entries.
-jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mode);
+// Without `listShown`, `shown` is left empty, saving its room and its
+// writing, while `shownAs` still holds each entry's index in the list that
+// would have been: for a caller that asks only which entries are written.
+jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mode,
+                                     bool listShown = true);
 
 #endif  // JTQ_PLAYBACK_PLAYBACK_FORECAST_H_

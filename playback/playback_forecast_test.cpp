@@ -223,6 +223,11 @@ TEST(PlaybackForecastTest, ForetellsWhatEachMinuteShowsAtTimesOfAnyCharacters) {
                 std::vector<std::int64_t>({want.entry, want.hour, want.minute, want.step}))
           << c.what << ", showing " << k;
     }
+    // Asked without its list, the forecast says the same of every entry.
+    const jtqPlaybackForecast unlisted = forecastPlayback(script, mode, false);
+    EXPECT_TRUE(unlisted.shown.empty()) << c.what;
+    EXPECT_EQ(unlisted.shownAs, forecast.shownAs) << c.what;
+    EXPECT_EQ(unlisted.ends, forecast.ends) << c.what;
   }
 }
 
