@@ -4,11 +4,14 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "check/compact_texts.h"
+#include "check/ordered_blocks.h"
 #include "check/finding_table.h"
 #include "console/visible_text.h"
 #include "text/display_width.h"
@@ -219,14 +222,14 @@ void appendSource(std::string& lines, const jtqLineTexts& texts, const std::stri
   }
 }
 
-// The lines of a report as they are made: one buffer, written out in
+// The lines of a report as they are made: one buffer, handed on in
 // blocks of whole lines, into which each text is made where it goes. The
 // pieces that the report puts between the texts (the places, the words
 // around a message, a line's end) are gathered first in a small array
 // and enter the buffer together: an append costs more than its bytes.
 class jtqReportLines {
  public:
-  jtqReportLines(std::ostream& to, bool utf8) : to(to), charset(charsetOf(utf8)) {
+  explicit jtqReportLines(bool utf8) : charset(charsetOf(utf8)) {
     lines.reserve(kWriteBlock + kWriteBlock / 4);
   }
 
@@ -279,13 +282,16 @@ class jtqReportLines {
     makeVisibleFrom(out, from, charset);
   }
 
-  // Writes the lines made so far once they fill a block; all of them with
-  // `always`.
-  void write(bool always) {
-    if (!always && lines.size() + gathered < kWriteBlock) return;
+  // Whether the lines made so far fill a block.
+  bool full() const { return lines.size() + gathered >= kWriteBlock; }
+
+  // Hands the lines made so far to `give`, and starts again over the
+  // memory it leaves.
+  void handOn(const jtqBlockSink& give) {
     gather();
-    to.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+    give(lines);
     lines.clear();
+    lines.reserve(kWriteBlock + kWriteBlock / 4);
   }
 
  private:
@@ -301,7 +307,6 @@ class jtqReportLines {
     gathered = static_cast<std::size_t>(made.ptr - pieces);
   }
 
-  std::ostream& to;
   jtqCharset charset;
   std::string lines;
   char pieces[256];
@@ -309,6 +314,105 @@ class jtqReportLines {
   std::string shownFor;
   std::string shownName;
 };
+
+// What every finding's lines are made from, shared by the threads that
+// make them, read by all and changed by none.
+struct jtqReportSources {
+  const jtqFindingList& findings;
+  const jtqCheckStyle& style;
+  const jtqLineTexts& texts;
+  const jtqFindingSet& ignored;
+};
+
+// Makes the lines of findings, one at a time, over memory of its own: one
+// for each thread at work.
+class jtqFindingLines {
+ public:
+  explicit jtqFindingLines(const jtqReportSources& from) : from(from) {}
+
+  // Adds the lines of finding `i` to `lines` and counts it in `tally`;
+  // nothing for a finding that the style silences.
+  void add(std::size_t i, jtqReportLines& lines, jtqCheckTally& tally) {
+    const jtqFindingList& findings = from.findings;
+    const jtqCheckStyle& style = from.style;
+    // A compact finding is written from its record, its texts made in the
+    // lines; any other is made whole over the last one's memory.
+    if (findings.getCompact(i, compact)) {
+      if (from.ignored.has(compact.id)) return;
+      const std::string& compactFile = findings.compactFile();
+      const std::vector<std::string>& words = findings.compactWords();
+      const jtqFindingRow& row = findingRow(compact.id);
+      const bool error = row.level != jtqFindingLevel::Warning;
+      (error ? tally.errors : tally.warnings) += 1;
+      lines.put(compactFile, compact.place);
+      lines.put(error ? ": error: " : ": warning: ");
+      lines.message([&](std::string& to) { appendCompactMessage(compact.id, compact.words, words, to); });
+      lines.put(" [");
+      lines.put(row.code);
+      lines.put("]\n");
+      if (style.terminal) {
+        appendSource(lines.text(), from.texts, compactFile, compact.place, {}, style.utf8,
+                     style.columns);
+      }
+      if (compactKindHasNote(compact.id)) {
+        lines.put(compactFile, compact.notePlace);
+        lines.put(": note: ");
+        lines.message([&](std::string& to) { appendCompactNote(compact.id, compact.words, words, to); });
+        lines.put('\n');
+        if (style.terminal) {
+          appendSource(lines.text(), from.texts, compactFile, compact.notePlace, {}, style.utf8,
+                       style.columns);
+        }
+      }
+      return;
+    }
+    findings.get(i, finding);
+    if (std::find(style.ignored.begin(), style.ignored.end(), finding.code) != style.ignored.end()) {
+      return;
+    }
+    const bool error = finding.severity == jtqSeverity::Error;
+    (error ? tally.errors : tally.warnings) += 1;
+    lines.put(finding.place.file, placeInFile(finding.place));
+    lines.put(error ? ": error: " : ": warning: ");
+    lines.message([&](std::string& to) { to += finding.message; });
+    lines.put(" [");
+    lines.put(std::string_view(finding.code));
+    lines.put("]\n");
+    if (style.terminal) {
+      appendSource(lines.text(), from.texts, finding.place.file, placeInFile(finding.place),
+                   finding.fix, style.utf8, style.columns);
+    }
+    for (const jtqCheckNote& note : finding.notes) {
+      lines.put(note.place.file, placeInFile(note.place));
+      lines.put(": note: ");
+      lines.message([&](std::string& to) { to += note.text; });
+      lines.put('\n');
+      if (style.terminal) {
+        appendSource(lines.text(), from.texts, note.place.file, placeInFile(note.place), {},
+                     style.utf8, style.columns);
+      }
+    }
+  }
+
+ private:
+  const jtqReportSources& from;
+  jtqCompactFinding compact;
+  jtqCheckFinding finding;
+};
+
+// The findings are made in parts of this many, each by one thread.
+constexpr std::size_t kFindingsPerPart = 1024;
+// A report of fewer parts than this is made on the calling thread alone:
+// a thread would cost more than it saves.
+constexpr std::size_t kFewestPartsForThreads = 8;
+// The threads worth starting to make the lines of `findings` findings.
+std::size_t makersFor(std::size_t findings, std::size_t most) {
+  const std::size_t parts = (findings + kFindingsPerPart - 1) / kFindingsPerPart;
+  if (parts < kFewestPartsForThreads) return 0;
+  const unsigned cores = std::thread::hardware_concurrency();
+  const std::size_t makers = cores > 0 ? std::min<std::size_t>(most, cores - 1) : most;
+  return makers > 1 ? makers : 0;
+}
 
 }  // namespace
 
@@ -320,81 +424,57 @@ jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle
   const jtqLineTexts texts = style.terminal ? sourceLinesOf(report) : jtqLineTexts();
   const jtqFindingSet ignored(style.ignored);
   const jtqFindingList& findings = report.findings;
-  const std::string& compactFile = findings.compactFile();
-  const std::vector<std::string>& words = findings.compactWords();
-  jtqCheckTally tally;
+  const jtqReportSources sources{findings, style, texts, ignored};
   // Written in blocks: standard error is unbuffered, and a line at a time
-  // would cost a write each.
-  jtqReportLines lines(diagnostics, style.utf8);
-  // A compact finding is written from its record, its texts made in the
-  // lines; any other is made whole over the last one's memory.
-  jtqCompactFinding compact;
-  jtqCheckFinding finding;
-  for (std::size_t i = 0; i < findings.size(); ++i) {
-    if (findings.getCompact(i, compact)) {
-      if (ignored.has(compact.id)) continue;
-      const jtqFindingRow& row = findingRow(compact.id);
-      const bool error = row.level != jtqFindingLevel::Warning;
-      (error ? tally.errors : tally.warnings) += 1;
-      lines.put(compactFile, compact.place);
-      lines.put(error ? ": error: " : ": warning: ");
-      lines.message([&](std::string& to) { appendCompactMessage(compact.id, compact.words, words, to); });
-      lines.put(" [");
-      lines.put(row.code);
-      lines.put("]\n");
-      if (style.terminal) {
-        appendSource(lines.text(), texts, compactFile, compact.place, {}, style.utf8, style.columns);
-      }
-      if (compactKindHasNote(compact.id)) {
-        lines.put(compactFile, compact.notePlace);
-        lines.put(": note: ");
-        lines.message([&](std::string& to) { appendCompactNote(compact.id, compact.words, words, to); });
-        lines.put('\n');
-        if (style.terminal) {
-          appendSource(lines.text(), texts, compactFile, compact.notePlace, {}, style.utf8,
-                       style.columns);
-        }
-      }
-      lines.write(false);
-      continue;
+  // would cost a write each. A long report is made in parts by a few
+  // threads, each with its own lines and tally, and written in order; a
+  // short one part after part on this thread.
+  const std::size_t makers = makersFor(findings.size(), style.threads);
+  const std::size_t parts = (findings.size() + kFindingsPerPart - 1) / kFindingsPerPart;
+  std::vector<jtqCheckTally> tallies(std::max<std::size_t>(makers, 1));
+  // Each thread's makers of lines, made when it first makes a part.
+  struct jtqMaking {
+    jtqFindingLines findingLines;
+    jtqReportLines lines;
+  };
+  std::vector<std::unique_ptr<jtqMaking>> making(tallies.size());
+  const jtqPartMaker make = [&](std::size_t part, std::size_t maker, const jtqBlockSink& give) {
+    if (!making[maker]) {
+      making[maker] = std::make_unique<jtqMaking>(jtqMaking{jtqFindingLines(sources),
+                                                            jtqReportLines(style.utf8)});
     }
-    findings.get(i, finding);
-    if (std::find(style.ignored.begin(), style.ignored.end(), finding.code) != style.ignored.end()) {
-      continue;
+    jtqFindingLines& each = making[maker]->findingLines;
+    jtqReportLines& lines = making[maker]->lines;
+    const std::size_t end = std::min(findings.size(), (part + 1) * kFindingsPerPart);
+    // Counted apart from the other threads' tallies, which may share its
+    // cache line, and added once the part is made.
+    jtqCheckTally tally;
+    for (std::size_t i = part * kFindingsPerPart; i < end; ++i) {
+      each.add(i, lines, tally);
+      if (lines.full()) lines.handOn(give);
     }
-    const bool error = finding.severity == jtqSeverity::Error;
-    (error ? tally.errors : tally.warnings) += 1;
-    lines.put(finding.place.file, placeInFile(finding.place));
-    lines.put(error ? ": error: " : ": warning: ");
-    lines.message([&](std::string& to) { to += finding.message; });
-    lines.put(" [");
-    lines.put(std::string_view(finding.code));
-    lines.put("]\n");
-    if (style.terminal) {
-      appendSource(lines.text(), texts, finding.place.file, placeInFile(finding.place),
-                   finding.fix, style.utf8, style.columns);
-    }
-    for (const jtqCheckNote& note : finding.notes) {
-      lines.put(note.place.file, placeInFile(note.place));
-      lines.put(": note: ");
-      lines.message([&](std::string& to) { to += note.text; });
-      lines.put('\n');
-      if (style.terminal) {
-        appendSource(lines.text(), texts, note.place.file, placeInFile(note.place), {},
-                     style.utf8, style.columns);
-      }
-    }
-    lines.write(false);
+    lines.handOn(give);
+    tallies[maker].errors += tally.errors;
+    tallies[maker].warnings += tally.warnings;
+  };
+  const jtqBlockWriter write = [&](const std::string& block) {
+    if (!block.empty()) diagnostics.write(block.data(), static_cast<std::streamsize>(block.size()));
+  };
+  makeInOrder(parts, makers, make, write, 2 * kWriteBlock);
+  jtqCheckTally tally;
+  for (const jtqCheckTally& each : tallies) {
+    tally.errors += each.errors;
+    tally.warnings += each.warnings;
   }
   if (report.capped && style.terminal && !findings.empty()) {
     // For a person, after the excerpts: said once more where it is read
     // last. An editor's reader has it in the note on the last error.
-    std::string& text = lines.text();
-    appendName(text, findings.front().place.file);
-    text += ": stopped after " + std::to_string(tally.errors) +
+    std::string last;
+    appendName(last, findings.front().place.file);
+    last += ": stopped after " + std::to_string(tally.errors) +
             " errors; more may follow (see --max-errors)\n";
+    write(last);
   }
-  lines.write(true);
   diagnostics.flush();
   return tally;
 }

@@ -25,6 +25,11 @@ struct jtqCheckStyle {
   // The terminal's width: a source line wider than it is cut to a window
   // around the caret, marked "..." where it is cut. 0: never cut.
   std::size_t columns = kUnknownTerminalColumns;
+  // The most threads that make a long report's lines beside the one that
+  // writes them, fewer on a machine of fewer cores; none (0 or 1) for a
+  // short report, whose lines one thread makes sooner. The bytes are the
+  // same however many.
+  std::size_t threads = 3;
 };
 
 // What was written of one report.
@@ -40,7 +45,8 @@ struct jtqCheckTally {
 // check that stopped at its most errors ends with a line that says more
 // may follow. Control bytes in file
 // names and messages are escaped as \xNN. The findings' lines reach
-// `diagnostics` in blocks of whole lines, about 256 KiB each.
+// `diagnostics` in blocks of whole lines, at most about 256 KiB each,
+// all written by the calling thread.
 jtqCheckTally writeCheckReport(const jtqCheckReport& report, const jtqCheckStyle& style,
                                std::ostream& out, std::ostream& diagnostics);
 

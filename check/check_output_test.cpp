@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <streambuf>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -347,6 +349,108 @@ TEST(CheckOutputTest, ACheckThatStoppedSaysSoLastOnATerminal) {
   EXPECT_EQ(write(report, {}).diagnostics, lines);
   EXPECT_EQ(write(report, {true, false, {}}).diagnostics,
             lines + "s.jtq: stopped after 1 errors; more may follow (see --max-errors)\n");
+}
+
+// Keeps each write made to it apart, as standard error receives them.
+class WriteRecorder : public std::streambuf {
+ public:
+  std::vector<std::string> writes;
+
+ protected:
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    writes.emplace_back(bytes, static_cast<std::size_t>(count));
+    return count;
+  }
+  int_type overflow(int_type byte) override {
+    if (!traits_type::eq_int_type(byte, traits_type::eof())) {
+      writes.emplace_back(1, traits_type::to_char_type(byte));
+    }
+    return traits_type::not_eof(byte);
+  }
+};
+
+TEST(CheckOutputTest, ALongReportIsWrittenAsOneThreadWritesIt) {
+  // Enough findings that a few threads make the lines, each kind of
+  // compact finding and whole ones among them, written in every style:
+  // the same bytes and tally as on one thread, in writes of whole lines
+  // of at most about 256 KiB.
+  jtqTempDir dir;
+  const std::string file = dir.write("s.jtq",
+                                     "#cat 08:01 d\xC3\xA0y #cend\n"
+                                     "#cat 08:01 Run #cend\n"
+                                     "#cat 0\x1B:01 #cend\n"
+                                     "#cat x8:01 Walk #cend\n");
+  const auto words = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{
+      "#cat", "08:01", "d\xC3\xA0y", "#cend", "#cat", "08:01", "Run", "#cend", "#cat",
+      "0\x1B:01", "#cend", "#cat", "x8:01", "Walk", "#cend"});
+  jtqCheckReport report;
+  report.capped = true;
+  report.findings.keepWords(words, file);
+  for (int i = 0; i < 12000; ++i) {
+    switch (i % 5) {
+      case 0:
+        report.findings.pushCompact(jtqFindingId::HiddenEntry, {2, 6, i / 60 % 24, i % 60},
+                                    {1, 12, 4}, {2, 12, 3});
+        break;
+      case 1:
+        report.findings.pushCompact(jtqFindingId::NoEntryText, {9, 9, 0, 1}, {3, 11, 5}, {});
+        break;
+      case 2:
+        report.findings.pushCompact(jtqFindingId::OddTime, {12, 12, 8, i % 60}, {4, 6, 5}, {});
+        break;
+      case 3:
+        report.findings.pushCompact(jtqFindingId::EmptyEntry, {12, 12, 8, 1}, {4, 1, 4}, {});
+        break;
+      default: {
+        jtqCheckFinding whole;
+        whole.code = "glued-keyword";
+        whole.place = at(file, 2, 6 + i % 3, 3);
+        whole.message = "glued " + std::to_string(i);
+        whole.notes.push_back({at(file, 3, 1, 2), "note " + std::to_string(i)});
+        whole.fix.push_back({at(file, 2, 10, 0), " "});
+        report.findings.push_back(whole);
+      }
+    }
+  }
+  struct Case {
+    const char* what;
+    jtqCheckStyle style;
+  } cases[] = {
+      {"plain", {}},
+      {"plain in a UTF-8 locale", {false, true, {}}},
+      {"on a terminal", {true, false, {}}},
+      {"on a narrow terminal in a UTF-8 locale", {true, true, {}, 20}},
+      {"kinds silenced", {false, false, {"hidden-entry", "glued-keyword"}}},
+  };
+  for (const Case& c : cases) {
+    jtqCheckStyle alone = c.style;
+    alone.threads = 0;
+    const Written one = write(report, alone);
+    WriteRecorder recorder;
+    std::ostream diagnostics(&recorder);
+    std::ostringstream out;
+    const jtqCheckTally tally = writeCheckReport(report, c.style, out, diagnostics);
+    std::string all;
+    for (const std::string& each : recorder.writes) {
+      all += each;
+      EXPECT_EQ(each.back(), '\n') << c.what;
+      EXPECT_LE(each.size(), (256u << 10) + 4096u) << c.what;
+    }
+    // Compared whole, the first difference shown: a diff of the two would
+    // take long.
+    const auto differ = std::mismatch(all.begin(), all.end(), one.diagnostics.begin(),
+                                      one.diagnostics.end());
+    EXPECT_TRUE(all == one.diagnostics)
+        << c.what << ": differs at byte " << (differ.first - all.begin()) << " of " << all.size()
+        << ": \"" << all.substr(static_cast<std::size_t>(differ.first - all.begin()), 80)
+        << "\"";
+    EXPECT_EQ(tally.errors, one.tally.errors) << c.what;
+    EXPECT_EQ(tally.warnings, one.tally.warnings) << c.what;
+    EXPECT_GT(recorder.writes.size(), 2u) << c.what;
+  }
+  const Written plain = write(report, {});
+  EXPECT_EQ(plain.tally.errors, 2400);
+  EXPECT_EQ(plain.tally.warnings, 9600);
 }
 
 }  // namespace
