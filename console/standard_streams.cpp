@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <istream>
 #include <ostream>
-#include <streambuf>
-#include <vector>
 
 #include "console/binary_streams.h"
 #include "console/console.h"
@@ -40,97 +38,75 @@ bool toStandardError(const char* text, std::size_t size) {
   return !standardErrorFailed;
 }
 
-// Reads a descriptor through a buffer; a large read goes straight into
-// the reader's memory once the buffer is empty.
-class jtqDescriptorInputBuffer : public std::streambuf {
- public:
-  static constexpr std::size_t kBufferBytes = 64 * 1024;
-
-  explicit jtqDescriptorInputBuffer(int descriptor) : descriptor(descriptor), bytes(kBufferBytes) {}
-
- protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    const long got = readDescriptor(descriptor, bytes.data(), bytes.size());
-    if (got <= 0) {
-      setg(bytes.data(), bytes.data(), bytes.data());
-      return traits_type::eof();
-    }
-    setg(bytes.data(), bytes.data(), bytes.data() + got);
-    return traits_type::to_int_type(*gptr());
-  }
-
-  std::streamsize xsgetn(char* text, std::streamsize n) override {
-    std::streamsize done = 0;
-    while (done < n) {
-      const std::streamsize held = egptr() - gptr();
-      if (held > 0) {
-        const std::streamsize piece = std::min(held, n - done);
-        std::copy(gptr(), gptr() + piece, text + done);
-        gbump(static_cast<int>(piece));
-        done += piece;
-      } else if (n - done >= static_cast<std::streamsize>(bytes.size())) {
-        const long got = readDescriptor(descriptor, text + done, static_cast<std::size_t>(n - done));
-        if (got <= 0) break;
-        done += got;
-      } else if (traits_type::eq_int_type(underflow(), traits_type::eof())) {
-        break;
-      }
-    }
-    return done;
-  }
-
-  std::streamsize showmanyc() override { return readyDescriptorBytes(descriptor); }
-
- private:
-  const int descriptor;
-  std::vector<char> bytes;
-};
-
-// Writes a descriptor through a buffer, sent at each flush and when full;
-// a piece larger than the buffer goes straight to the descriptor.
-class jtqDescriptorOutputBuffer : public std::streambuf {
- public:
-  static constexpr std::size_t kBufferBytes = 64 * 1024;
-
-  explicit jtqDescriptorOutputBuffer(int descriptor) : descriptor(descriptor), bytes(kBufferBytes) {
-    setp(bytes.data(), bytes.data() + bytes.size());
-  }
-
- protected:
-  int_type overflow(int_type c) override {
-    if (!sendHeld()) return traits_type::eof();
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    *pptr() = traits_type::to_char_type(c);
-    pbump(1);
-    return c;
-  }
-
-  std::streamsize xsputn(const char* text, std::streamsize n) override {
-    if (n <= epptr() - pptr()) {
-      std::copy(text, text + n, pptr());
-      pbump(static_cast<int>(n));
-      return n;
-    }
-    if (!sendHeld()) return 0;
-    if (n < static_cast<std::streamsize>(bytes.size())) return xsputn(text, n);
-    return writeDescriptor(descriptor, text, static_cast<std::size_t>(n)) == 0 ? n : 0;
-  }
-
-  int sync() override { return sendHeld() ? 0 : -1; }
-
- private:
-  bool sendHeld() {
-    const std::size_t held = static_cast<std::size_t>(pptr() - pbase());
-    setp(bytes.data(), bytes.data() + bytes.size());
-    return writeDescriptor(descriptor, bytes.data(), held) == 0;
-  }
-
-  const int descriptor;
-  std::vector<char> bytes;
-};
-
 }  // namespace
+
+jtqDescriptorInputBuffer::jtqDescriptorInputBuffer(int descriptor)
+    : descriptor(descriptor), bytes(kBufferBytes) {}
+
+jtqDescriptorInputBuffer::int_type jtqDescriptorInputBuffer::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  const long got = readDescriptor(descriptor, bytes.data(), bytes.size());
+  if (got <= 0) {
+    setg(bytes.data(), bytes.data(), bytes.data());
+    return traits_type::eof();
+  }
+  setg(bytes.data(), bytes.data(), bytes.data() + got);
+  return traits_type::to_int_type(*gptr());
+}
+
+std::streamsize jtqDescriptorInputBuffer::xsgetn(char* text, std::streamsize n) {
+  std::streamsize done = 0;
+  while (done < n) {
+    const std::streamsize held = egptr() - gptr();
+    if (held > 0) {
+      const std::streamsize piece = std::min(held, n - done);
+      std::copy(gptr(), gptr() + piece, text + done);
+      gbump(static_cast<int>(piece));
+      done += piece;
+    } else if (n - done >= static_cast<std::streamsize>(bytes.size())) {
+      const long got = readDescriptor(descriptor, text + done, static_cast<std::size_t>(n - done));
+      if (got <= 0) break;
+      done += got;
+    } else if (traits_type::eq_int_type(underflow(), traits_type::eof())) {
+      break;
+    }
+  }
+  return done;
+}
+
+std::streamsize jtqDescriptorInputBuffer::showmanyc() { return readyDescriptorBytes(descriptor); }
+
+jtqDescriptorOutputBuffer::jtqDescriptorOutputBuffer(int descriptor)
+    : descriptor(descriptor), bytes(kBufferBytes) {
+  setp(bytes.data(), bytes.data() + bytes.size());
+}
+
+jtqDescriptorOutputBuffer::int_type jtqDescriptorOutputBuffer::overflow(int_type c) {
+  if (!sendHeld()) return traits_type::eof();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
+}
+
+std::streamsize jtqDescriptorOutputBuffer::xsputn(const char* text, std::streamsize n) {
+  if (n <= epptr() - pptr()) {
+    std::copy(text, text + n, pptr());
+    pbump(static_cast<int>(n));
+    return n;
+  }
+  if (!sendHeld()) return 0;
+  if (n < static_cast<std::streamsize>(bytes.size())) return xsputn(text, n);
+  return writeDescriptor(descriptor, text, static_cast<std::size_t>(n)) == 0 ? n : 0;
+}
+
+int jtqDescriptorOutputBuffer::sync() { return sendHeld() ? 0 : -1; }
+
+bool jtqDescriptorOutputBuffer::sendHeld() {
+  const std::size_t held = static_cast<std::size_t>(pptr() - pbase());
+  setp(bytes.data(), bytes.data() + bytes.size());
+  return writeDescriptor(descriptor, bytes.data(), held) == 0;
+}
 
 void writeStandardError(std::string_view text) {
   if (standardErrorFailed || text.empty()) return;

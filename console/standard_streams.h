@@ -8,8 +8,11 @@
 // that a run, which uses none, never builds a stream or its locale. The
 // program never uses std::cin, std::cout or std::cerr.
 
+#include <cstddef>
 #include <iosfwd>
+#include <streambuf>
 #include <string_view>
+#include <vector>
 
 // Writes `text` to standard error at once, unbuffered, after sending out
 // what the console holds for standard output (jtqConsoleDevice::sendOut),
@@ -41,5 +44,51 @@ std::istream& standardInputStream();
 // console.
 std::istream& binaryStandardInput();
 std::ostream& binaryStandardOutput();
+
+// The buffer of the input streams: reads `descriptor` (readDescriptor) a
+// buffer's worth at a time, when the buffer is empty and a byte is needed;
+// a read of a buffer's worth or more, once the buffer is empty, goes
+// straight into the reader's memory. A failed read is the end. in_avail()
+// counts what the buffer holds or else what the descriptor has ready
+// (readyDescriptorBytes).
+class jtqDescriptorInputBuffer : public std::streambuf {
+ public:
+  static constexpr std::size_t kBufferBytes = 64 * 1024;
+
+  explicit jtqDescriptorInputBuffer(int descriptor);
+
+ protected:
+  int_type underflow() override;
+  std::streamsize xsgetn(char* text, std::streamsize n) override;
+  std::streamsize showmanyc() override;
+
+ private:
+  const int descriptor;
+  std::vector<char> bytes;
+};
+
+// The buffer of the binary output stream: holds what is written until a
+// flush, or until a piece does not fit, and writes it to `descriptor`
+// (writeDescriptor) in order; a piece of a buffer's worth or more goes to
+// the descriptor straight after what was held. A write that fails makes
+// the piece, or the flush, fail, which leaves the stream bad.
+class jtqDescriptorOutputBuffer : public std::streambuf {
+ public:
+  static constexpr std::size_t kBufferBytes = 64 * 1024;
+
+  explicit jtqDescriptorOutputBuffer(int descriptor);
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* text, std::streamsize n) override;
+  int sync() override;
+
+ private:
+  // Writes what is held and empties the buffer; false when the write failed.
+  bool sendHeld();
+
+  const int descriptor;
+  std::vector<char> bytes;
+};
 
 #endif  // JTQ_CONSOLE_STANDARD_STREAMS_H_
