@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "check/named_report_lines.h"
 #include "console/binary_streams.h"
 #include "console/console.h"
+#include "console/standard_streams.h"
 #include "console/terminal_stream.h"
 #include "console/visible_text.h"
 #include "errors/version.h"
@@ -99,18 +99,18 @@ bool readMaxErrors(const std::string& text, int& count) {
 // visible form, so that no byte of it acts as a command to a terminal.
 int usageError(const std::string& problem) {
   const jtqCharset charset = localeIsUtf8() ? jtqCharset::Utf8 : jtqCharset::Ascii;
-  std::cerr << "jtq: " << visibleText(problem, charset) << '\n' << kSynopsis;
+  writeStandardError("jtq: " + visibleText(problem, charset) + '\n' + kSynopsis);
   return kUsageError;
 }
 
 int outputFailure(const jtqOutputFailure& failure, int status) {
-  std::cerr << "jtq: cannot write to standard output: " << failure.what() << std::endl;
+  writeStandardError(std::string("jtq: cannot write to standard output: ") + failure.what() + "\n");
   return status;
 }
 
 // Writes `text` on standard output and makes sure that it got there.
 int writeAll(const std::string& text) {
-  std::cout << text;
+  writeOutput(text);
   flushOutput();
   return 0;
 }
@@ -149,19 +149,20 @@ int checkFiles(const std::vector<std::string>& files, bool strict, jtqCheckStyle
   for (const std::string& file : files) {
     // "-": the script on standard input, read once, into memory.
     jtqCheckReport report =
-        file == "-" ? checkStandardInput(std::cin, options) : checkFile(file, options);
+        file == "-" ? checkStandardInput(standardInputStream(), options) : checkFile(file, options);
     if (files.size() > 1) {
       report.reportLines =
           namedReportLines(report.reportLines, file == "-" ? kStandardInputName : file);
     }
-    const jtqCheckTally tally = writeCheckReport(report, style, std::cout, std::cerr);
+    const jtqCheckTally tally =
+        writeCheckReport(report, style, standardOutputStream(), standardErrorStream());
     flushOutput();
     refused = refused || report.refused;
     findings += tally.errors + tally.warnings;
     total.errors += tally.errors;
     total.warnings += tally.warnings;
   }
-  std::cerr << checkSummaryLine(total) << std::flush;
+  writeStandardError(checkSummaryLine(total));
   return refused || (strict && findings > 0) ? 1 : 0;
 }
 
@@ -245,14 +246,14 @@ int runArguments(const std::vector<std::string>& arguments, bool& checking) {
 
 }  // namespace
 
-int runCommandLine(int argc, const char* const* argv, std::istream& in) {
+int runCommandLine(int argc, const char* const* argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
   bool checking = false;
-  // The console takes over std::cout before the first word is written, so
-  // that every write to standard output, the help's included, is checked.
+  // Every write to standard output goes through the console, the help's
+  // included, so that each is checked; the console is made before any.
   consoleDevice();
   try {
-    if (arguments.empty()) return runEntry(in);
+    if (arguments.empty()) return runEntry();
     return runArguments(arguments, checking);
   } catch (const jtqOutputFailure& failure) {
     return outputFailure(failure, checking ? kCheckOutputFailure : kOutputFailure);

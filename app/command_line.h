@@ -1,10 +1,9 @@
 #ifndef JTQ_APP_COMMAND_LINE_H_
 #define JTQ_APP_COMMAND_LINE_H_
 
-#include <iosfwd>
-
 // The program for its command line, returning its exit status:
-// - no arguments: the interactive run on `in` (see runEntry), unchanged;
+// - no arguments: the interactive run, its script's name read from
+//   standard input (see runEntry);
 // - "FILE" (or "-- FILE"): the same run for FILE, without the prompt (see
 //   runScriptFile); its status is the run's;
 // - "--check FILE...": checks each script (see checkScript), or
@@ -25,6 +24,6 @@
 // version and of each FILE's check): its terminal is restored, the line
 // "jtq: cannot write to standard output: REASON" goes to standard error,
 // and the status is 1, or 3 for --check.
-int runCommandLine(int argc, const char* const* argv, std::istream& in);
+int runCommandLine(int argc, const char* const* argv);
 
 #endif  // JTQ_APP_COMMAND_LINE_H_

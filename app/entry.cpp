@@ -2,11 +2,12 @@
 
 #include <array>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "app/mode_source_hint.h"
 #include "console/console.h"
+#include "console/standard_input.h"
+#include "console/standard_streams.h"
 #include "errors/constants.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
@@ -31,13 +32,13 @@ class jtqConsoleSession {
 
 using NameBuffer = std::array<char, kMaxScriptNameLength + 1>;
 
-// Reads one word into `buffer`: leading whitespace is skipped, the word ends
-// at the next whitespace or the end of input, and the rest of the line is
-// left unread. End of input leaves the buffer empty, and so does a word too
-// long for it.
-void readScriptName(std::istream& in, NameBuffer& buffer) {
-  std::string word;
-  if (!(in >> word) || word.size() > static_cast<std::size_t>(kMaxScriptNameLength)) return;
+// Reads one word of standard input into `buffer`: leading whitespace is
+// skipped, the word ends at the next whitespace or the end of input, and
+// the rest of the line is left unread, for the final key read. End of
+// input leaves the buffer empty, and so does a word too long for it.
+void readScriptName(NameBuffer& buffer) {
+  const std::string word = runInput().readWord();
+  if (word.empty() || word.size() > static_cast<std::size_t>(kMaxScriptNameLength)) return;
   std::memcpy(buffer.data(), word.data(), word.size());
   buffer[word.size()] = '\0';
 }
@@ -64,7 +65,7 @@ int runNamedScript(jtqScript& script, jtqMode& mode, jtqScheduleHeader& header) 
     // The commonest first mistake gets a note after the report lines: a
     // mode source that failed once the link named it.
     if (mode.status.raised && mode.sourceFile != nullptr) {
-      noteModeSourceBesideScript(script.source.name(), kModeSourceFile, std::cerr);
+      writeStandardError(modeSourceNote(script.source.name(), kModeSourceFile));
     }
     waitKey();
     result = -1;
@@ -74,7 +75,7 @@ int runNamedScript(jtqScript& script, jtqMode& mode, jtqScheduleHeader& header) 
 
 }  // namespace
 
-int runEntry(std::istream& in) {
+int runEntry() {
   jtqConsoleSession session;
 
   jtqScheduleHeader header;
@@ -82,8 +83,9 @@ int runEntry(std::istream& in) {
   jtqMode mode;
   NameBuffer name{};
 
-  std::cout << "Script file (*.jtq):" << std::flush;
-  readScriptName(in, name);
+  writeOutput("Script file (*.jtq):");
+  sendOutput();
+  readScriptName(name);
   // From here on keys wait unechoed for the final key read.
   consoleDevice().beginKeyInput();
   script.source = jtqTextSource::file(name.data());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
+#include <istream>
 #include <iterator>
 #include <sstream>
 #include <system_error>
@@ -12,8 +12,8 @@
 #include "check/check_output.h"
 #include "check/check_summary.h"
 #include "check/fix_rounds.h"
-#include "console/binary_streams.h"
 #include "console/console.h"
+#include "console/standard_streams.h"
 #include "console/terminal_stream.h"
 #include "console/visible_text.h"
 #include "text/text_source.h"
@@ -87,10 +87,7 @@ std::string shownOnOutput(const std::string& text, bool terminal) {
   return out;
 }
 
-void say(const std::string& lines) {
-  std::cerr.write(lines.data(), static_cast<std::streamsize>(lines.size()));
-  std::cerr.flush();
-}
+void say(const std::string& lines) { writeStandardError(lines); }
 
 void sayOf(const std::string& file, jtqFixMessage id, const std::string& words = std::string()) {
   say("jtq: " + shown(file) + fixMessage(id, words) + "\n");
@@ -128,16 +125,16 @@ bool readWhole(const std::string& file, std::string& text, int& status) {
 // The standard input's bytes, read once, whole and as they are; or a
 // status and a message when it cannot be read.
 bool readStandardInput(std::string& text, int& status) {
-  useBinaryStandardStreams();
-  text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  if (!std::cin.bad()) return true;
+  std::istream& in = binaryStandardInput();
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in.bad()) return true;
   sayOf(kStandardInputName, jtqFixMessage::Unreadable);
   status = kFileUnreadable;
   return false;
 }
 
-void writeOutput(const std::string& text) {
-  std::cout << shownOnOutput(text, standardOutputIsTerminal());
+void writeOnOutput(const std::string& text) {
+  writeOutput(shownOnOutput(text, standardOutputIsTerminal()));
   flushOutput();
 }
 
@@ -184,14 +181,14 @@ int fixFile(const std::string& file, bool diffOnly, jtqCheckTally& left) {
     sayOf(name, rounds.settled ? jtqFixMessage::Uncertain : jtqFixMessage::Unsettled,
           !input ? kFileKept : diffOnly ? kInputNotDiffed : kInputKept);
     left = writeFindings(first);
-    if (input && !diffOnly) writeOutput(original);
+    if (input && !diffOnly) writeOnOutput(original);
     return 1;
   }
   const std::string& text = rounds.text;
   if (diffOnly) {
-    if (text != original) writeOutput(unifiedDiff(original, text, name, name));
+    if (text != original) writeOnOutput(unifiedDiff(original, text, name, name));
   } else if (input) {
-    writeOutput(text);
+    writeOnOutput(text);
     say(fixed);
   } else if (text != original) {
     const jtqReplaceResult result = replaceFile(file, original, text);

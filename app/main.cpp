@@ -2,11 +2,12 @@
 // scripts, and serves the check to editors.
 #include <cstring>
 #include <exception>
-#include <iostream>
 #include <new>
+#include <string>
 
 #include "app/command_line.h"
 #include "console/console.h"
+#include "console/standard_streams.h"
 #include "lsp/language_server.h"
 
 namespace {
@@ -24,13 +25,13 @@ int main(int argc, char** argv) {
   keepStandardDescriptors();
   try {
     if (asksForLanguageServer(argc, argv)) return serveLanguageOnStandardStreams();
-    return runCommandLine(argc, argv, std::cin);
+    return runCommandLine(argc, argv);
   } catch (const std::bad_alloc&) {
-    std::cerr << "jtq: out of memory" << std::endl;
+    writeStandardError("jtq: out of memory\n");
   } catch (const std::exception& failure) {
-    std::cerr << "jtq: " << failure.what() << std::endl;
+    writeStandardError(std::string("jtq: ") + failure.what() + "\n");
   } catch (...) {
-    std::cerr << "jtq: unexpected failure" << std::endl;
+    writeStandardError("jtq: unexpected failure\n");
   }
   return 1;
 }

@@ -1,7 +1,6 @@
 #include "app/mode_source_hint.h"
 
 #include <filesystem>
-#include <ostream>
 #include <system_error>
 
 #include "console/visible_text.h"
@@ -30,17 +29,14 @@ std::string shownFolder(const std::string& folder) {
 
 }  // namespace
 
-bool noteModeSourceBesideScript(const std::string& scriptFile, const std::string& modeSourceFile,
-                                std::ostream& diagnostics) {
-  if (scriptFile.empty() || opensForReading(modeSourceFile)) return false;
+std::string modeSourceNote(const std::string& scriptFile, const std::string& modeSourceFile) {
+  if (scriptFile.empty() || opensForReading(modeSourceFile)) return std::string();
   const fs::path folder = fs::path(scriptFile).parent_path();
-  if (folder.empty()) return false;  // the script is in the working directory
+  if (folder.empty()) return std::string();  // the script is in the working directory
   std::error_code error;
   const fs::path here = fs::current_path(error);
-  if (!error && fs::equivalent(folder, here, error)) return false;
-  if (!fs::is_regular_file(folder / modeSourceFile, error)) return false;
-  diagnostics << "jtq: note: " << modeSourceFile
-              << " is read from the working directory; there is one in "
-              << shownFolder(folder.string()) << std::endl;
-  return true;
+  if (!error && fs::equivalent(folder, here, error)) return std::string();
+  if (!fs::is_regular_file(folder / modeSourceFile, error)) return std::string();
+  return "jtq: note: " + modeSourceFile + " is read from the working directory; there is one in " +
+         shownFolder(folder.string()) + "\n";
 }

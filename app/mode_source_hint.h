@@ -1,7 +1,6 @@
 #ifndef JTQ_APP_MODE_SOURCE_HINT_H_
 #define JTQ_APP_MODE_SOURCE_HINT_H_
 
-#include <iosfwd>
 #include <string>
 
 // The commonest first mistake: a run started outside the script's folder,
@@ -10,14 +9,12 @@
 // so); this note only says so, on standard error, after the run's report
 // lines.
 //
-// Writes "jtq: note: standard.jtq is read from the working directory;
-// there is one in FOLDER/" to `diagnostics` when `modeSourceFile` cannot be
+// The line "jtq: note: standard.jtq is read from the working directory;
+// there is one in FOLDER/", its line end included, when `modeSourceFile` cannot be
 // opened for reading from the working directory and the folder of
 // `scriptFile` is another one that holds a regular file of that name.
 // Control bytes of the folder's name are written as \xNN (their visible
-// form, console/visible_text.h). Writes nothing
-// otherwise; returns whether it wrote the note.
-bool noteModeSourceBesideScript(const std::string& scriptFile, const std::string& modeSourceFile,
-                                std::ostream& diagnostics);
+// form, console/visible_text.h). Empty otherwise.
+std::string modeSourceNote(const std::string& scriptFile, const std::string& modeSourceFile);
 
 #endif  // JTQ_APP_MODE_SOURCE_HINT_H_

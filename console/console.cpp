@@ -1,7 +1,5 @@
 #include "console/console.h"
 
-#include <iostream>
-
 namespace {
 jtqConsoleDevice* activeDevice = nullptr;
 }  // namespace
@@ -22,7 +20,7 @@ int clearRectangle(int firstRow, int firstColumn, int endRow, int endColumn) {
   for (int row = firstRow; row < endRow; ++row) {
     for (int column = firstColumn; column < endColumn; ++column) {
       if (setCursor(row, column) == -1) return -1;
-      std::cout << ' ';
+      writeOutput(" ");
     }
   }
   return 0;
@@ -78,16 +76,20 @@ int jtqClockPace::wait() {
 void writeScriptText(const std::string& text) {
   const jtqConsoleDevice& device = consoleDevice();
   if (!device.showsOnTerminal()) {
-    std::cout << text;
+    writeOutput(text);
     return;
   }
   const jtqCharset charset = device.terminalCharset();
   if (isVisibleText(text, charset)) {
-    std::cout << text;
+    writeOutput(text);
   } else {
-    std::cout << visibleText(text, charset);
+    writeOutput(visibleText(text, charset));
   }
 }
+
+void writeOutput(std::string_view text) { consoleDevice().write(text.data(), text.size()); }
+
+void sendOutput() { consoleDevice().sendOut(); }
 
 void flushOutput() { consoleDevice().flush(); }
 

@@ -2,13 +2,17 @@
 #define JTQ_CONSOLE_CONSOLE_H_
 
 // The console as the program sees it, on any platform. All text goes to
-// std::cout; these primitives only decide where the next text lands, when
-// the next step happens, and read the final key. The platform's half
-// (console_posix.cpp or console_windows.cpp, chosen by the build) supplies a
-// jtqConsoleDevice; tests swap in their own with useConsoleDevice().
+// standard output through the console device (writeOutput), never through
+// the C++ standard streams; these primitives decide where the next text
+// lands, when it reaches the screen, when the next step happens, and read
+// the final key. The platform's half (console_posix.cpp or
+// console_windows.cpp, chosen by the build) supplies a jtqConsoleDevice;
+// tests swap in their own with useConsoleDevice().
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "console/visible_text.h"
 
@@ -29,8 +33,22 @@ class jtqConsoleDevice {
   virtual ~jtqConsoleDevice() = default;
 
   // Makes the cursor of the screen stand at (row, column), so that the next
-  // text written to std::cout appears there.
+  // text written appears there.
   virtual void moveCursor(int row, int column) = 0;
+
+  // Takes `size` bytes of `text` for standard output, at the cursor in
+  // force, in order with every move. A device may hold them until the next
+  // flush() or sendOut(). Never throws: a write that standard output
+  // refuses, or text that cannot be held for want of memory, is reported
+  // by the next flush(), and from a failure on nothing more is written.
+  virtual void write(const char* text, std::size_t size) = 0;
+
+  // Sends what is held to standard output now, as a flush does, but
+  // reports nothing: a failure waits for the next flush(). For the points
+  // where a line or a prompt must be out before what follows (the end of
+  // a report line, the prompt). A device that holds nothing back has
+  // nothing to do.
+  virtual void sendOut() {}
 
   // The clock: ticks elapsed since a fixed point, 1000 ticks a second. An
   // int, so it wraps after about 24.8 days.
@@ -125,12 +143,21 @@ class jtqClockPace {
 // does, and no key is read.
 int waitKey();
 
-// Writes `text`, which comes from a script, to std::cout: on a terminal in
+// Writes `text` to standard output through the console device, at the
+// cursor; it reaches the screen at the next flush or sendOutput(). A
+// failure is reported by the next flushOutput().
+void writeOutput(std::string_view text);
+
+// Sends what the console device holds to standard output without waiting
+// for a flush and without reporting a failure (jtqConsoleDevice::sendOut).
+void sendOutput();
+
+// Writes `text`, which comes from a script, to standard output: on a terminal in
 // its visible form (console/visible_text.h), so that no byte of it acts as
 // a command to the terminal; into a pipe or a file exactly as it is.
 void writeScriptText(const std::string& text);
 
-// Makes everything written to std::cout reach standard output; throws
+// Makes everything written reach standard output; throws
 // jtqOutputFailure (or std::bad_alloc) as jtqConsoleDevice::flush does.
 void flushOutput();
 

@@ -1,8 +1,9 @@
 // The console on a POSIX terminal. A cursor move is the VT100 sequence
 // ESC [ row+1 ; column+1 H written into the same stream as all text, so text
-// and moves can never change order. std::cout is given a buffer of our own
-// that reaches the terminal only at explicit flushes (line ends of report
-// lines, every wait, the key read), so a run stopped by a signal never
+// and moves can never change order. All of it is held in a buffer of our
+// own that reaches the terminal only at explicit flushes (line ends of
+// report lines, the prompt, every wait, the key read), written with
+// write(2) on descriptor 1, so a run stopped by a signal never
 // leaves half an escape sequence behind: while a flush is being written,
 // the signals that end the run are held back until it is complete.
 // When standard output is a terminal, the first drawing starts on a clean
@@ -21,8 +22,9 @@
 // fatal end the keys typed and not read are discarded with the restore.
 // Ctrl-Z gives the shell its terminal settings back while the run is
 // stopped; when it continues, the keys are unechoed again.
-// Without a terminal the key read takes one byte of standard input and
-// returns at once at its end.
+// Without a terminal the key read takes one byte of standard input, from
+// the buffer that the prompt read the script's name from
+// (console/standard_input.h), and returns at once at its end.
 //
 // A write that standard output refuses (other than to a reader that went
 // away, which SIGPIPE handles) makes the next flush throw jtqOutputFailure.
@@ -35,12 +37,12 @@
 #include <cstring>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <new>
-#include <streambuf>
 #include <string>
 
 #include "console/console.h"
+#include "console/standard_descriptors.h"
+#include "console/standard_input.h"
 
 namespace {
 
@@ -115,8 +117,9 @@ void onStopSignal(int) {
 // is held. So a cut never falls inside an escape sequence, and a minute
 // that draws more than kHeldBytes costs that much memory, not its whole
 // drawing. A write that standard output refuses is remembered and reported
-// by throwIfFailed(), at the next flush.
-class jtqTerminalBuffer : public std::streambuf {
+// by throwIfFailed(), at the next flush; so is a piece that could not be
+// held for want of memory, after which nothing more is taken.
+class jtqTerminalBuffer {
  public:
   // Far above what an ordinary minute draws, which goes out in one write.
   static constexpr std::size_t kHeldBytes = 64 * 1024;
@@ -129,6 +132,30 @@ class jtqTerminalBuffer : public std::streambuf {
   bool cursorMoved() const { return moved; }
   int lowestRowReached() const { return lowestRow; }
 
+  // Takes one piece of output. Never throws.
+  void put(const char* text, std::size_t n) {
+    if (refused()) return;
+    if (n > 0 && text[0] == '\x1b' && pending.size() >= kHeldBytes) writeOut();
+    try {
+      pending.append(text, n);
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;  // the next flush throws
+      return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (text[i] == '\n') noteLineEnd();
+    }
+  }
+
+  // Writes what is held and empties the buffer. After a failure, or once
+  // memory ran out, the output is refused: nothing more is taken or
+  // written.
+  void sendOut() {
+    if (refused()) return;
+    writeOut();
+    failed = writeError != 0;
+  }
+
   // Throws what went wrong since the buffer was made: jtqOutputFailure for
   // a write that standard output refused, std::bad_alloc for output that
   // could not be held. Stays failed: every later call throws again.
@@ -137,31 +164,9 @@ class jtqTerminalBuffer : public std::streambuf {
     if (writeError != 0) throw jtqOutputFailure(std::strerror(writeError));
   }
 
- protected:
-  int_type overflow(int_type c) override {
-    if (c == traits_type::eof()) return traits_type::not_eof(c);
-    const char ch = static_cast<char>(c);
-    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
-  }
-  std::streamsize xsputn(const char* text, std::streamsize n) override {
-    if (n > 0 && text[0] == '\x1b' && pending.size() >= kHeldBytes) writeOut();
-    try {
-      pending.append(text, static_cast<std::size_t>(n));
-    } catch (const std::bad_alloc&) {
-      outOfMemory = true;  // the stream swallows it; the next flush throws
-      return 0;
-    }
-    for (std::streamsize i = 0; i < n; ++i) {
-      if (text[i] == '\n') noteLineEnd();
-    }
-    return n;
-  }
-  int sync() override {
-    writeOut();
-    return writeError != 0 || outOfMemory ? -1 : 0;
-  }
-
  private:
+  bool refused() const { return failed || outOfMemory; }
+
   // Writes what is held and empties the buffer.
   void writeOut() {
     // A terminal that is slow to read makes write() block part way; a
@@ -173,18 +178,10 @@ class jtqTerminalBuffer : public std::streambuf {
     sigemptyset(&fatal);
     for (int i = 0; i < kHeldSignalCount; ++i) sigaddset(&fatal, kRestoredSignals[i]);
     sigprocmask(SIG_BLOCK, &fatal, &previous);
-    std::size_t done = 0;
-    while (done < pending.size() && writeError == 0) {
-      const ssize_t n = ::write(STDOUT_FILENO, pending.data() + done, pending.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno == EPIPE) break;  // the reader is gone: drop the rest
-      if (n < 0) {
-        writeError = errno;
-      } else if (n == 0) {
-        writeError = EIO;
-      } else {
-        done += static_cast<std::size_t>(n);
-      }
+    if (writeError == 0) {
+      const int error = writeDescriptor(kStandardOutputDescriptor, pending.data(), pending.size());
+      // A reader that went away only drops the rest.
+      if (error != EPIPE) writeError = error;
     }
     pending.clear();
     sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -200,32 +197,33 @@ class jtqTerminalBuffer : public std::streambuf {
   bool moved = false;
   int writeError = 0;
   bool outOfMemory = false;
+  bool failed = false;  // a flush found a failure: output is refused
 };
 
 class jtqPosixConsole : public jtqConsoleDevice {
  public:
   jtqPosixConsole()
       : start(std::chrono::steady_clock::now()),
-        outputIsTerminal(isatty(STDOUT_FILENO) == 1),
-        originalBuffer(std::cout.rdbuf(&buffer)) {}
+        outputIsTerminal(isatty(STDOUT_FILENO) == 1) {}
 
-  ~jtqPosixConsole() override {
-    endSession();
-    std::cout.rdbuf(originalBuffer);
-  }
+  ~jtqPosixConsole() override { endSession(); }
 
   void moveCursor(int row, int column) override {
     if (!buffer.cursorMoved() && outputIsTerminal) {
       // The drawing starts on a clean screen, as in a fresh console window.
-      std::cout << "\x1b[H\x1b[2J";
+      write("\x1b[H\x1b[2J", 7);
     }
     // One piece, so that the buffer never sends out half of it.
     char move[32];
     const int length = std::snprintf(move, sizeof move, "\x1b[%lld;%lldH",
                                      static_cast<long long>(row) + 1, static_cast<long long>(column) + 1);
-    std::cout.write(move, length);
+    buffer.put(move, static_cast<std::size_t>(length));
     buffer.noteCursorRow(row);
   }
+
+  void write(const char* text, std::size_t size) override { buffer.put(text, size); }
+
+  void sendOut() override { buffer.sendOut(); }
 
   bool showsOnTerminal() const override { return outputIsTerminal; }
 
@@ -236,7 +234,7 @@ class jtqPosixConsole : public jtqConsoleDevice {
   }
 
   void flush() override {
-    std::cout.flush();
+    buffer.sendOut();
     buffer.throwIfFailed();
   }
 
@@ -274,8 +272,7 @@ class jtqPosixConsole : public jtqConsoleDevice {
 
   int readKey() override {
     if (terminalFd < 0) {
-      const int c = std::cin.get();
-      return c == std::char_traits<char>::eof() ? -1 : c;
+      return runInput().take();
     }
     unsigned char key = 0;
     for (;;) {
@@ -292,9 +289,10 @@ class jtqPosixConsole : public jtqConsoleDevice {
     if (buffer.cursorMoved() && outputIsTerminal) {
       // Below everything drawn, so that the shell's prompt overwrites none.
       // Through a pipe the output ends with the program's own bytes.
-      std::cout << "\x1b[" << buffer.lowestRowReached() + 2 << ";1H";
+      const std::string below = "\x1b[" + std::to_string(buffer.lowestRowReached() + 2) + ";1H";
+      write(below.data(), below.size());
     }
-    std::cout.flush();  // a failure here is the run's last and goes unreported
+    buffer.sendOut();  // a failure here is the run's last and goes unreported
     if (terminalFd < 0) return;
     if (savedTerminalValid) {
       // Keys typed ahead and not read are discarded, so none reaches the
@@ -313,7 +311,6 @@ class jtqPosixConsole : public jtqConsoleDevice {
   const bool outputIsTerminal;
   bool ended = false;
   jtqTerminalBuffer buffer;
-  std::streambuf* const originalBuffer;
 };
 
 }  // namespace

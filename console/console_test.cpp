@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <iostream>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -40,9 +39,9 @@ class RecordingConsole : public jtqCapturedConsole {
 TEST(SetCursor, PlacesTheNextTextAtTheCell) {
   jtqCapturedConsole console;
   EXPECT_EQ(setCursor(3, 7), 0);
-  std::cout << "ab";
+  writeOutput("ab");
   EXPECT_EQ(setCursor(0, 0), 0);
-  std::cout << "X";
+  writeOutput("X");
   EXPECT_EQ(console.row(0), "X");
   EXPECT_EQ(console.row(3), "       ab");
   EXPECT_EQ(console.cursorRow(), 0);
@@ -65,7 +64,7 @@ TEST(SetCursor, RefusesNegativeCoordinatesWithoutTouchingTheConsole) {
 
 TEST(ClearRectangle, BlanksTheHeaderAreaCellByCellRowByRow) {
   RecordingConsole console;
-  for (int r = 0; r < 6; ++r) std::cout << std::string(70, 'X') << '\n';
+  for (int r = 0; r < 6; ++r) writeOutput(std::string(70, 'X') + '\n');
   const std::size_t before = console.output().size();
 
   EXPECT_EQ(clearRectangle(0, 0, 5, 64), 0);
@@ -193,7 +192,7 @@ TEST(WaitClock, ReturnsAfterTheSecondReadingForZeroOrNegativeTicks) {
 TEST(WaitClock, ShowsEverythingWrittenBeforeItWaits) {
   RecordingConsole console;
   ASSERT_EQ(setCursor(2, 1), 0);
-  std::cout << "08:00";
+  writeOutput("08:00");
   console.events.clear();
   waitClock(5);
   ASSERT_FALSE(console.events.empty());
@@ -266,7 +265,7 @@ TEST(ClockPace, ShowsEverythingWrittenBeforeItWaits) {
   jtqClockPace pace(5);
   for (const char* clock : {"08:00", "08:01"}) {
     ASSERT_EQ(setCursor(2, 1), 0);
-    std::cout << clock;
+    writeOutput(clock);
     console.events.clear();
     pace.wait();
     ASSERT_FALSE(console.events.empty());
@@ -279,7 +278,7 @@ TEST(ClockPace, ShowsEverythingWrittenBeforeItWaits) {
 TEST(WaitKey, FlushesThenHandsOutTheKeysInOrder) {
   RecordingConsole console;
   console.keys = "q\xff";
-  std::cout << "FATAL";
+  writeOutput("FATAL");
   EXPECT_EQ(waitKey(), 'q');
   EXPECT_EQ(console.events.front(), "flush");
   ASSERT_FALSE(console.frames().empty());

@@ -1,7 +1,9 @@
 // The console on Windows: the console API moves the cursor, the C runtime's
 // clock (1000 ticks a second there) paces the run, and _getch reads the key
-// without echo. Output goes through std::cout, flushed before every cursor
-// move so that text lands where it was meant to.
+// without echo. Output is held in a buffer of our own and written to
+// descriptor 1 with the C runtime's _write (which translates line ends and
+// writes to a console as a stream of the C runtime would), sent out before
+// every cursor move so that text lands where it was meant to.
 //
 // When standard output is a console, the screen behaves as on a POSIX
 // terminal: the first drawing starts on a clean screen (the whole screen
@@ -27,21 +29,64 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <iostream>
+#include <new>
+#include <string>
 
 #include "console/console.h"
+#include "console/standard_descriptors.h"
 
 namespace {
 
-// Flushes std::cout; throws jtqOutputFailure when the C runtime could not
-// write some of it, at this flush or before.
-void flushStandardOutput() {
-  std::cout.flush();
-  if (std::cout.good()) return;
-  const int error = errno;
-  if (error == EPIPE) return;
-  throw jtqOutputFailure(error != 0 ? std::strerror(error) : "write error");
-}
+// Standard output's text until it is sent out. A write that the C runtime
+// refuses is remembered, and from then on nothing more is written; a
+// reader that went away (EPIPE) only drops what is written.
+class jtqHeldOutput {
+ public:
+  // A bound on what is held between two sends, which only a long run of
+  // report lines without a move could reach.
+  static constexpr std::size_t kHeldBytes = 64 * 1024;
+
+  // Takes one piece. Never throws: text that cannot be held for want of
+  // memory is reported by throwIfFailed().
+  void put(const char* text, std::size_t n) {
+    if (refused()) return;
+    try {
+      pending.append(text, n);
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+      return;
+    }
+    if (pending.size() >= kHeldBytes) sendOut();
+  }
+
+  // Writes what is held and empties the buffer.
+  void sendOut() {
+    if (refused()) return;
+    const int error = writeDescriptor(kStandardOutputDescriptor, pending.data(), pending.size());
+    pending.clear();
+    if (error == EPIPE) {
+      readerGone = true;
+    } else if (error != 0) {
+      writeError = error;
+    }
+  }
+
+  // Throws jtqOutputFailure for a write that standard output refused, at
+  // this send or before, and std::bad_alloc for output that could not be
+  // held.
+  void throwIfFailed() const {
+    if (outOfMemory) throw std::bad_alloc();
+    if (writeError != 0) throw jtqOutputFailure(std::strerror(writeError));
+  }
+
+ private:
+  bool refused() const { return outOfMemory || writeError != 0 || readerGone; }
+
+  std::string pending;
+  int writeError = 0;
+  bool outOfMemory = false;
+  bool readerGone = false;
+};
 
 bool isConsole(HANDLE handle) {
   CONSOLE_SCREEN_BUFFER_INFO info;
@@ -111,7 +156,7 @@ class jtqWindowsConsole : public jtqConsoleDevice {
   ~jtqWindowsConsole() override { endSession(); }
 
   void moveCursor(int row, int column) override {
-    flushStandardOutput();
+    flush();
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!moved && outputIsConsole) cleanScreen(output);
     moved = true;
@@ -121,6 +166,10 @@ class jtqWindowsConsole : public jtqConsoleDevice {
     position.Y = static_cast<SHORT>(row);
     SetConsoleCursorPosition(output, position);
   }
+
+  void write(const char* text, std::size_t size) override { output.put(text, size); }
+
+  void sendOut() override { output.sendOut(); }
 
   bool showsOnTerminal() const override { return outputIsConsole; }
 
@@ -132,7 +181,10 @@ class jtqWindowsConsole : public jtqConsoleDevice {
 
   int readClock() override { return static_cast<int>(std::clock()); }
 
-  void flush() override { flushStandardOutput(); }
+  void flush() override {
+    output.sendOut();
+    output.throwIfFailed();
+  }
 
   void beginKeyInput() override {
     if (inputModeSaved) return;
@@ -163,7 +215,7 @@ class jtqWindowsConsole : public jtqConsoleDevice {
   }
 
   void endSession() override {
-    std::cout.flush();
+    output.sendOut();
     if (ended) return;
     ended = true;
     if (moved && outputIsConsole) leaveCursorBelowDrawing();
@@ -193,6 +245,7 @@ class jtqWindowsConsole : public jtqConsoleDevice {
     SetConsoleCursorPosition(output, position);
   }
 
+  jtqHeldOutput output;
   const bool outputIsConsole;
   bool moved = false;
   bool ended = false;

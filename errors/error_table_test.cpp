@@ -3,26 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <iostream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "errors/constants.h"
 #include "errors/report_line.h"
+#include "tests/support/captured_console.h"
 
 namespace {
 
-// Captures what std::cout receives while it lives.
-class CoutCapture {
+// Captures what standard output receives while it lives.
+class OutputCapture {
  public:
-  CoutCapture() : original(std::cout.rdbuf(captured.rdbuf())) {}
-  ~CoutCapture() { std::cout.rdbuf(original); }
-  std::string text() const { return captured.str(); }
+  std::string text() const { return console.output(); }
 
  private:
-  std::ostringstream captured;
-  std::streambuf* original;
+  jtqCapturedConsole console;
 };
 
 struct TableRow {
@@ -70,20 +66,20 @@ TEST(ErrorTable, HoldsTheNineteenErrorsInOrderWithTheirTextsAndCodes) {
 
 TEST(ErrorTable, ReportLineIsMessageColonCodeAndLineEnd) {
   for (const TableRow& row : kExpected) {
-    CoutCapture out;
+    OutputCapture out;
     writeReportLine(*row.error);
     EXPECT_EQ(out.text(), std::string(row.message) + " : " + std::to_string(row.code) + "\n");
   }
 }
 
 TEST(ErrorTable, FatalLineCarriesItsPrefix) {
-  CoutCapture out;
+  OutputCapture out;
   writeReportLine(errMainRoutine, "FATAL ");
   EXPECT_EQ(out.text(), "FATAL error in main routine : 90\n");
 }
 
 TEST(ErrorTable, RaisingACopyTwiceReportsTwiceAndLeavesTheTableUnchanged) {
-  CoutCapture out;
+  OutputCapture out;
   for (int i = 0; i < 2; ++i) {
     try {
       throw errBadInitialPosition51;

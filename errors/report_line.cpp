@@ -1,6 +1,8 @@
 #include "errors/report_line.h"
 
-#include <iostream>
+#include <string>
+
+#include "console/console.h"
 
 namespace {
 class jtqConsoleReports final : public jtqReportSink {
@@ -10,7 +12,8 @@ class jtqConsoleReports final : public jtqReportSink {
 }  // namespace
 
 void writeReportLine(const jtqException& error, const char* prefix) {
-  std::cout << prefix << error.message << " : " << error.code << std::endl;
+  writeOutput(std::string(prefix) + error.message + " : " + std::to_string(error.code) + "\n");
+  sendOutput();
 }
 
 jtqReportSink& consoleReports() {

@@ -5,8 +5,9 @@
 
 #include "errors/exception.h"
 
-// Writes the report line of `error` on standard output: `prefix`, the
-// message, " : ", the code in decimal, a line end, then flushes. The
+// Writes the report line of `error` on standard output, through the
+// console (console/console.h): `prefix`, the message, " : ", the code in
+// decimal, a line end, then sends it out (sendOutput). The
 // console's report sink writes through this, and the entry's fatal handler
 // calls it with "FATAL " as the prefix.
 void writeReportLine(const jtqException& error, const char* prefix = "");

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
+#include <istream>
 #include <map>
 #include <memory>
 #include <new>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "console/binary_streams.h"
+#include "console/standard_streams.h"
 #include "errors/constants.h"
 #include "errors/version.h"
 #include "lsp/completion.h"
@@ -597,8 +599,7 @@ int runLanguageServer(std::istream& in, std::ostream& out) {
 int serveLanguageOnStandardStreams() {
   useBinaryStandardStreams();
   enlargeStandardPipes();
-  std::ios::sync_with_stdio(false);
   // The checks' loads report to lists of their own, so standard output
   // carries the protocol alone.
-  return runLanguageServer(std::cin, std::cout);
+  return runLanguageServer(binaryStandardInput(), binaryStandardOutput());
 }

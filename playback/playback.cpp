@@ -1,7 +1,5 @@
 #include "playback/playback.h"
 
-#include <iostream>
-
 #include "console/console.h"
 #include "errors/error_table.h"
 #include "errors/report_line.h"
@@ -118,7 +116,7 @@ jtqMinuteCycle::jtqMinuteCycle(jtqScript& owner, const jtqMode& ownerMode)
 
 void jtqMinuteCycle::draw(std::int32_t hour, std::int32_t minute) {
   setCursor(kTextRow, kClockColumn);
-  std::cout << clockText(hour, minute);
+  writeOutput(clockText(hour, minute));
 
   // Every entry is tested, in entry order. An entry is read, through
   // queryEntryItem, for its text when it is shown, and for its time text
@@ -129,7 +127,7 @@ void jtqMinuteCycle::draw(std::int32_t hour, std::int32_t minute) {
     if (entries.reportsEachMinute(i)) queryEntryItem(script, mode, index, kEntryTimeItem);
     if (!entries.shows(i, hour, minute)) continue;
     setCursor(kTextRow, kEntryColumn);
-    std::cout.write(kEntryWipe, kEntryWipeWidth);
+    writeOutput(std::string_view(kEntryWipe, kEntryWipeWidth));
     setCursor(kTextRow, kEntryColumn);
     writeScriptText(queryEntryItem(script, mode, index, kEntryTextItem));
   }
@@ -144,7 +142,7 @@ void playSchedule(jtqScript& script, const jtqMode& mode, jtqScheduleHeader& hea
   clearRectangle(0, 0, kHeaderRows, kHeaderColumns);
   setCursor(1, kTitleColumn);
   writeScriptText(header.title);
-  std::cout << ' ';
+  writeOutput(" ");
   writeScriptText(header.subtitle);
   setCursor(kTextRow, kEntryColumn);
   writeScriptText(script.queryItem(mode, kHeaderModeIndex, kOpeningItem));

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -127,11 +126,12 @@ TEST(MinuteCycle, ShowsAndReportsWhatTheEntryQueryGives) {
 // fetched by a query.
 void queriedMinute(jtqScript& script, const jtqMode& mode, std::int32_t hour,
                    std::int32_t minute) {
-  std::cout << (hour >= 0 && hour <= 9 ? "0" : "") << hour << ':'
-            << (minute >= 0 && minute <= 9 ? "0" : "") << minute;
+  writeOutput(std::string(hour >= 0 && hour <= 9 ? "0" : "") + std::to_string(hour) + ':' +
+              (minute >= 0 && minute <= 9 ? "0" : "") + std::to_string(minute));
   for (std::int32_t i = 0; i < script.alignments[0].count; ++i) {
     if (!timeTextMatches(queryEntryItem(script, mode, i, 1), hour, minute)) continue;
-    std::cout << kWipe << queryEntryItem(script, mode, i, 2);
+    writeOutput(kWipe);
+    writeOutput(queryEntryItem(script, mode, i, 2));
   }
 }
 

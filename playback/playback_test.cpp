@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -369,7 +368,7 @@ TEST_F(PlaybackTest, BlanksTheHeaderAreaCellByCellBeforeDrawing) {
   RecordingConsole& c = screen();
   for (int row = 0; row < 6; ++row) {
     setCursor(row, 0);
-    std::cout << std::string(70, 'x');
+    writeOutput(std::string(70, 'x'));
   }
   const int movesBefore = c.cursorMoves();
   const std::size_t outputBefore = c.output().size();

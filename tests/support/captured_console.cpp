@@ -1,37 +1,11 @@
 #include "tests/support/captured_console.h"
 
-#include <iostream>
-#include <streambuf>
+jtqCapturedConsole::jtqCapturedConsole() { useConsoleDevice(this); }
 
-// Unbuffered, so that every character lands at the cursor in force when it
-// was written.
-class jtqCapturedConsole::Buffer : public std::streambuf {
- public:
-  explicit Buffer(jtqCapturedConsole& owner) : console(owner) {}
+jtqCapturedConsole::~jtqCapturedConsole() { useConsoleDevice(nullptr); }
 
- protected:
-  int_type overflow(int_type c) override {
-    if (c != traits_type::eof()) console.put(static_cast<char>(c));
-    return traits_type::not_eof(c);
-  }
-  std::streamsize xsputn(const char* text, std::streamsize n) override {
-    for (std::streamsize i = 0; i < n; ++i) console.put(text[i]);
-    return n;
-  }
-
- private:
-  jtqCapturedConsole& console;
-};
-
-jtqCapturedConsole::jtqCapturedConsole() : buffer(std::make_unique<Buffer>(*this)) {
-  std::cout.flush();
-  originalBuffer = std::cout.rdbuf(buffer.get());
-  useConsoleDevice(this);
-}
-
-jtqCapturedConsole::~jtqCapturedConsole() {
-  useConsoleDevice(nullptr);
-  std::cout.rdbuf(originalBuffer);
+void jtqCapturedConsole::write(const char* text, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) put(text[i]);
 }
 
 std::string jtqCapturedConsole::row(int r) const {

@@ -1,18 +1,17 @@
 #ifndef JTQ_TESTS_SUPPORT_CAPTURED_CONSOLE_H_
 #define JTQ_TESTS_SUPPORT_CAPTURED_CONSOLE_H_
 
-#include <iosfwd>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 
 // A console in memory, for tests, fuzzing and benchmarks: a screen of
-// character cells that std::cout writes into at the cursor, a clock that
-// only moves when it is read, and a queue of keys. While one exists it is
-// the console device and owns std::cout's output; destroying it gives both
-// back. Only one may exist at a time.
+// character cells that the console's output (writeOutput) writes into at
+// the cursor, a clock that only moves when it is read, and a queue of
+// keys. While one exists it is the console device, and so takes all of
+// standard output's text; destroying it gives the platform's back. Only
+// one may exist at a time.
 class jtqCapturedConsole : public jtqConsoleDevice {
  public:
   jtqCapturedConsole();
@@ -31,7 +30,7 @@ class jtqCapturedConsole : public jtqConsoleDevice {
   int cursorRow() const { return curRow; }
   int cursorColumn() const { return curColumn; }
 
-  // Every character written to std::cout, in order, cursor moves left out.
+  // Every character written, in order, cursor moves left out.
   const std::string& output() const { return written; }
 
   // The screen as it stood at each flush (each wait and each key read),
@@ -51,8 +50,10 @@ class jtqCapturedConsole : public jtqConsoleDevice {
   // Keys handed out by readKey, first to last; -1 once they are used up.
   std::string keys;
 
-  // jtqConsoleDevice; beginKeyInput and endSession do nothing.
+  // jtqConsoleDevice; the text lands at once, character by character;
+  // sendOut, beginKeyInput and endSession do nothing.
   void moveCursor(int row, int column) override;
+  void write(const char* text, std::size_t size) override;
   int readClock() override;
   void flush() override;
   void beginKeyInput() override {}
@@ -60,9 +61,7 @@ class jtqCapturedConsole : public jtqConsoleDevice {
   void endSession() override {}
 
  private:
-  class Buffer;
-
-  // Writes one character of std::cout's output at the cursor.
+  // Writes one character of the output at the cursor.
   void put(char c);
 
   Screen cells;
@@ -71,8 +70,6 @@ class jtqCapturedConsole : public jtqConsoleDevice {
   std::string written;
   std::vector<Screen> snapshots;
   int moves = 0;
-  std::unique_ptr<Buffer> buffer;
-  std::streambuf* originalBuffer = nullptr;
 };
 
 // `width` cells of `screen` from (row, column), blanks kept; a cell never
