@@ -175,11 +175,12 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackFore
 // `forecast.shown` that show one (`texts`), of `schedule`. The hidden
 // entries are found in the order of writing and made in file order, each
 // after as many other findings as when it was found. The forecast's list
-// and the widths are freed once read, before the findings take their room.
+// and the widths are freed once read, before the findings take their room;
+// the list is kept when `keepLists`.
 void shownTextWarnings(jtqPlaybackForecast& forecast, jtqEntryTexts& texts,
                        const jtqShownText& opening, const std::string& openingText,
                        const jtqAlignment& schedule, const jtqFindingSet& ignored,
-                       jtqPendingFindings& out) {
+                       jtqPendingFindings& out, bool keepLists) {
   const bool hiding = !ignored.has(jtqFindingId::HiddenEntry);
   const bool widths = !ignored.has(jtqFindingId::WideText);
   // The item shown: the opening text, or the text of the entry shown.
@@ -211,7 +212,7 @@ void shownTextWarnings(jtqPlaybackForecast& forecast, jtqEntryTexts& texts,
     }
     text = next;
   }
-  forecast.shown = std::vector<jtqPlaybackForecast::Showing>();
+  if (!keepLists) forecast.shown = std::vector<jtqPlaybackForecast::Showing>();
   texts.width = std::vector<std::int64_t>();
   // One an entry, at most: kept as its words, its texts made when read.
   out.compact.reserve(out.compact.size() + hiddenCount);
@@ -226,10 +227,10 @@ void shownTextWarnings(jtqPlaybackForecast& forecast, jtqEntryTexts& texts,
 }
 
 // Warns about the entries that playback tests every minute. Frees the
-// lists of `forecast` as it is done with them.
+// lists of `forecast` as it is done with them, unless `keepLists`.
 void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
                    const jtqCategory& header, const jtqFindingSet& ignored,
-                   jtqPendingFindings& out) {
+                   jtqPendingFindings& out, bool keepLists) {
   const auto wanted = [&](jtqFindingId id) { return !ignored.has(id); };
   const jtqScript& script = load.script;
   const jtqMode& mode = load.mode;
@@ -347,29 +348,30 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
       out.whole.push_back(std::move(words));
     }
   }
-  forecast.shownAs = std::vector<std::int64_t>();
+  if (!keepLists) forecast.shownAs = std::vector<std::int64_t>();
   if (!texts) return;
   const bool opens = header.count > kOpeningItem;
   const std::string& openingText = opens ? header.items[kOpeningItem] : kNullText;
   const jtqShownText opening{forecast.start.hour, forecast.start.minute, -1,
                              opens ? static_cast<std::int32_t>(header.firstWord + kOpeningItem) : -1,
                              widths ? textWidth(openingText) : 0};
-  shownTextWarnings(forecast, shows, opening, openingText, schedule, ignored, out);
+  shownTextWarnings(forecast, shows, opening, openingText, schedule, ignored, out, keepLists);
 }
 
 }  // namespace
 
 void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
-                          const jtqFindingSet& ignored) {
+                          const jtqFindingSet& ignored, jtqPlaybackForecast* kept) {
   // The list of the texts written in turn is read only for the warnings
-  // about what is written at row 2, column 7.
-  const bool listShown =
-      !ignored.has(jtqFindingId::HiddenEntry) || !ignored.has(jtqFindingId::WideText);
+  // about what is written at row 2, column 7, and by a caller that keeps it.
+  const bool listShown = kept != nullptr || !ignored.has(jtqFindingId::HiddenEntry) ||
+                         !ignored.has(jtqFindingId::WideText);
   jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode, listShown);
   headerItemCountWarnings(load, out.whole);
   if (const jtqCategory* header = headerWarnings(load, forecast, out)) {
-    entryWarnings(load, forecast, *header, ignored, out);
+    entryWarnings(load, forecast, *header, ignored, out, kept != nullptr);
   }
+  if (kept != nullptr) *kept = std::move(forecast);
   const jtqScript& script = load.script;
   if (script.cursor >= 0 && script.cursor < script.tokenCount &&
       !ignored.has(jtqFindingId::IgnoredWords)) {

@@ -7,6 +7,8 @@
 #include "check/check_record.h"
 #include "check/finding_table.h"
 
+struct jtqPlaybackForecast;
+
 // The warnings for a script that loads: each thing that playback would do
 // otherwise than surely meant (a time that holds no time or is read from
 // other characters than digits, a clock that never ends or never runs, an
@@ -16,7 +18,11 @@
 // once, at its word. Linear in the entries. A warning whose kind is in
 // `ignored` is not looked for at all.
 // Those of a compact kind (check/compact_texts.h) go to `out.compact`.
+// When `kept` is not null, the forecast of the playback that the warnings
+// read (forecastPlayback's, with its list of the texts written) is moved
+// there, whole, for a caller that would otherwise make it again.
 void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
-                          const jtqFindingSet& ignored = jtqFindingSet());
+                          const jtqFindingSet& ignored = jtqFindingSet(),
+                          jtqPlaybackForecast* kept = nullptr);
 
 #endif  // JTQ_CHECK_PLAYBACK_WARNINGS_H_

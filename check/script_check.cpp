@@ -45,6 +45,7 @@
 #include "errors/report_line.h"
 #include "mode/mode.h"
 #include "mode/mode_definitions.h"
+#include "playback/playback_forecast.h"
 #include "repair/keyword_guess.h"
 #include "repair/script_repair.h"
 #include "repair/word_copy.h"
@@ -623,7 +624,13 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     const jtqFindingSet ignored(options.ignored);
     const std::size_t errorCount = pending.size();
     jtqPendingFindings found{std::move(pending), {}};
-    findPlaybackWarnings(jtqLoadView{load->script, load->mode}, found, ignored);
+    // The warnings of the first load read its forecast, which a reader of
+    // that load may take over.
+    const bool handOver = options.firstForecast && !report.refused;
+    jtqPlaybackForecast forecast;
+    findPlaybackWarnings(jtqLoadView{load->script, load->mode}, found, ignored,
+                         handOver ? &forecast : nullptr);
+    if (handOver) options.firstForecast(forecast);
     pending = std::move(found.whole);
     compact = std::move(found.compact);
     dropIgnored(pending, errorCount, compact, ignored);

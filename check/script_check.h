@@ -11,6 +11,7 @@
 
 class jtqScript;
 class jtqMode;
+struct jtqPlaybackForecast;
 
 // Shown the run's own load of the script, the one whose verdict the check
 // gives, as soon as it is made and before any repair: its script and mode
@@ -29,6 +30,11 @@ struct jtqCheckOptions {
   std::vector<std::string> ignored;
   // Shown the first load, when set.
   jtqFirstLoadWatch firstLoad;
+  // When set, given the forecast of playback (forecastPlayback's, with its
+  // list of the texts written) that the warnings made of the first load,
+  // once they are found, whenever that load loaded: for the reader of
+  // firstLoad, so that it need not foresee the same playback again.
+  std::function<void(jtqPlaybackForecast&)> firstForecast;
 };
 
 // Checks the script `script` with `modeSource` as its mode source, as a

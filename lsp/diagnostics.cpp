@@ -1,7 +1,10 @@
 #include "lsp/diagnostics.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "console/visible_text.h"
 #include "lsp/json_text.h"
@@ -43,6 +46,14 @@ class jtqPlaceMap {
                                                : nullptr);
       uris.emplace_back();
       appendJsonString(uris.back(), file.uri);
+    }
+  }
+
+  // Makes the map read only: its places may then be asked for from
+  // several threads at once.
+  void shareBetweenThreads() const {
+    for (const jtqTextLayout* layout : layouts) {
+      if (layout != nullptr) layout->findEveryLine();
     }
   }
 
@@ -215,29 +226,110 @@ void writeDiagnosticsText(const jtqCheckReport& report, const std::vector<jtqFin
   writeDiagnostics(report, files, writer);
 }
 
-void writeDiagnostics(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
-                      jtqJsonWriter& out) {
-  const jtqPlaceMap places(files);
+namespace {
+
+// Writes the diagnostics of the findings [from, to) of `report`, each but
+// the report's first led by a comma; the array's brackets are the
+// caller's.
+void writeDiagnosticRun(const jtqCheckReport& report, const jtqPlaceMap& places, std::size_t from,
+                        std::size_t to, jtqJsonWriter& out) {
   // Room for the first few diagnostics, and once they are written for the
   // rest at their size and an eighth more: the text is made in memory
   // taken once, not moved as it grows, whatever the length of the URIs
   // that each note repeats.
   constexpr std::size_t kSampled = 64;
-  const std::size_t count = report.findings.size();
+  const std::size_t count = to - from;
   const std::size_t start = out.size();
   out.room(2 + std::min(count, kSampled) * 512);
-  out.raw('[');
   // Each finding is made over the one before, so that its strings and
   // lists reuse their memory: most findings are made with no allocation.
   jtqCheckFinding finding;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i == kSampled) out.room((out.size() - start) / kSampled * (count - kSampled) / 8 * 9 + 2);
+  for (std::size_t i = from; i < to; ++i) {
+    if (i - from == kSampled) {
+      out.room((out.size() - start) / kSampled * (count - kSampled) / 8 * 9 + 2);
+    }
     if (i != 0) out.raw(',');
     report.findings.get(i, finding);
     const bool here = places.fileOf(finding.place) == 0;
     writeDiagnostic(out, finding, places, shownRange(finding, places, here), here);
   }
+}
+
+// Threads that are joined when it goes, however it goes: none outlives the
+// data it works on.
+class jtqJoinedThreads {
+ public:
+  jtqJoinedThreads() = default;
+  jtqJoinedThreads(const jtqJoinedThreads&) = delete;
+  jtqJoinedThreads& operator=(const jtqJoinedThreads&) = delete;
+  ~jtqJoinedThreads() {
+    for (std::thread& thread : threads) thread.join();
+  }
+
+  // Runs `work` on a thread of its own.
+  template <typename Work>
+  void start(Work work) {
+    threads.reserve(threads.size() + 1);
+    threads.emplace_back(std::move(work));
+  }
+
+ private:
+  std::vector<std::thread> threads;
+};
+
+// The fewest findings worth a thread of their own: below that, starting
+// it costs more than it saves.
+constexpr std::size_t kFindingsPerThread = 4096;
+
+}  // namespace
+
+void writeDiagnostics(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
+                      jtqJsonWriter& out) {
+  const jtqPlaceMap places(files);
+  out.raw('[');
+  writeDiagnosticRun(report, places, 0, report.findings.size(), out);
   out.raw(']');
+}
+
+void writeDiagnosticSlices(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
+                           std::vector<jtqJsonBytes>& slices, unsigned threads) {
+  if (slices.empty()) slices.resize(1);
+  const std::size_t count = report.findings.size();
+  const std::size_t runs = std::max<std::size_t>(
+      1, std::min({static_cast<std::size_t>(threads), slices.size(), count / kFindingsPerThread}));
+  const jtqPlaceMap places(files);
+  if (runs > 1) places.shareBetweenThreads();
+  // Run k writes slice k; the first opens the array, the last closes it,
+  // and the slices after it are left empty.
+  const auto writeSlice = [&](std::size_t k) {
+    jtqJsonWriter out(slices[k], 0);
+    if (k == 0) out.raw('[');
+    writeDiagnosticRun(report, places, count * k / runs, count * (k + 1) / runs, out);
+    if (k + 1 == runs) out.raw(']');
+  };
+  for (std::size_t k = runs; k < slices.size(); ++k) slices[k].clear();
+  std::vector<std::exception_ptr> failed(runs);
+  {
+    jtqJoinedThreads workers;
+    const auto run = [&](std::size_t k) {
+      try {
+        writeSlice(k);
+      } catch (...) {
+        failed[k] = std::current_exception();
+      }
+    };
+    std::size_t started = 1;
+    try {
+      for (; started < runs; ++started) workers.start([&run, k = started] { run(k); });
+    } catch (const std::system_error&) {
+      // No more threads to be had: the runs left are the caller's.
+    }
+    for (std::size_t k = started; k < runs; ++k) run(k);
+    run(0);
+  }
+  for (const std::exception_ptr& failure : failed) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 nlohmann::json diagnosticsOf(const jtqCheckReport& report,

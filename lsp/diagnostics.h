@@ -45,6 +45,16 @@ void writeDiagnosticsText(const jtqCheckReport& report, const std::vector<jtqFin
 void writeDiagnostics(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
                       jtqJsonWriter& out);
 
+// The same diagnostics made by up to `threads` threads at once (the caller
+// among them), each writing a run of the findings, in order, into bytes of
+// its own: the JSON array is the bytes of `slices` one after another, as
+// many as the caller gave (at least one), some of them empty. Their memory
+// is kept for the next call. A report of few findings is written by the
+// caller alone. Every thread is joined before it returns, also when one of
+// them fails, and the first failure is thrown again here.
+void writeDiagnosticSlices(const jtqCheckReport& report, const std::vector<jtqFindingFile>& files,
+                           std::vector<jtqJsonBytes>& slices, unsigned threads);
+
 // The quick fixes (LSP CodeAction objects, kind "quickfix") for the
 // findings of `report` that carry a certain repair and whose range, as
 // diagnosticsOf gives it, meets `range` (an LSP Range in `files[0]`): each

@@ -222,3 +222,43 @@ TEST(Diagnostics, TheTextIsTheDumpOfTheTree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Made by threads in slices, the diagnostics joined are the text made by
+// one, for any number of threads and of slices, and whatever the slices
+// held before: enough findings for several threads, few, one and none.
+TEST(Diagnostics, TheSlicesJoinedAreTheText) {
+  jtqCheckReport many;
+  for (int i = 0; i < 3 * 4096 + 7; ++i) {
+    jtqCheckFinding f = finding(i % 3 == 0 ? jtqSeverity::Error : jtqSeverity::Warning,
+                                "hidden-entry", at(i % 5 == 0 ? "standard.jtq" : "s.jtq", 1 + i % 5,
+                                                   1 + i % 7, i % 4),
+                                i % 2 == 0 ? "the entry \"Tea\" is never seen" : "P\xC3\xA0n");
+    if (i % 4 == 1) f.notes.push_back({at("s.jtq", 2, 1 + i % 9, 2), "shown here"});
+    many.findings.push_back(f);
+  }
+  jtqCheckReport one;
+  one.findings.push_back(many.findings.front());
+  jtqCheckReport few;
+  for (int i = 0; i < 50; ++i) few.findings.push_back(many.findings[static_cast<std::size_t>(i)]);
+  const jtqCheckReport none;
+  const std::vector<const jtqCheckReport*> reports = {&many, &few, &one, &none};
+  for (const jtqCheckReport* report : reports) {
+    const std::string expected = diagnosticsText(*report, files());
+    for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+      for (const std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{8}}) {
+        const std::string stale = "stale text of a longer message kept from the check before";
+        std::vector<jtqJsonBytes> slices(count, jtqJsonBytes(stale.begin(), stale.end()));
+        writeDiagnosticSlices(*report, files(), slices, threads);
+        ASSERT_EQ(slices.size(), count);
+        std::string joined;
+        for (const jtqJsonBytes& slice : slices) joined += jsonTextOf(slice);
+        EXPECT_EQ(joined, expected) << report->findings.size() << " findings, " << threads
+                                    << " threads, " << count << " slices";
+      }
+    }
+  }
+}
+
+}  // namespace

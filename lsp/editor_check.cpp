@@ -28,8 +28,13 @@ jtqCheckReport jtqEditorCheck::checkScript(std::shared_ptr<const std::string> te
                      : jtqTextSource::file(modeSourceName);
   jtqCheckOptions options;
   if (playback != nullptr) {
+    // The stories take the forecast that the check's warnings make of the
+    // same load, rather than make their own.
     options.firstLoad = [playback](const jtqScript& script, const jtqMode& mode, bool loaded) {
-      *playback = jtqPlaybackStories(script, mode, loaded);
+      *playback = jtqPlaybackStories::awaitingForecast(script, mode, loaded);
+    };
+    options.firstForecast = [playback](jtqPlaybackForecast& forecast) {
+      playback->takeForecast(forecast);
     };
   }
   const jtqTextSource script = jtqTextSource::memory(std::move(text), scriptName);

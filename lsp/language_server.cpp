@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -222,23 +223,29 @@ class jtqLanguageServer {
 
   // A publishDiagnostics for the version `version` of `uri`, written as
   // notify would write it, whose diagnostics `diagnostics` writes (a JSON
-  // array) into the message itself: the whole message is made in one
-  // buffer, kept from one check to the next, and framed in one write.
+  // array) into the slices it is given, as writeDiagnosticSlices does: the
+  // message is its head, the slices and its tail, each made in memory kept
+  // from one check to the next, and framed from where they are.
   template <typename Diagnostics>
   void publishDiagnostics(const std::string& uri, std::int64_t version,
                           const Diagnostics& diagnostics) {
+    diagnostics(diagnosticSlices);
     {
-      jtqJsonWriter message(messageBuffer, 0);
-      message.raw(
-          R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":)");
-      diagnostics(message);
-      message.raw(",\"uri\":");
-      message.string(uri);
-      message.raw(",\"version\":");
-      message.number(version);
-      message.raw("}}");
+      jtqJsonWriter tail(messageBuffer, 0);
+      tail.raw(",\"uri\":");
+      tail.string(uri);
+      tail.raw(",\"version\":");
+      tail.number(version);
+      tail.raw("}}");
     }
-    writeFrameText(out, {std::string_view(messageBuffer.data(), messageBuffer.size())});
+    const auto slice = [this](std::size_t k) {
+      return std::string_view(diagnosticSlices[k].data(), diagnosticSlices[k].size());
+    };
+    static_assert(kDiagnosticSlices == 8, "each slice is one piece of the frame");
+    writeFrameText(
+        out, {R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":)",
+              slice(0), slice(1), slice(2), slice(3), slice(4), slice(5), slice(6), slice(7),
+              std::string_view(messageBuffer.data(), messageBuffer.size())});
   }
 
   void logError(const std::string& text) {
@@ -443,6 +450,7 @@ class jtqLanguageServer {
     } catch (const std::bad_alloc&) {
       models.erase(document.uri);
       jtqJsonBytes().swap(messageBuffer);
+      for (jtqJsonBytes& slice : diagnosticSlices) jtqJsonBytes().swap(slice);
       jtqDocumentModel& model = models[document.uri];
       model.text = document.text;
       model.beside = modeSourceOf(document);
@@ -452,8 +460,10 @@ class jtqLanguageServer {
                                  "nothing of it is checked");
       text += R"(,"range":{"end":{"character":0,"line":0},"start":{"character":0,"line":0}},)"
               R"("severity":1,"source":"jtq"}])";
-      publishDiagnostics(document.uri, document.version,
-                         [&text](jtqJsonWriter& message) { message.raw(text); });
+      publishDiagnostics(document.uri, document.version, [&text](std::vector<jtqJsonBytes>& slices) {
+        for (jtqJsonBytes& slice : slices) slice.clear();
+        jtqJsonWriter(slices[0]).raw(text);
+      });
     }
   }
 
@@ -474,8 +484,8 @@ class jtqLanguageServer {
                                     &model.playback);
     std::vector<jtqFindingFile> files = findingFilesOf(document, beside);
     files[0].layout = &model.laidOut();
-    publishDiagnostics(document.uri, document.version, [&](jtqJsonWriter& message) {
-      writeDiagnostics(model.report, files, message);
+    publishDiagnostics(document.uri, document.version, [&](std::vector<jtqJsonBytes>& slices) {
+      writeDiagnosticSlices(model.report, files, slices, threads);
     });
     model.beside = std::move(beside);
     models[document.uri] = std::move(model);
@@ -583,7 +593,15 @@ class jtqLanguageServer {
   jtqDocumentStore documents;
   std::map<std::string, jtqDocumentModel> models;  // of each open document's version
   std::unique_ptr<jtqEditorCheck> check;          // made at the first check
-  jtqJsonBytes messageBuffer;  // the last diagnostics' message, its memory kept for the next
+  // The diagnostics' text is made by this many threads at most, in as many
+  // slices.
+  static constexpr std::size_t kDiagnosticSlices = 8;
+  const unsigned threads = static_cast<unsigned>(
+      std::min<std::size_t>(kDiagnosticSlices, std::max(1u, std::thread::hardware_concurrency())));
+  // The last diagnostics' slices and their message's tail, their memory
+  // kept for the next.
+  std::vector<jtqJsonBytes> diagnosticSlices = std::vector<jtqJsonBytes>(kDiagnosticSlices);
+  jtqJsonBytes messageBuffer;
   bool initialized = false;
   bool mayWatchFiles = false;  // the client registers file watchers on request
   bool shutDown = false;

@@ -1,6 +1,7 @@
 #include "lsp/playback_timeline.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "errors/exception.h"
 #include "errors/report_line.h"
@@ -48,6 +49,19 @@ jtqPlaybackTimeline followPlayback(const jtqTextSource& scriptText,
 }
 
 jtqPlaybackStories::jtqPlaybackStories(const jtqScript& script, const jtqMode& mode, bool loaded)
+    : jtqPlaybackStories(script, mode, loaded, ForecastToCome{}) {
+  if (!forecastToCome) return;
+  jtqPlaybackForecast made = forecastPlayback(script, mode);
+  takeForecast(made);
+}
+
+jtqPlaybackStories jtqPlaybackStories::awaitingForecast(const jtqScript& script,
+                                                        const jtqMode& mode, bool loaded) {
+  return jtqPlaybackStories(script, mode, loaded, ForecastToCome{});
+}
+
+jtqPlaybackStories::jtqPlaybackStories(const jtqScript& script, const jtqMode& mode, bool loaded,
+                                       ForecastToCome)
     : wasLoaded(loaded) {
   for (const std::int32_t kind : mode.kinds) {
     kindWords.push_back(kind == Alignment ? "align" : kind == Category ? "cat" : "?");
@@ -56,11 +70,19 @@ jtqPlaybackStories::jtqPlaybackStories(const jtqScript& script, const jtqMode& m
   const jtqScheduleLookup lookup = findSchedule(mode);
   if (lookup.record < 0) return;
 
-  forecast = forecastPlayback(script, mode);
-  const jtqGroupingPlace first = groupingPlace(mode, kHeaderModeIndex);
+  forecastToCome = true;
+  clockedHeader = groupingPlace(mode, kHeaderModeIndex).kind == Category;
   const std::vector<jtqCategory>& schedule =
       script.alignments[static_cast<std::size_t>(lookup.record)].categories;
-  if (first.kind != Category) {
+  entries.reserve(schedule.size());
+  for (const jtqCategory& entry : schedule) entries.push_back({entry.firstWord, entry.count});
+}
+
+void jtqPlaybackStories::takeForecast(jtqPlaybackForecast& given) {
+  if (!forecastToCome) return;
+  forecastToCome = false;
+  forecast = std::move(given);
+  if (!clockedHeader) {
     none = "never shown: the first grouping is not the header category, so no clock runs";
   } else if (!forecast.timesKnown) {
     none = "never shown: the header's start or end time holds no time, so no clock runs";
@@ -71,8 +93,6 @@ jtqPlaybackStories::jtqPlaybackStories(const jtqScript& script, const jtqMode& m
   until = forecast.ends ? "until the clock stops at " + clockText(end.hour, end.minute)
                         : "until the run is stopped (the clock never reaches " +
                               clockText(end.hour, end.minute) + ")";
-  entries.reserve(schedule.size());
-  for (const jtqCategory& entry : schedule) entries.push_back({entry.firstWord, entry.count});
 }
 
 std::string jtqPlaybackStories::timeOf(std::size_t i, const jtqScriptWordText& word) const {

@@ -48,6 +48,22 @@ class jtqPlaybackStories {
   // bytes an entry.
   jtqPlaybackStories(const jtqScript& script, const jtqMode& mode, bool loaded);
 
+  // The same stories, but for the forecast, which is left to whoever makes
+  // the one of that load anyway (the check's warnings): they are whole once
+  // takeForecast has been given it, or at once when they need none.
+  // Costs eight bytes an entry.
+  static jtqPlaybackStories awaitingForecast(const jtqScript& script, const jtqMode& mode,
+                                             bool loaded);
+
+  // Whether the stories still wait for their forecast (see
+  // awaitingForecast).
+  bool awaitsForecast() const { return forecastToCome; }
+
+  // Gives stories that await it their forecast: forecastPlayback's of the
+  // load they were read from, with its list of the texts written, moved
+  // out of `forecast`. Nothing for stories that await none.
+  void takeForecast(jtqPlaybackForecast& forecast);
+
   bool loaded() const { return wasLoaded; }
   const std::vector<std::string>& kinds() const { return kindWords; }
   std::size_t size() const { return entries.size(); }
@@ -68,10 +84,15 @@ class jtqPlaybackStories {
     std::int32_t firstWord;
     std::int32_t count;
   };
+  // The stories of the load but for what its forecast tells.
+  struct ForecastToCome {};
+  jtqPlaybackStories(const jtqScript& script, const jtqMode& mode, bool loaded, ForecastToCome);
   std::string timeOf(std::size_t i, const jtqScriptWordText& word) const;
   std::string textOf(std::size_t i, const jtqScriptWordText& word) const;
 
   bool wasLoaded = false;
+  bool forecastToCome = false;  // the forecast is still to be given
+  bool clockedHeader = false;   // the first grouping is the header category
   std::vector<std::string> kindWords;
   std::vector<Entry> entries;
   std::string none;   // why nothing at all is shown, when that is so

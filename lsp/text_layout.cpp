@@ -81,6 +81,11 @@ void jtqTextLayout::feedLinesThrough(std::size_t offset) const {
   }
 }
 
+void jtqTextLayout::findEveryLine() const {
+  while (findNextFeedLine()) {
+  }
+}
+
 std::uint64_t jtqTextLayout::unitsBefore(std::size_t offset) const {
   if (ascii) return offset;
   // A text that is not all ASCII has at least one byte, hence one mark;

@@ -67,6 +67,11 @@ class jtqTextLayout {
   // The text's words, in order.
   std::vector<jtqTextWord> words() const;
 
+  // Finds every line of the text now rather than as questions ask for
+  // them: no later question changes the layout, so that several threads
+  // may then ask theirs at once.
+  void findEveryLine() const;
+
   // The index in words() of the word that holds byte `offset` or ends just
   // before it, or -1 when there is none.
   static std::int64_t wordAt(const std::vector<jtqTextWord>& words, std::size_t offset);

@@ -169,10 +169,14 @@ TEST(TextLayout, AnswersDoNotDependOnWhatWasAskedBefore) {
     const jtqTextLayout whole(text);
     whole.positionOf(text.size());
     const jtqTextLayout backwards(text);
+    // One whose lines were all found first, as one shared by threads is.
+    const jtqTextLayout found(text);
+    found.findEveryLine();
     for (std::size_t i = questions.size(); i-- > 0;) {
       const std::string expected = questions[i](whole);
       EXPECT_EQ(questions[i](jtqTextLayout(text)), expected) << "first question " << i << " of " << text;
       EXPECT_EQ(questions[i](backwards), expected) << "question " << i << " of " << text;
+      EXPECT_EQ(questions[i](found), expected) << "question " << i << " of " << text << ", every line found";
     }
   }
 }
