@@ -37,17 +37,20 @@ jtqBuildPoint jtqScript::resumePointAfter(const jtqMode& mode, std::int64_t chan
       if (last < 0 || last >= changed) return {i, -1};
     } else if (place.kind == Alignment) {
       const jtqAlignment& record = alignments[at(place.record)];
-      // Its opening word and its name are read however it counts; its
-      // count, up to its first "#aend".
+      // Its opening word and its name are read however it counts.
       if (record.status.raised || record.firstWord < 0 ||
-          static_cast<std::int64_t>(record.firstWord) + 1 >= changed ||
-          (!countKept && !closedBefore(record.firstWord, changed))) {
+          static_cast<std::int64_t>(record.firstWord) + 1 >= changed) {
         return {i, -1};
       }
+      // Its count, up to its first "#aend", is made again unless the edit
+      // cannot change it.
+      const bool recount = !countKept && !closedBefore(record.firstWord, changed);
       for (std::size_t u = 0; u < record.categories.size(); ++u) {
         const std::int64_t last = lastWordRead(record.categories[u]);
-        if (last < 0 || last >= changed) return {i, static_cast<std::int32_t>(u)};
+        if (last < 0 || last >= changed) return {i, static_cast<std::int32_t>(u), recount};
       }
+      // Every category stands, but more may be counted.
+      if (recount) return {i, static_cast<std::int32_t>(record.categories.size()), true};
     } else {
       return {i, -1};
     }

@@ -14,12 +14,16 @@
 class jtqMode;
 
 // Where a build of the groupings is taken up again: the grouping at mode
-// index `kindIndex`, and within it, when it is an alignment whose count of
-// categories and categories array stand as read, its category `category`
-// (-1: the grouping from its first word).
+// index `kindIndex`, and within it, when it is an alignment whose
+// categories before `category` stand as read, that category (-1: the
+// grouping from its first word). The alignment's count of categories and
+// its array stand too, unless `recount`: then the count is made again, as
+// a build makes it, and the array, its first `category` records kept,
+// takes that many.
 struct jtqBuildPoint {
   std::int32_t kindIndex = 0;
   std::int32_t category = -1;
+  bool recount = false;
 };
 
 // The in-memory form of one script file: its words, its header's position,
@@ -64,13 +68,16 @@ class jtqScript {
   // Where a failed build must be taken up again once its words are edited
   // from word `changed` on, the words before it staying as they are: at the
   // first grouping whose reading reached word `changed` or failed, or, in
-  // an alignment whose count of categories the edit cannot change (its
-  // first "#aend" lies before `changed`, or `countKept`), at the first such
-  // category. `countKept`: the edit leaves every "#cat" and "#aend" one, in
-  // the same order, and adds none, so that an alignment counts the same
-  // categories. Every reading before the point read only words before
-  // `changed`, so a build of the edited words makes the same records up to
-  // the point.
+  // an alignment whose opening word and name lie before `changed`, at the
+  // first such category (the end of its array when none is). The count of
+  // categories is made again (`recount`) unless the edit cannot change it:
+  // its first "#aend" lies before `changed`, or `countKept`. `countKept`:
+  // the edit leaves every "#cat" and "#aend" one, in the same order, and
+  // adds none, so that an alignment counts the same categories. Every
+  // reading before the point read only words before `changed`, so a build
+  // of the edited words makes the same records up to the point; the
+  // categories that stand each hold their own "#cat" before `changed`, so
+  // a count made again is never below their number.
   jtqBuildPoint resumePointAfter(const jtqMode& mode, std::int64_t changed,
                                  bool countKept) const;
 
@@ -106,6 +113,11 @@ class jtqScript {
   std::vector<jtqAlignment> alignments;
   // Where the handlers send their report lines; not owned.
   jtqReportSink* reports = &consoleReports();
+  // Room that a build makes in each alignment's array of categories for
+  // this many beyond those it counts, so that a build taken up again after
+  // an edit that adds categories keeps the array where it is. 0, no room,
+  // for a run.
+  std::int32_t spareCategories = 0;
   // Set by a build that failed because a grouping found no closing word:
   // its reading passed every word up to the last without meeting the
   // "#cend" of a category, the "#aend" of an alignment, or the "#aend" of
@@ -131,9 +143,16 @@ class jtqScript {
   // Reads the alignment at `cursor` into `record` and moves the cursor past
   // it; a failure of the alignment or of one of its categories is reported
   // at grouping level. From `firstCategory` 0 or more on, the alignment's
-  // count and array stand, and so do its categories before that one: it
-  // reads on from the word after them (-1: from its opening word).
-  void readAlignment(jtqAlignment& record, std::int32_t firstCategory);
+  // categories before that one stand, and so do its count and array unless
+  // `recount`: it counts its categories again, keeps those that stand in
+  // the array and reads on from the word after them (-1: from its opening
+  // word).
+  void readAlignment(jtqAlignment& record, std::int32_t firstCategory, bool recount);
+
+  // The categories that the alignment opened at word `c` counts: its "#cat"
+  // words up to its first "#aend". With no "#aend" after `c`: readToEnd,
+  // and errNoAlignmentTermination thrown.
+  std::int32_t countCategories(std::int32_t c);
 
   // The handler of the script's own operations: closes `input`, raises
   // `status`, reports the error and gives -1.
