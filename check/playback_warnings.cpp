@@ -225,11 +225,13 @@ void shownTextWarnings(jtqPlaybackForecast& forecast, jtqEntryTexts& texts,
   }
 }
 
-// Warns about the entries that playback tests every minute. Frees the
-// lists of `forecast` as it is done with them.
+// Warns about the entries that playback tests every minute, of their own
+// warnings those of the entries from `forecast.firstEntry` up to but not
+// including `lastEntry`, the entries that `forecast.shownAs` holds. Frees
+// the lists of `forecast` as it is done with them.
 void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
                    const jtqCategory& header, const jtqFindingSet& ignored,
-                   jtqPendingFindings& out) {
+                   std::size_t lastEntry, jtqPendingFindings& out) {
   const auto wanted = [&](jtqFindingId id) { return !ignored.has(id); };
   const jtqScript& script = load.script;
   const jtqMode& mode = load.mode;
@@ -275,7 +277,9 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
   jtqEntryTexts shows;
   shows.word.assign(texts ? schedule.categories.size() : 0, -1);
   shows.width.assign(widths ? schedule.categories.size() : 0, 0);
-  for (std::size_t i = 0; i < schedule.categories.size(); ++i) {
+  const std::size_t firstEntry = forecast.firstEntry;
+  lastEntry = std::min(lastEntry, schedule.categories.size());
+  for (std::size_t i = firstEntry; i < lastEntry; ++i) {
     const jtqCategory& entry = schedule.categories[i];
     const std::string& time = entry.items[kEntryTimeItem];
     const bool complete = time.size() >= kTimeTextLength;
@@ -283,7 +287,7 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
     const std::int32_t minute = complete ? timePairValue(time, 3) : 0;
     const std::string readAs =
         complete && !timeInDigits(time) ? " (read as " + clockText(hour, minute) + ")" : "";
-    if (!complete || forecast.shownAs[i] < 0) {
+    if (!complete || forecast.shownAs[i - firstEntry] < 0) {
       if (!wanted(jtqFindingId::UnseenEntry)) continue;
       const std::string why = !complete ? "holds no time (hh:mm)"
                                         : "never equals the clock (" + forecast.span() + ")";
@@ -357,18 +361,14 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
   shownTextWarnings(forecast, shows, opening, openingText, schedule, ignored, out);
 }
 
-}  // namespace
-
-void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
-                          const jtqFindingSet& ignored) {
-  // The list of the texts written in turn is read only for the warnings
-  // about what is written at row 2, column 7.
-  const bool listShown =
-      !ignored.has(jtqFindingId::HiddenEntry) || !ignored.has(jtqFindingId::WideText);
-  jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode, listShown);
+// The warnings of findPlaybackWarnings, the entries' own only for those
+// that `forecast` foresees, up to but not including entry `lastEntry`.
+void playbackWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
+                      std::size_t lastEntry, const jtqFindingSet& ignored,
+                      jtqPendingFindings& out) {
   headerItemCountWarnings(load, out.whole);
   if (const jtqCategory* header = headerWarnings(load, forecast, out)) {
-    entryWarnings(load, forecast, *header, ignored, out);
+    entryWarnings(load, forecast, *header, ignored, lastEntry, out);
   }
   const jtqScript& script = load.script;
   if (script.cursor >= 0 && script.cursor < script.tokenCount &&
@@ -397,4 +397,26 @@ void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
     }
     out.whole.push_back(std::move(ignored));
   }
+}
+
+}  // namespace
+
+void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
+                          const jtqFindingSet& ignored) {
+  // The list of the texts written in turn is read only for the warnings
+  // about what is written at row 2, column 7.
+  const bool listShown =
+      !ignored.has(jtqFindingId::HiddenEntry) || !ignored.has(jtqFindingId::WideText);
+  jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode, listShown);
+  playbackWarnings(load, forecast, forecast.shownAs.size(), ignored, out);
+}
+
+void findPlaybackWarningsOf(const jtqLoadView& load, std::size_t firstEntry,
+                            std::size_t lastEntry, jtqPendingFindings& out,
+                            const jtqFindingSet& ignored) {
+  jtqFindingSet without = ignored;
+  without.add(jtqFindingId::HiddenEntry);
+  without.add(jtqFindingId::WideText);
+  jtqPlaybackForecast forecast = forecastEntries(load.script, load.mode, firstEntry, lastEntry);
+  playbackWarnings(load, forecast, forecast.firstEntry + forecast.shownAs.size(), without, out);
 }
