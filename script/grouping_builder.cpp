@@ -73,8 +73,7 @@ void jtqScript::readGroupingsFrom(const jtqMode& mode, jtqBuildPoint point) {
       cursor += record.count;
     } else if (place.kind == Alignment) {
       const bool resumed = i == point.kindIndex;
-      readAlignment(alignments[at(place.record)], resumed ? point.category : -1,
-                    resumed && point.recount);
+      readAlignment(alignments[at(place.record)], resumed ? point : jtqBuildPoint{i, -1});
     } else {
       throw errCorruptGroupingValue;
     }
@@ -111,9 +110,9 @@ void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel)
   record.items = jtqWordSpan(&tokens[at(p)], at(record.count));
 }
 
-std::int32_t jtqScript::countCategories(std::int32_t c) {
-  std::int32_t m = 0;
-  for (std::int32_t e = c + 1;; ++e) {
+std::int32_t jtqScript::countCategories(std::int32_t from, std::int32_t cats) {
+  std::int32_t m = cats;
+  for (std::int32_t e = from;; ++e) {
     if (e >= tokenCount) {
       readToEnd = true;
       throw errNoAlignmentTermination;
@@ -123,7 +122,8 @@ std::int32_t jtqScript::countCategories(std::int32_t c) {
   }
 }
 
-void jtqScript::readAlignment(jtqAlignment& record, std::int32_t firstCategory, bool recount) {
+void jtqScript::readAlignment(jtqAlignment& record, const jtqBuildPoint& point) {
+  const std::int32_t firstCategory = point.category;
   const std::int32_t c = cursor;
   record.firstWord = c;
   // Taken up again at a later category, the alignment's count and array
@@ -135,7 +135,7 @@ void jtqScript::readAlignment(jtqAlignment& record, std::int32_t firstCategory, 
       if (c + 1 < tokenCount) record.name = tokens[at(c + 1)];
       // The number of categories is fixed here, by the "#cat" words up to the
       // first "#aend", before any category is read.
-      const std::int32_t m = countCategories(c);
+      const std::int32_t m = countCategories(c + 1, 0);
       record.count = m;
       std::vector<jtqCategory> categories;
       categories.reserve(at(m) + at(std::max<std::int32_t>(spareCategories, 0)));
@@ -144,9 +144,9 @@ void jtqScript::readAlignment(jtqAlignment& record, std::int32_t firstCategory, 
     } catch (const jtqException& error) {
       groupingFailed(record.status, error);
     }
-  } else if (recount) {
+  } else if (point.recount) {
     try {
-      const std::int32_t m = countCategories(c);
+      const std::int32_t m = countCategories(point.countFrom, point.catsBefore);
       // The categories that stand are among those counted; those after
       // them are empty records, as many as the count now says.
       if (at(m) > record.categories.capacity()) {

@@ -19,11 +19,15 @@ class jtqMode;
 // grouping from its first word). The alignment's count of categories and
 // its array stand too, unless `recount`: then the count is made again, as
 // a build makes it, and the array, its first `category` records kept,
-// takes that many.
+// takes that many. The count goes on from the `catsBefore` "#cat" words
+// that the alignment's words before word `countFrom` hold, which the edit
+// left as they were and among which is no "#aend".
 struct jtqBuildPoint {
   std::int32_t kindIndex = 0;
   std::int32_t category = -1;
   bool recount = false;
+  std::int32_t catsBefore = 0;
+  std::int32_t countFrom = 0;
 };
 
 // The in-memory form of one script file: its words, its header's position,
@@ -133,8 +137,9 @@ class jtqScript {
   void readCategory(std::int32_t p, jtqCategory& record, bool topLevel);
 
   // Whether an "#aend" lies among the words after word `c` (an alignment's
-  // opening word) and before word `changed`: where its count stopped.
-  bool closedBefore(std::int32_t c, std::int64_t changed) const;
+  // opening word) and before word `changed`, where its count stopped; else
+  // the "#cat" words among them, and the word after them, to `point`.
+  bool closedBefore(std::int32_t c, std::int64_t changed, jtqBuildPoint& point) const;
 
   // Reads the groupings of `mode` from `point` on, at `cursor`; throws the
   // build-level error of the first failure.
@@ -142,17 +147,18 @@ class jtqScript {
 
   // Reads the alignment at `cursor` into `record` and moves the cursor past
   // it; a failure of the alignment or of one of its categories is reported
-  // at grouping level. From `firstCategory` 0 or more on, the alignment's
+  // at grouping level. From `point.category` 0 or more on, the alignment's
   // categories before that one stand, and so do its count and array unless
-  // `recount`: it counts its categories again, keeps those that stand in
-  // the array and reads on from the word after them (-1: from its opening
-  // word).
-  void readAlignment(jtqAlignment& record, std::int32_t firstCategory, bool recount);
+  // `point.recount`: it counts its categories again, from where the point
+  // says, keeps those that stand in the array and reads on from the word
+  // after them (-1: from its opening word).
+  void readAlignment(jtqAlignment& record, const jtqBuildPoint& point);
 
-  // The categories that the alignment opened at word `c` counts: its "#cat"
-  // words up to its first "#aend". With no "#aend" after `c`: readToEnd,
-  // and errNoAlignmentTermination thrown.
-  std::int32_t countCategories(std::int32_t c);
+  // The categories that an alignment counts: `cats`, its "#cat" words
+  // before word `from`, and those from `from` up to its first "#aend". With
+  // no "#aend" from `from` on: readToEnd, and errNoAlignmentTermination
+  // thrown.
+  std::int32_t countCategories(std::int32_t from, std::int32_t cats);
 
   // The handler of the script's own operations: closes `input`, raises
   // `status`, reports the error and gives -1.
