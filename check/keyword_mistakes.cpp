@@ -304,17 +304,18 @@ bool ownEntryWarning(jtqFindingId id) {
 }
 
 // The keys of the warnings of `load`, the load with the mistakes `keptTypos`
-// (their indexes in `typos`, in word order, their repairs `kept`) repaired
-// in place, of the kinds not in `ignored`, that weigh in the notes: each
-// by the word it stands in before the repairs (`edits`). When every mistake
-// breaks an entry of the schedule in two, and the repaired schedule holds
-// the entries of the one before (`before`) with just those entries broken,
-// the entries that no mistake breaks are the same records, whose own
-// warnings are those that the first load drew of them (`firstWarnings`):
-// only the broken entries' pieces are looked at again, with the header's,
-// the schedule's and the ignored words' warnings. Otherwise, and whenever
-// the warnings of wide texts are weighed, the repaired load is looked at
-// in full. Appends the keys to `still`.
+// (their indexes among the mistakes found, in word order; their repairs
+// `kept`) repaired in place, of the kinds not in `ignored`, that weigh in
+// the notes: each by the word it stands in before the repairs (`edits`).
+// When every mistake breaks an entry of the schedule in two, and the
+// repaired schedule holds the entries of the one before (`before`) with
+// just those entries broken, the entries that no mistake breaks are the
+// same records, whose own warnings are those that the first load drew of
+// them (`firstWarnings` from `firstWarning` on): only the entries from the
+// first broken one to the last one's pieces are looked at again, with the
+// header's, the schedule's and the ignored words' warnings. Otherwise, and
+// whenever the warnings of wide texts are weighed, the repaired load is
+// looked at in full. Appends the keys to `still`.
 void repairedWarningKeys(const jtqLoadView& load, const jtqWordEdits& edits,
                          const jtqScheduleBefore& before, const std::vector<std::size_t>& keptTypos,
                          const std::vector<jtqRepair>& kept,

@@ -74,9 +74,9 @@ constexpr std::size_t kMaxTypoTrials = 16;
 // link's or the mode's name is loaded anew, over the same words. The
 // warnings of the repaired load are looked for only of the kinds that the
 // load's own warnings have, which is all that the notes weigh, and, when
-// each mistake kept breaks an entry of the schedule in two, only at the
-// broken entries' pieces and the parts of the script that every entry's
-// warnings share: an entry that no repair reaches is the same record as
+// each mistake kept breaks an entry of the schedule in two, only from the
+// first broken entry to the last one's pieces and at the parts of the
+// script that every entry's warnings share: an entry that no repair reaches is the same record as
 // before, whose own warnings (an unseen entry, a text of several words, an
 // "#aend" for a "#cend") are those it drew in this load. The load's report
 // lines meanwhile go to a list of the trials' own.
