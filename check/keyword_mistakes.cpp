@@ -20,6 +20,7 @@
 #include "errors/exception.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
+#include "playback/playback.h"
 #include "repair/keyword_guess.h"
 #include "script/load_pipeline.h"
 #include "script/script.h"
@@ -227,6 +228,175 @@ bool sameWord(const jtqWordRef& a, const jtqWordRef& b) {
   return a.inModeSource == b.inModeSource && a.word == b.word;
 }
 
+// A warning as the notes weigh it: where it stands and its code.
+using jtqWarningKey = std::tuple<bool, std::int64_t, jtqFindingId>;
+jtqWarningKey keyOf(const jtqPendingFinding& f) {
+  return jtqWarningKey{f.at.inModeSource, f.at.word, f.id};
+}
+
+// foldConsequences with the warnings of the repaired load given by their
+// keys, in any order.
+void foldByKeys(std::vector<jtqPendingFinding>& typos, std::vector<jtqPendingFinding>& warnings,
+                std::vector<jtqWarningKey> still);
+
+// A schedule entry that a keyword mistake breaks in two, as the load read
+// it before any trial: its index among the entries and its words.
+struct jtqBrokenEntry {
+  std::int64_t index = -1;  // -1: the mistake is no break of a schedule entry
+  std::int64_t firstWord = 0;
+  std::int64_t count = 0;
+};
+
+// The entry of the schedule's `entries` that `typo` breaks, where each of
+// its words is one of that entry's from its text on, before its "#cend"
+// (as findKeywordTypos finds an entry's break); else none.
+jtqBrokenEntry brokenEntry(const std::vector<jtqCategory>& entries,
+                           const std::vector<jtqRepair>& typo) {
+  if (entries.empty()) return {};
+  const std::int64_t at = typo.front().word;
+  if (at < entries.front().firstWord || at >= entries.back().firstWord + entries.back().count) {
+    return {};
+  }
+  const std::size_t e = entryHolding(entries, 0, at);
+  const jtqCategory& entry = entries[e];
+  for (const jtqRepair& repair : typo) {
+    const std::int64_t k = repair.word - entry.firstWord;
+    if (k < 2 || k + 1 >= entry.count) return {};
+  }
+  return {static_cast<std::int64_t>(e), entry.firstWord, entry.count};
+}
+
+// What the repaired load's warnings may be told from without looking at
+// all of its entries: the schedule as the load read it before any trial,
+// and the entry that each mistake would break.
+struct jtqScheduleBefore {
+  std::int32_t record = -1;  // the schedule's alignment, -1: none
+  std::int64_t entries = 0;
+  std::int64_t firstWord = 0;  // the words of its entries
+  std::int64_t endWord = 0;
+  std::vector<jtqBrokenEntry> broken;  // by mistake
+};
+
+jtqScheduleBefore scheduleBefore(const jtqScript& script, const jtqMode& mode,
+                                 const std::vector<std::vector<jtqRepair>>& typos) {
+  jtqScheduleBefore before;
+  before.record = findSchedule(mode).record;
+  if (before.record < 0) return before;
+  const std::vector<jtqCategory>& entries =
+      script.alignments[static_cast<std::size_t>(before.record)].categories;
+  before.entries = static_cast<std::int64_t>(entries.size());
+  if (!entries.empty()) {
+    before.firstWord = entries.front().firstWord;
+    before.endWord = entries.back().firstWord + entries.back().count;
+  }
+  for (std::size_t t = 0; t < typos.size() && t < kMaxTypoTrials; ++t) {
+    before.broken.push_back(brokenEntry(entries, typos[t]));
+  }
+  return before;
+}
+
+// The warnings that an entry draws of its own, from its own words and
+// whether playback writes it: those of the kinds a keyword written amiss
+// can lead to that are not owed to the texts written around it.
+bool ownEntryWarning(jtqFindingId id) {
+  return id == jtqFindingId::UnseenEntry || id == jtqFindingId::MultiWordText ||
+         id == jtqFindingId::AendForCend;
+}
+
+// The keys of the warnings of `load`, the load with the mistakes `keptTypos`
+// (their indexes among the mistakes found, in word order; their repairs
+// `kept`) repaired in place, of the kinds not in `ignored`, that weigh in
+// the notes: each by the word it stands in before the repairs (`edits`).
+// When every mistake breaks an entry of the schedule in two, and the
+// repaired schedule holds the entries of the one before (`before`) with
+// just those entries broken, the entries that no mistake breaks are the
+// same records, whose own warnings are those that the first load drew of
+// them (`firstWarnings` from `firstWarning` on): only the entries from the
+// first broken one to the last one's pieces are looked at again, with the
+// header's, the schedule's and the ignored words' warnings. Otherwise, and
+// whenever the warnings of wide texts are weighed, the repaired load is
+// looked at in full. Appends the keys to `still`.
+void repairedWarningKeys(const jtqLoadView& load, const jtqWordEdits& edits,
+                         const jtqScheduleBefore& before, const std::vector<std::size_t>& keptTypos,
+                         const std::vector<jtqRepair>& kept,
+                         const std::vector<jtqPendingFinding>& firstWarnings,
+                         std::size_t firstWarning, const jtqFindingSet& ignored,
+                         std::vector<jtqWarningKey>& still) {
+  // The word that word `at` before the repairs stands in after them.
+  const auto image = [&](std::int64_t at) {
+    std::int64_t moved = 0;
+    for (const jtqRepair& repair : kept) {
+      if (repair.mistake == Mistake::GluedKeyword && repair.word < at) ++moved;
+    }
+    return at + moved;
+  };
+  bool broken = ignored.has(jtqFindingId::WideText) && before.record >= 0 &&
+                findSchedule(load.mode).record == before.record;
+  for (const std::size_t t : keptTypos) broken = broken && before.broken[t].index >= 0;
+  // The repaired schedule: each broken entry is as many pieces, one more
+  // than its mistakes, from its first word to its last, the entries
+  // between and around them one for one.
+  std::int64_t added = 0;
+  if (broken) {
+    const std::vector<jtqCategory>& entries =
+        load.script.alignments[static_cast<std::size_t>(before.record)].categories;
+    for (std::size_t k = 0; k < keptTypos.size() && broken;) {
+      const jtqBrokenEntry& entry = before.broken[keptTypos[k]];
+      std::size_t mistakes = 0;
+      for (; k + mistakes < keptTypos.size() &&
+             before.broken[keptTypos[k + mistakes]].index == entry.index;
+           ++mistakes) {
+      }
+      const std::int64_t j = entry.index + added;
+      const auto pieces = static_cast<std::int64_t>(mistakes);
+      if (j + pieces >= static_cast<std::int64_t>(entries.size())) {
+        broken = false;
+        break;
+      }
+      const jtqCategory& first = entries[static_cast<std::size_t>(j)];
+      const jtqCategory& last = entries[static_cast<std::size_t>(j + pieces)];
+      broken = first.firstWord == image(entry.firstWord) &&
+               last.firstWord + last.count - 1 == image(entry.firstWord + entry.count - 1);
+      added += pieces;
+      k += mistakes;
+    }
+    broken = broken && static_cast<std::int64_t>(entries.size()) == before.entries + added;
+  }
+
+  jtqPendingFindings found;
+  std::int64_t fromWord = 0;
+  std::int64_t toWord = 0;
+  if (broken) {
+    const jtqBrokenEntry& first = before.broken[keptTypos.front()];
+    const jtqBrokenEntry& last = before.broken[keptTypos.back()];
+    findPlaybackWarningsOf(load, static_cast<std::size_t>(first.index),
+                           static_cast<std::size_t>(last.index + added + 1), found, ignored);
+    fromWord = first.firstWord;
+    toWord = last.firstWord + last.count;
+  } else {
+    findPlaybackWarnings(load, found, ignored);
+  }
+  for (const jtqPendingFinding& warning : found.whole) {
+    jtqWarningKey key = keyOf(warning);
+    if (!warning.at.inModeSource && warning.at.word >= 0 &&
+        warning.at.word < static_cast<std::int64_t>(load.script.tokens.size())) {
+      std::get<1>(key) = edits.wordBefore(warning.at.word);
+    }
+    still.push_back(key);
+  }
+  if (!broken) return;
+  // The entries outside the broken ones draw again what they drew.
+  for (std::size_t k = firstWarning; k < firstWarnings.size(); ++k) {
+    const jtqPendingFinding& warning = firstWarnings[k];
+    const std::int64_t at = warning.at.word;
+    if (warning.at.inModeSource || !ownEntryWarning(warning.id) || ignored.has(warning.id) ||
+        at < before.firstWord || at >= before.endWord || (at >= fromWord && at < toWord)) {
+      continue;
+    }
+    still.push_back(keyOf(warning));
+  }
+}
+
 }  // namespace
 
 jtqPendingFinding keywordMistakeFinding(const jtqLoadView& load, const jtqRepair& repair) {
@@ -297,14 +467,17 @@ std::vector<std::vector<jtqRepair>> findKeywordTypos(const jtqLoadView& load) {
 void foldConsequences(std::vector<jtqPendingFinding>& typos,
                       std::vector<jtqPendingFinding>& warnings,
                       const std::vector<jtqPendingFinding>& repaired) {
-  if (typos.empty()) return;
-  using Key = std::tuple<bool, std::int64_t, jtqFindingId>;
-  const auto keyOf = [](const jtqPendingFinding& f) {
-    return Key{f.at.inModeSource, f.at.word, f.id};
-  };
-  std::vector<Key> still;
+  std::vector<jtqWarningKey> still;
   still.reserve(repaired.size());
   for (const jtqPendingFinding& warning : repaired) still.push_back(keyOf(warning));
+  foldByKeys(typos, warnings, std::move(still));
+}
+
+namespace {
+
+void foldByKeys(std::vector<jtqPendingFinding>& typos, std::vector<jtqPendingFinding>& warnings,
+                std::vector<jtqWarningKey> still) {
+  if (typos.empty()) return;
   std::sort(still.begin(), still.end());
   // The typos in word order, for the one at or before each word.
   std::vector<std::size_t> order(typos.size());
@@ -338,6 +511,8 @@ void foldConsequences(std::vector<jtqPendingFinding>& typos,
   warnings = std::move(kept);
 }
 
+}  // namespace
+
 void addKeywordMistakes(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource,
                         std::size_t most, std::vector<jtqPendingFinding>& pending,
                         std::size_t firstWarning) {
@@ -347,6 +522,7 @@ void addKeywordMistakes(jtqScript& script, jtqMode& mode, const jtqTextSource& m
     releaseLoad(script, mode);
     return;
   }
+  const jtqScheduleBefore before = scheduleBefore(script, mode, typos);
   jtqReportList trialReports;
   const jtqReportsAside aside(script, mode, trialReports);
 
@@ -357,6 +533,7 @@ void addKeywordMistakes(jtqScript& script, jtqMode& mode, const jtqTextSource& m
   std::unique_ptr<jtqTrialLoad> anew;
   jtqWordEdits edits;
   std::vector<jtqRepair> kept;
+  std::vector<std::size_t> keptTypos;
   std::size_t keptEdits = 0;
   // From this word on, the records of `load` may be no build of its words
   // (a trial that failed, undone); kNoWord: they are one.
@@ -439,6 +616,7 @@ void addKeywordMistakes(jtqScript& script, jtqMode& mode, const jtqTextSource& m
     }
     if (passed) {
       kept.insert(kept.end(), typos[t].begin(), typos[t].end());
+      keptTypos.push_back(t);
       keptEdits = edits.size();
       stale = kNoWord;
       staleCountKept = true;
@@ -448,7 +626,7 @@ void addKeywordMistakes(jtqScript& script, jtqMode& mode, const jtqTextSource& m
     load->tokenCount = static_cast<std::int32_t>(load->tokens.size());
   }
 
-  std::vector<jtqPendingFinding> after;
+  std::vector<jtqWarningKey> still;
   if (!kept.empty()) {
     // The load of the words with the kept repairs, whole again if a trial
     // after them failed: the same build as when the last was kept.
@@ -457,17 +635,8 @@ void addKeywordMistakes(jtqScript& script, jtqMode& mode, const jtqTextSource& m
     // repaired load looks only for those of their kinds. The warnings kept
     // compact (hidden, odd-time and empty entries) are not among those that
     // a keyword written amiss leads to: only the whole ones are weighed.
-    jtqPendingFindings repairedFound;
-    findPlaybackWarnings(jtqLoadView{*load, *loadMode}, repairedFound,
-                         kindsBut(pending, firstWarning));
-    after = std::move(repairedFound.whole);
-    for (jtqPendingFinding& warning : after) {
-      if (warning.at.inModeSource || warning.at.word < 0 ||
-          warning.at.word >= static_cast<std::int64_t>(load->tokens.size())) {
-        continue;
-      }
-      warning.at.word = edits.wordBefore(warning.at.word);
-    }
+    repairedWarningKeys(jtqLoadView{*load, *loadMode}, edits, before, keptTypos, kept, pending,
+                        firstWarning, kindsBut(pending, firstWarning), still);
   }
 
   // The load's own words again; its records, which may show the repaired
@@ -487,7 +656,7 @@ void addKeywordMistakes(jtqScript& script, jtqMode& mode, const jtqTextSource& m
       std::make_move_iterator(pending.begin() + static_cast<std::ptrdiff_t>(firstWarning)),
       std::make_move_iterator(pending.end()));
   pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(firstWarning), pending.end());
-  foldConsequences(mistakes, warnings, after);
+  foldByKeys(mistakes, warnings, std::move(still));
   for (jtqPendingFinding& warning : warnings) pending.push_back(std::move(warning));
   for (jtqPendingFinding& mistake : mistakes) pending.push_back(std::move(mistake));
 }

@@ -73,8 +73,13 @@ constexpr std::size_t kMaxTypoTrials = 16;
 // before it standing; a trial that fails is undone. Only an edit of the
 // link's or the mode's name is loaded anew, over the same words. The
 // warnings of the repaired load are looked for only of the kinds that the
-// load's own warnings have, which is all that the notes weigh. The load's
-// report lines meanwhile go to a list of the trials' own.
+// load's own warnings have, which is all that the notes weigh, and, when
+// each mistake kept breaks an entry of the schedule in two, only from the
+// first broken entry to the last one's pieces and at the parts of the
+// script that every entry's warnings share: an entry that no repair reaches is the same record as
+// before, whose own warnings (an unseen entry, a text of several words, an
+// "#aend" for a "#cend") are those it drew in this load. The load's report
+// lines meanwhile go to a list of the trials' own.
 //
 // The load is spent: on return its words are its own again, as they were,
 // but its records and its mode's kinds array are released (releaseLoad),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -271,6 +272,67 @@ TEST(KeywordMistakes, TrialsInPlaceFindWhatLoadsOfCopiesFind) {
       EXPECT_TRUE(load.reports.lines.empty());
     }
   }
+}
+
+// A script of `entries` random entries: times of a day, some never shown
+// or not times at all, texts of one word or several, some holding an
+// "#aend" before a "#cat" or a keyword written amiss, and now and then an
+// entry broken by a "#cend" and a "#cat" written amiss, glued or apart.
+std::string randomScript(std::mt19937& next, int entries) {
+  const auto pick = [&](const std::vector<std::string>& among) -> const std::string& {
+    return among[next() % among.size()];
+  };
+  const std::vector<std::string> headers = {
+      "#mode standard day\n#cat Plan Day 00:00 23:59 waiting #cend\n",
+      "#mode standard day\n#cat Plan Day 08:00 08:30 waiting #cend\n",
+      "#mode standard day\n#cat Plan Day 08:00 07:00 #cend\n",
+      "#mode standard day\n#cat Plan Day 08:70 08:90 wait here #cend\n",
+      "#mode standard day\n#cat Plan Day 08:00 08:00 waiting #cend\n",
+  };
+  const std::vector<std::string> times = {"08:00", "08:01", "08:01", "08:15", "08:29", "08:75",
+                                          "23:59", "07:59", "8:01",  "0a:1b", "08:30", "12:00"};
+  const std::vector<std::string> texts = {"Tea",    "Lunch",     "Walk fast", "a b c",
+                                          "#cedn",  "#aend #cat", "Run#cend",  "Caf\xc3\xa9",
+                                          "#CEND x"};
+  const std::vector<std::string> breaks = {"#cend#cat", "#cedn #Cat", "Run#cend #cta",
+                                           "#CEND #cat", "#cnd #CAT", "#Cend#cat"};
+  std::string text = pick(headers) + "#align plan\n";
+  for (int k = 0; k < entries; ++k) {
+    const std::string entryText = next() % 2 == 0 ? pick(texts) : "E" + std::to_string(k);
+    const unsigned kind = next() % 20;
+    if (kind < 3) {
+      text += "#cat " + pick(times) + " " + entryText + " " + pick(breaks) + " " + pick(times) +
+              " " + pick(texts) + " #cend\n";
+    } else if (kind == 3) {
+      text += "#cat " + pick(times) + " #cend\n";
+    } else {
+      text += "#cat " + pick(times) + " " + entryText + " #cend\n";
+    }
+  }
+  if (next() % 8 == 0) text += "#cta " + pick(times) + " Late #cend\n";
+  return text + "#aend\n";
+}
+
+// Trials made in place and the warnings of the repaired load told from
+// the first load's where no mistake reaches find what loads of copies
+// find, looked at in full, in many random scripts.
+TEST(KeywordMistakes, TrialsInPlaceFindWhatLoadsOfCopiesFindInRandomScripts) {
+  std::mt19937 next(2027);
+  std::size_t withMistakes = 0;
+  for (int round = 0; round < 400; ++round) {
+    const std::string text = randomScript(next, 1 + static_cast<int>(next() % 30));
+    SCOPED_TRACE(text);
+    Load load;
+    load.of(text, 64);
+    if (load.refused) continue;
+    const std::vector<jtqPendingFinding> warnings = wholeWarnings(load);
+    const std::vector<std::string> expected = lines(byCopies(load, warnings, 50));
+    std::vector<jtqPendingFinding> pending = warnings;
+    addKeywordMistakes(load.script, load.mode, kModeSource, 50, pending, 0);
+    ASSERT_EQ(lines(pending), expected);
+    withMistakes += pending.size() > warnings.size() ? 1 : 0;
+  }
+  EXPECT_GT(withMistakes, 100u);
 }
 
 // At most `most` mistakes are kept, each with all its repairs or none.

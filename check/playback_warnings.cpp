@@ -226,11 +226,13 @@ void shownTextWarnings(jtqPlaybackForecast& forecast, jtqEntryTexts& texts,
   }
 }
 
-// Warns about the entries that playback tests every minute. Frees the
-// lists of `forecast` as it is done with them, unless `keepLists`.
+// Warns about the entries that playback tests every minute, of their own
+// warnings those of the entries from `forecast.firstEntry` up to but not
+// including `lastEntry`, the entries that `forecast.shownAs` holds. Frees
+// the lists of `forecast` as it is done with them, unless `keepLists`.
 void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
                    const jtqCategory& header, const jtqFindingSet& ignored,
-                   jtqPendingFindings& out, bool keepLists) {
+                   std::size_t lastEntry, jtqPendingFindings& out, bool keepLists) {
   const auto wanted = [&](jtqFindingId id) { return !ignored.has(id); };
   const jtqScript& script = load.script;
   const jtqMode& mode = load.mode;
@@ -276,7 +278,9 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
   jtqEntryTexts shows;
   shows.word.assign(texts ? schedule.categories.size() : 0, -1);
   shows.width.assign(widths ? schedule.categories.size() : 0, 0);
-  for (std::size_t i = 0; i < schedule.categories.size(); ++i) {
+  const std::size_t firstEntry = forecast.firstEntry;
+  lastEntry = std::min(lastEntry, schedule.categories.size());
+  for (std::size_t i = firstEntry; i < lastEntry; ++i) {
     const jtqCategory& entry = schedule.categories[i];
     const std::string& time = entry.items[kEntryTimeItem];
     const bool complete = time.size() >= kTimeTextLength;
@@ -284,7 +288,7 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
     const std::int32_t minute = complete ? timePairValue(time, 3) : 0;
     const std::string readAs =
         complete && !timeInDigits(time) ? " (read as " + clockText(hour, minute) + ")" : "";
-    if (!complete || forecast.shownAs[i] < 0) {
+    if (!complete || forecast.shownAs[i - firstEntry] < 0) {
       if (!wanted(jtqFindingId::UnseenEntry)) continue;
       const std::string why = !complete ? "holds no time (hh:mm)"
                                         : "never equals the clock (" + forecast.span() + ")";
@@ -358,20 +362,16 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
   shownTextWarnings(forecast, shows, opening, openingText, schedule, ignored, out, keepLists);
 }
 
-}  // namespace
-
-void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
-                          const jtqFindingSet& ignored, jtqPlaybackForecast* kept) {
-  // The list of the texts written in turn is read only for the warnings
-  // about what is written at row 2, column 7, and by a caller that keeps it.
-  const bool listShown = kept != nullptr || !ignored.has(jtqFindingId::HiddenEntry) ||
-                         !ignored.has(jtqFindingId::WideText);
-  jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode, listShown);
+// The warnings of findPlaybackWarnings, the entries' own only for those
+// that `forecast` foresees, up to but not including entry `lastEntry`.
+// The forecast's lists are kept when `keepLists`.
+void playbackWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
+                      std::size_t lastEntry, const jtqFindingSet& ignored,
+                      jtqPendingFindings& out, bool keepLists) {
   headerItemCountWarnings(load, out.whole);
   if (const jtqCategory* header = headerWarnings(load, forecast, out)) {
-    entryWarnings(load, forecast, *header, ignored, out, kept != nullptr);
+    entryWarnings(load, forecast, *header, ignored, lastEntry, out, keepLists);
   }
-  if (kept != nullptr) *kept = std::move(forecast);
   const jtqScript& script = load.script;
   if (script.cursor >= 0 && script.cursor < script.tokenCount &&
       !ignored.has(jtqFindingId::IgnoredWords)) {
@@ -399,4 +399,28 @@ void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
     }
     out.whole.push_back(std::move(ignored));
   }
+}
+
+}  // namespace
+
+void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
+                          const jtqFindingSet& ignored, jtqPlaybackForecast* kept) {
+  // The list of the texts written in turn is read only for the warnings
+  // about what is written at row 2, column 7, and by a caller that keeps it.
+  const bool listShown = kept != nullptr || !ignored.has(jtqFindingId::HiddenEntry) ||
+                         !ignored.has(jtqFindingId::WideText);
+  jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode, listShown);
+  playbackWarnings(load, forecast, forecast.shownAs.size(), ignored, out, kept != nullptr);
+  if (kept != nullptr) *kept = std::move(forecast);
+}
+
+void findPlaybackWarningsOf(const jtqLoadView& load, std::size_t firstEntry,
+                            std::size_t lastEntry, jtqPendingFindings& out,
+                            const jtqFindingSet& ignored) {
+  jtqFindingSet without = ignored;
+  without.add(jtqFindingId::HiddenEntry);
+  without.add(jtqFindingId::WideText);
+  jtqPlaybackForecast forecast = forecastEntries(load.script, load.mode, firstEntry, lastEntry);
+  playbackWarnings(load, forecast, forecast.firstEntry + forecast.shownAs.size(), without, out,
+                   false);
 }

@@ -1,6 +1,7 @@
 #ifndef JTQ_CHECK_PLAYBACK_WARNINGS_H_
 #define JTQ_CHECK_PLAYBACK_WARNINGS_H_
 
+#include <cstddef>
 #include <vector>
 
 #include "check/check_load_view.h"
@@ -24,5 +25,18 @@ struct jtqPlaybackForecast;
 void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
                           const jtqFindingSet& ignored = jtqFindingSet(),
                           jtqPlaybackForecast* kept = nullptr);
+
+// The warnings of findPlaybackWarnings but for two kinds and most
+// entries: of the schedule's entries, only those from `firstEntry` up to
+// but not including `lastEntry` are looked at for their own warnings (an
+// unseen entry, a text of several words, an "#aend" for a "#cend", and
+// those kept compact), while the header's, the schedule's and the ignored
+// words' are looked for as ever. Hidden entries and wide texts, which an
+// entry owes to the texts written around it, are not looked for. Costs
+// those entries (and the clock's walk up to their times), for a caller
+// that knows the other entries' own warnings already.
+void findPlaybackWarningsOf(const jtqLoadView& load, std::size_t firstEntry,
+                            std::size_t lastEntry, jtqPendingFindings& out,
+                            const jtqFindingSet& ignored = jtqFindingSet());
 
 #endif  // JTQ_CHECK_PLAYBACK_WARNINGS_H_

@@ -1,13 +1,16 @@
 #include "playback/playback_forecast.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "mode/grouping_kind.h"
 #include "mode/mode.h"
 #include "playback/playback.h"
 #include "playback/playback_clock.h"
+#include "playback/schedule_items.h"
 #include "script/grouping_place.h"
 #include "script/script.h"
 
@@ -90,6 +93,52 @@ void sortByTime(std::vector<jtqTimedEntry>& timed) {
   sortByRank(timed, hours, [&](std::uint32_t key) { return (key >> 16) - lowHour; });
 }
 
+// Follows the clock of `forecast`, whose times are known and whose clock
+// runs, from its start, writing the entries of `timed`, in the order of
+// their times, as `shows` (entry, hour, minute) lets each be shown: each
+// one's number in the order of writing to its place in `shownAs`, and,
+// with `listShown`, the showing to `shown`. `last` and `lastMinute`: the
+// latest time, and the greatest minute, of the end and of those entries;
+// the walk ends with the clock, or when nothing more can be written.
+template <typename Shows>
+void followClock(jtqPlaybackForecast& forecast, const std::vector<jtqTimedEntry>& timed,
+                 jtqTime last, std::int32_t lastMinute, bool listShown, Shows shows) {
+  std::int64_t written = 0;
+  // The clock's values come in the order of clockBefore, so the entries
+  // in the order of their times are met in turn, each once: those of a
+  // value that the clock has passed are never shown. The clock never
+  // shows a value it has passed, and once its minute is past 59 its hour
+  // stays: past the latest time, or with a minute past 59 and past every
+  // minute asked for, nothing more can happen.
+  std::size_t next = 0;
+  std::int32_t hour = forecast.start.hour;
+  std::int32_t minute = forecast.start.minute;
+  for (std::int32_t step = 0;; ++step) {
+    if (hour == forecast.end.hour && minute == forecast.end.minute) {
+      forecast.ends = true;
+      break;
+    }
+    if (clockBefore(last.hour, last.minute, hour, minute) || minute > lastMinute) break;
+    const std::uint32_t now = clockKey(hour, minute);
+    for (; next < timed.size() && timed[next].key <= now; ++next) {
+      const std::uint32_t i = timed[next].entry;
+      if (timed[next].key != now || !shows(i, hour, minute)) continue;
+      forecast.shownAs[i - forecast.firstEntry] = written++;
+      if (listShown) forecast.shown.push_back({i, hour, minute, step});
+    }
+    advanceClock(hour, minute);
+  }
+}
+
+// Adds the entry `entry` at `time` to `timed`, and its time to the latest
+// time `last` and the greatest minute `lastMinute`.
+void addTimed(std::vector<jtqTimedEntry>& timed, std::size_t entry, jtqTime time, jtqTime& last,
+              std::int32_t& lastMinute) {
+  timed.push_back({clockKey(time.hour, time.minute), static_cast<std::uint32_t>(entry)});
+  if (clockBefore(last.hour, last.minute, time.hour, time.minute)) last = time;
+  lastMinute = std::max(lastMinute, time.minute);
+}
+
 }  // namespace
 
 std::string jtqPlaybackForecast::span() const {
@@ -111,47 +160,63 @@ jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mod
   const jtqScheduleEntries entries(script, mode);
 
   // The entries with a time, then put in the order of their times; the
-  // latest of those times and the end, and their greatest minute. The
-  // clock never shows a value it has passed, and once its minute is past
-  // 59 its hour stays: past the latest time, or with a minute past 59 and
-  // past every minute asked for, nothing more can happen.
+  // latest of those times and the end, and their greatest minute.
   std::vector<jtqTimedEntry> timed;
   timed.reserve(entries.size());
   jtqTime last = forecast.end;
   std::int32_t lastMinute = std::max(59, forecast.end.minute);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     jtqTime time;
-    if (!entries.timeOf(i, time)) continue;
-    timed.push_back({clockKey(time.hour, time.minute), static_cast<std::uint32_t>(i)});
-    if (clockBefore(last.hour, last.minute, time.hour, time.minute)) last = time;
-    lastMinute = std::max(lastMinute, time.minute);
+    if (entries.timeOf(i, time)) addTimed(timed, i, time, last, lastMinute);
   }
   sortByTime(timed);
   // Only an entry with a time is ever written: room for all of them at
   // once, rather than a list copied each time it grows.
   if (listShown) forecast.shown.reserve(timed.size());
-  std::int64_t written = 0;
+  followClock(forecast, timed, last, lastMinute, listShown,
+              [&](std::size_t i, std::int32_t hour, std::int32_t minute) {
+                return entries.shows(i, hour, minute);
+              });
+  return forecast;
+}
 
-  // The clock's values come in the order of clockBefore, so the entries
-  // in the order of their times are met in turn, each once: those of a
-  // value that the clock has passed are never shown.
-  std::size_t next = 0;
-  std::int32_t hour = forecast.start.hour;
-  std::int32_t minute = forecast.start.minute;
-  for (std::int32_t step = 0;; ++step) {
-    if (hour == forecast.end.hour && minute == forecast.end.minute) {
-      forecast.ends = true;
-      break;
-    }
-    if (clockBefore(last.hour, last.minute, hour, minute) || minute > lastMinute) break;
-    const std::uint32_t now = clockKey(hour, minute);
-    for (; next < timed.size() && timed[next].key <= now; ++next) {
-      const std::uint32_t i = timed[next].entry;
-      if (timed[next].key != now || !entries.shows(i, hour, minute)) continue;
-      forecast.shownAs[i] = written++;
-      if (listShown) forecast.shown.push_back({i, hour, minute, step});
-    }
-    advanceClock(hour, minute);
+jtqPlaybackForecast forecastEntries(const jtqScript& script, const jtqMode& mode,
+                                    std::size_t first, std::size_t last) {
+  jtqPlaybackForecast forecast;
+  const std::size_t tested = jtqScheduleEntries::countOf(script, mode);
+  first = std::min(first, tested);
+  last = std::min(std::max(last, first), tested);
+  forecast.firstEntry = first;
+  forecast.shownAs.assign(last - first, -1);
+  forecast.timesKnown = headerTimes(script, mode, forecast.start, forecast.end);
+  if (!forecast.timesKnown) return forecast;
+  if (!forecast.clockRuns()) {
+    forecast.ends = true;
+    return forecast;
   }
+  // Each entry's time as jtqScheduleEntries reads it: none without a
+  // schedule alignment, whose queries fail; else its item 1, when it has
+  // one, parsed, each pair kept in 16 bits.
+  const jtqScheduleLookup lookup = findSchedule(mode);
+  std::vector<jtqTimedEntry> timed;
+  jtqTime latest = forecast.end;
+  std::int32_t lastMinute = std::max(59, forecast.end.minute);
+  if (lookup.record >= 0) {
+    const jtqAlignment& schedule = script.alignments[static_cast<std::size_t>(lookup.record)];
+    for (std::size_t i = first; i < last; ++i) {
+      const std::string* text = categoryItem(schedule.categories[i], kEntryTimeItem);
+      jtqTime parsed;
+      if (text == nullptr || !parsed.parse(*text)) continue;
+      jtqTime time;
+      time.hour = static_cast<std::int16_t>(parsed.hour);
+      time.minute = static_cast<std::int16_t>(parsed.minute);
+      addTimed(timed, i, time, latest, lastMinute);
+    }
+  }
+  sortByTime(timed);
+  // An entry in `timed` holds a time of its key, so the minute of its key
+  // shows it.
+  followClock(forecast, timed, latest, lastMinute, false,
+              [](std::size_t, std::int32_t, std::int32_t) { return true; });
   return forecast;
 }

@@ -1,6 +1,7 @@
 #ifndef JTQ_PLAYBACK_PLAYBACK_FORECAST_H_
 #define JTQ_PLAYBACK_PLAYBACK_FORECAST_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,9 +40,10 @@ struct jtqPlaybackForecast {
   // order within a minute. Each entry is written at most once, since the
   // clock never shows a value twice.
   std::vector<Showing> shown;
-  // For each entry that a minute tests, its index in `shown`, or -1 when it
-  // is never written.
+  // For each entry that a minute tests, from entry `firstEntry` on, its
+  // index in `shown`, or -1 when it is never written.
   std::vector<std::int64_t> shownAs;
+  std::size_t firstEntry = 0;
 
   // Whether the clock runs at least one minute.
   bool clockRuns() const { return timesKnown && !(start.hour == end.hour && start.minute == end.minute); }
@@ -62,5 +64,18 @@ struct jtqPlaybackForecast {
 // would have been: for a caller that asks only which entries are written.
 jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mode,
                                      bool listShown = true);
+
+// forecastPlayback without its list, of the entries from `first` up to but
+// not including `last` alone (of those a minute tests): `firstEntry` is
+// `first`, and `shownAs` holds a number for each of them, 0 or more when
+// playback writes it (its place among these entries in the order of
+// writing) and -1 when it never does; the clock's fields are the whole
+// forecast's. Whether an entry is written depends only on its own time and
+// the header's clock, which alone say whether the clock reaches that time
+// before its end, so each entry is written here exactly when it is in the
+// whole forecast. Costs those entries and the clock's walk up to the
+// latest of their times, for a caller that asks about a few entries.
+jtqPlaybackForecast forecastEntries(const jtqScript& script, const jtqMode& mode,
+                                    std::size_t first, std::size_t last);
 
 #endif  // JTQ_PLAYBACK_PLAYBACK_FORECAST_H_

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mode/mode.h"
@@ -308,3 +310,71 @@ TEST(PlaybackForecastTest, SaysWhereTheClockRunsAndStops) {
 }
 
 }  // namespace
+
+// The forecast of a few entries says of each what the whole forecast says,
+// whether it is written, and the same of the clock, whatever the range, the
+// header's times and the entries' times around those entries: an entry is
+// written for its own time and the clock alone.
+TEST(PlaybackForecastTest, ForetellsAFewEntriesAsTheWholeForecastDoes) {
+  struct Case {
+    const char* what;
+    const char* start;
+    const char* end;
+  };
+  const Case cases[] = {
+      {"a day", "00:00", "23:59"},
+      {"an hour", "08:00", "09:00"},
+      {"a clock without end", "08:00", "07:00"},
+      {"an end past 59, never reached", "08:00", "08:75"},
+      {"a start past 59, whose hour stays", "08:70", "08:90"},
+      {"a start past 59 without end", "08:70", "09:10"},
+      {"a clock that never runs", "08:00", "08:00"},
+      {"no time", "08", "09:00"},
+  };
+  // Pairs of every kind: a day's digits, past 59, and other characters.
+  const std::string hours = "0128/:";
+  const std::string minutes = "0125679/:";
+  for (const Case& c : cases) {
+    std::mt19937 next(7);
+    std::vector<std::string> entries;
+    for (int k = 0; k < 120; ++k) {
+      std::string time = "00:00";
+      for (const std::size_t at : {0, 1, 3, 4}) {
+        const std::string& characters = at < 2 ? hours : minutes;
+        time[at] = characters[next() % characters.size()];
+      }
+      // Many in the start's hour, so that every clock that runs writes some.
+      if (k % 2 == 0) time.replace(0, 2, std::string(c.start).substr(0, 2));
+      if (k % 17 == 0) time = "8:0";  // no time
+      entries.push_back(time + " E" + std::to_string(k));
+    }
+    jtqScript script;
+    jtqMode mode;
+    ASSERT_NO_FATAL_FAILURE(loadScript(script, mode, day(c.start, c.end, entries)));
+    const jtqPlaybackForecast whole = forecastPlayback(script, mode, false);
+    std::size_t written = 0;
+    for (const std::int64_t k : whole.shownAs) written += k >= 0 ? 1 : 0;
+    if (whole.clockRuns()) {
+      EXPECT_GT(written, 3u) << c.what;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> ranges = {{0, 120}, {0, 0}, {119, 500},
+                                                               {200, 300}, {30, 10}};
+    for (std::size_t k = 0; k < 120; ++k) ranges.push_back({k, k + 1 + next() % 5});
+    for (const auto& [first, last] : ranges) {
+      SCOPED_TRACE(std::string(c.what) + ", entries " + std::to_string(first) + " to " +
+                   std::to_string(last));
+      const jtqPlaybackForecast few = forecastEntries(script, mode, first, last);
+      EXPECT_TRUE(few.shown.empty());
+      EXPECT_EQ(few.timesKnown, whole.timesKnown);
+      EXPECT_EQ(few.ends, whole.ends);
+      EXPECT_EQ(few.span(), whole.span());
+      const std::size_t from = std::min<std::size_t>(first, 120);
+      const std::size_t to = std::min<std::size_t>(std::max(first, last), 120);
+      EXPECT_EQ(few.firstEntry, from);
+      ASSERT_EQ(few.shownAs.size(), to - from);
+      for (std::size_t i = from; i < to; ++i) {
+        EXPECT_EQ(few.shownAs[i - from] >= 0, whole.shownAs[i] >= 0) << "entry " << i;
+      }
+    }
+  }
+}

@@ -72,7 +72,8 @@ void jtqScript::readGroupingsFrom(const jtqMode& mode, jtqBuildPoint point) {
       }
       cursor += record.count;
     } else if (place.kind == Alignment) {
-      readAlignment(alignments[at(place.record)], i == point.kindIndex ? point.category : -1);
+      const bool resumed = i == point.kindIndex;
+      readAlignment(alignments[at(place.record)], resumed ? point : jtqBuildPoint{i, -1});
     } else {
       throw errCorruptGroupingValue;
     }
@@ -109,11 +110,24 @@ void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel)
   record.items = jtqWordSpan(&tokens[at(p)], at(record.count));
 }
 
-void jtqScript::readAlignment(jtqAlignment& record, std::int32_t firstCategory) {
+std::int32_t jtqScript::countCategories(std::int32_t from, std::int32_t cats) {
+  std::int32_t m = cats;
+  for (std::int32_t e = from;; ++e) {
+    if (e >= tokenCount) {
+      readToEnd = true;
+      throw errNoAlignmentTermination;
+    }
+    if (isKeyword(tokens[at(e)], catOpen)) ++m;
+    if (isKeyword(tokens[at(e)], alignClose)) return m;
+  }
+}
+
+void jtqScript::readAlignment(jtqAlignment& record, const jtqBuildPoint& point) {
+  const std::int32_t firstCategory = point.category;
   const std::int32_t c = cursor;
   record.firstWord = c;
   // Taken up again at a later category, the alignment's count and array
-  // stand as they were read.
+  // stand as they were read, unless the count is made again.
   if (firstCategory < 0) {
     try {
       if (c >= tokenCount) throw errCurrentObjectTooHigh;
@@ -121,25 +135,38 @@ void jtqScript::readAlignment(jtqAlignment& record, std::int32_t firstCategory) 
       if (c + 1 < tokenCount) record.name = tokens[at(c + 1)];
       // The number of categories is fixed here, by the "#cat" words up to the
       // first "#aend", before any category is read.
-      std::int32_t m = 0;
-      for (std::int32_t e = c + 1;; ++e) {
-        if (e >= tokenCount) {
-          readToEnd = true;
-          throw errNoAlignmentTermination;
-        }
-        if (isKeyword(tokens[at(e)], catOpen)) ++m;
-        if (isKeyword(tokens[at(e)], alignClose)) break;
-      }
+      const std::int32_t m = countCategories(c + 1, 0);
       record.count = m;
-      record.categories = std::vector<jtqCategory>(at(m));
+      std::vector<jtqCategory> categories;
+      categories.reserve(at(m) + at(std::max<std::int32_t>(spareCategories, 0)));
+      categories.resize(at(m));
+      record.categories = std::move(categories);
     } catch (const jtqException& error) {
+      groupingFailed(record.status, error);
+    }
+  } else if (point.recount) {
+    try {
+      const std::int32_t m = countCategories(point.countFrom, point.catsBefore);
+      // The categories that stand are among those counted; those after
+      // them are empty records, as many as the count now says.
+      if (at(m) > record.categories.capacity()) {
+        record.categories.reserve(at(m) + at(std::max<std::int32_t>(spareCategories, 0)));
+      }
+      record.categories.resize(at(m));
+      record.count = m;
+    } catch (const jtqException& error) {
+      // As a build from the alignment's opening word leaves it.
+      record.count = 0;
+      record.categories = std::vector<jtqCategory>();
       groupingFailed(record.status, error);
     }
   }
 
-  // A category of an alignment that fails raises its own status, not the
-  // alignment's.
-  const std::int32_t first = std::max<std::int32_t>(firstCategory, 0);
+  // A count made again is never below the categories that stand, which
+  // would be those of a build from the start all the same. A category of
+  // an alignment that fails raises its own status, not the alignment's.
+  const std::int32_t first = std::min(std::max<std::int32_t>(firstCategory, 0),
+                                      static_cast<std::int32_t>(record.categories.size()));
   std::int32_t p = c + 2;
   if (first > 0) {
     const jtqCategory& before = record.categories[at(first) - 1];

@@ -2,6 +2,8 @@
 // the records read before the first word that the edit changes stand, and
 // the build reads on from the first reading that reached it.
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "mode/mode.h"
 #include "script/grouping_place.h"
@@ -19,11 +21,16 @@ std::int64_t lastWordRead(const jtqCategory& record) {
 
 }  // namespace
 
-bool jtqScript::closedBefore(std::int32_t c, std::int64_t changed) const {
-  const std::int64_t end = std::min<std::int64_t>(changed, tokenCount);
-  for (std::int64_t e = static_cast<std::int64_t>(c) + 1; e < end; ++e) {
-    if (tokens[static_cast<std::size_t>(e)] == alignClose) return true;
+bool jtqScript::closedBefore(std::int32_t c, std::int64_t changed, jtqBuildPoint& point) const {
+  const auto end = static_cast<std::int32_t>(std::min<std::int64_t>(changed, tokenCount));
+  std::int32_t cats = 0;
+  for (std::int32_t e = c + 1; e < end; ++e) {
+    const std::string& word = tokens[at(e)];
+    if (word == alignClose) return true;
+    if (word == catOpen) ++cats;
   }
+  point.catsBefore = cats;
+  point.countFrom = std::max(end, c + 1);
   return false;
 }
 
@@ -37,16 +44,26 @@ jtqBuildPoint jtqScript::resumePointAfter(const jtqMode& mode, std::int64_t chan
       if (last < 0 || last >= changed) return {i, -1};
     } else if (place.kind == Alignment) {
       const jtqAlignment& record = alignments[at(place.record)];
-      // Its opening word and its name are read however it counts; its
-      // count, up to its first "#aend".
+      // Its opening word and its name are read however it counts.
       if (record.status.raised || record.firstWord < 0 ||
-          static_cast<std::int64_t>(record.firstWord) + 1 >= changed ||
-          (!countKept && !closedBefore(record.firstWord, changed))) {
+          static_cast<std::int64_t>(record.firstWord) + 1 >= changed) {
         return {i, -1};
       }
+      // Its count, up to its first "#aend", is made again unless the edit
+      // cannot change it, going on from the words before the edit.
+      jtqBuildPoint point{i, -1};
+      point.recount = !countKept && !closedBefore(record.firstWord, changed, point);
       for (std::size_t u = 0; u < record.categories.size(); ++u) {
         const std::int64_t last = lastWordRead(record.categories[u]);
-        if (last < 0 || last >= changed) return {i, static_cast<std::int32_t>(u)};
+        if (last < 0 || last >= changed) {
+          point.category = static_cast<std::int32_t>(u);
+          return point;
+        }
+      }
+      // Every category stands, but more may be counted.
+      if (point.recount) {
+        point.category = static_cast<std::int32_t>(record.categories.size());
+        return point;
       }
     } else {
       return {i, -1};

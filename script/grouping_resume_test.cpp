@@ -68,19 +68,83 @@ void apply(const Edit& edit, std::vector<std::string>& words) {
   }
 }
 
+// A build, its words edited, taken up again where the edit reaches it.
+struct ResumeCase {
+  const char* what;
+  std::vector<std::int32_t> kinds;
+  const char* words;  // after the header
+  Edit edit;
+  bool countKept;
+  jtqBuildPoint point;
+};
+
+// Builds the words of `c`, then takes the build up again after its edit
+// where resumePointAfter says, with room in each alignment's array for
+// `spareCategories` more: the records, the report lines and the result
+// are those of a build of the edited words from the start, and the point
+// is the one the case names. An alignment whose count is made again keeps
+// its array where it was when the room holds the new count.
+void expectResumeAsFresh(const ResumeCase& c, bool firstFails, std::int32_t spareCategories) {
+  const std::vector<std::string> words = wordsOf("#mode standard day " + std::string(c.words));
+  ASSERT_LE(c.edit.at, words.size());
+  std::vector<std::string> edited = words;
+  apply(c.edit, edited);
+
+  jtqScript fresh;
+  jtqMode freshMode;
+  setUp(fresh, freshMode, edited, c.kinds);
+  std::string freshLines;
+  int freshResult = 0;
+  {
+    jtqCapturedConsole console;
+    freshResult = fresh.buildGroupings(freshMode);
+    freshLines = console.output();
+  }
+
+  jtqScript script;
+  jtqMode mode;
+  setUp(script, mode, words, c.kinds);
+  script.spareCategories = spareCategories;
+  // Room for the word that the edit may add, as the check gives its
+  // words: the records that stand show the words before the edit, which
+  // must stay where they are.
+  script.tokens.reserve(script.tokens.size() + 1);
+  {
+    jtqCapturedConsole console;
+    ASSERT_EQ(script.buildGroupings(mode), firstFails ? -1 : 0);
+  }
+  const std::int64_t changed = static_cast<std::int64_t>(c.edit.at);
+  const jtqBuildPoint point = script.resumePointAfter(mode, changed, c.countKept);
+  EXPECT_EQ(point.kindIndex, c.point.kindIndex);
+  EXPECT_EQ(point.category, c.point.category);
+  EXPECT_EQ(point.recount, c.point.recount);
+  // The cases' alignments are the first.
+  const jtqCategory* array = nullptr;
+  std::size_t room = 0;
+  if (!script.alignments.empty()) {
+    array = script.alignments.front().categories.data();
+    room = script.alignments.front().categories.capacity();
+  }
+  apply(c.edit, script.tokens);
+  script.tokenCount = static_cast<std::int32_t>(script.tokens.size());
+  jtqCapturedConsole console;
+  EXPECT_EQ(script.resumeGroupings(mode, point), freshResult);
+  EXPECT_EQ(console.output(), freshLines);
+  EXPECT_EQ(describe(script), describe(fresh));
+  if (point.recount && !script.alignments.empty()) {
+    const std::vector<jtqCategory>& categories = script.alignments.front().categories;
+    if (!categories.empty() && categories.size() <= room) {
+      EXPECT_EQ(categories.data(), array);
+    }
+  }
+}
+
 // A failed build, its words edited, taken up again where the edit reaches
-// it: the records, the report lines and the result are those of a build of
-// the edited words from the start, and the point is the last one at which
-// that holds, so that the records before it are not read again.
+// it, as a fresh build of the edited words would go on, and from the last
+// point at which that holds, so that the records before it are not read
+// again.
 TEST(GroupingResume, GoesOnFromTheFirstReadingTheEditReachesAsAFreshBuildWould) {
-  struct Case {
-    const char* what;
-    std::vector<std::int32_t> kinds;
-    const char* words;  // after the header
-    Edit edit;
-    bool countKept;
-    jtqBuildPoint point;
-  } cases[] = {
+  const ResumeCase cases[] = {
       {"a top-level category that ran into the next", {C, C}, "#cat h a #cat b #cend",
        {Edit::Insert, 6, "#cend", 0}, true, {0, -1}},
       {"the second top-level category, the first standing", {C, C, A},
@@ -95,9 +159,12 @@ TEST(GroupingResume, GoesOnFromTheFirstReadingTheEditReachesAsAFreshBuildWould) 
       {"a glued keyword split in an alignment's category", {C, A},
        "#cat h #cend #align p #cat 0 w #cend #cat 1 x#cend #cat 2 y #cend #aend",
        {Edit::Split, 14, nullptr, 1}, true, {1, 1}},
-      {"a keyword's case that changes the alignment's count", {C, A, C},
+      {"a keyword's case that changes the alignment's count, counted again", {C, A, C},
        "#cat h #cend #align p #cat 0 w #cend #Cat 1 x #cend #aend #cat t #cend",
-       {Edit::Replace, 12, "#cat", 0}, false, {1, -1}},
+       {Edit::Replace, 12, "#cat", 0}, false, {1, 1, true}},
+      {"a count made again from a #cat within a category before the edit", {C, A},
+       "#cat h #cend #align p #cat 0 #cat #cend #cat 1 x #cend#cat 2 y #cend #cat 3 z #cend #aend",
+       {Edit::Split, 15, nullptr, 5}, false, {1, 1, true}},
       {"a misspelt #cend in the alignment's last category", {C, A},
        "#cat h #cend #align p #cat 0 w #cend #cat 1 x #cnd #aend",
        {Edit::Replace, 15, "#cend", 0}, true, {1, 1}},
@@ -115,44 +182,45 @@ TEST(GroupingResume, GoesOnFromTheFirstReadingTheEditReachesAsAFreshBuildWould) 
        "#cat h #cend #align p #cat 0 w #cend #cat 1 x #aend #cat t #cend",
        {Edit::Insert, 15, "#cend", 0}, true, {1, 1}},
   };
-  for (const Case& c : cases) {
-    const std::vector<std::string> words = wordsOf("#mode standard day " + std::string(c.words));
-    ASSERT_LE(c.edit.at, words.size()) << c.what;
-    std::vector<std::string> edited = words;
-    apply(c.edit, edited);
-
-    jtqScript fresh;
-    jtqMode freshMode;
-    setUp(fresh, freshMode, edited, c.kinds);
-    std::string freshLines;
-    int freshResult = 0;
-    {
-      jtqCapturedConsole console;
-      freshResult = fresh.buildGroupings(freshMode);
-      freshLines = console.output();
+  for (const ResumeCase& c : cases) {
+    for (const std::int32_t spare : {0, 4}) {
+      SCOPED_TRACE(std::string(c.what) + ", room for " + std::to_string(spare) + " categories");
+      expectResumeAsFresh(c, true, spare);
     }
+  }
+}
 
-    jtqScript script;
-    jtqMode mode;
-    setUp(script, mode, words, c.kinds);
-    // Room for the word that the edit may add, as the check gives its
-    // words: the records that stand show the words before the edit, which
-    // must stay where they are.
-    script.tokens.reserve(script.tokens.size() + 1);
-    {
-      jtqCapturedConsole console;
-      ASSERT_EQ(script.buildGroupings(mode), -1) << c.what;
+// A build that passed, its words edited as a keyword written amiss is
+// mended, taken up again where the edit reaches it: an edit that may
+// change an alignment's count has it counted again, the categories before
+// the edit standing, with more categories or fewer, or none when no
+// "#aend" is left to count to.
+TEST(GroupingResume, CountsAnAlignmentAgainWhereTheEditMayChangeItsCount) {
+  const ResumeCase cases[] = {
+      {"a #cend glued to the next #cat, split: one category more", {C, A},
+       "#cat h #cend #align p #cat 0 w #cend #cat 1 x #cend#cat 2 y #cend #cat 3 z #cend #aend",
+       {Edit::Split, 15, nullptr, 5}, false, {1, 1, true}},
+      {"a #cat written amiss where the load took its #aend, after every category", {C, A},
+       "#cat h #cend #align p #cat 0 w #cend #cta 1 x #cend #aend",
+       {Edit::Replace, 12, "#cat", 0}, false, {1, 1, true}},
+      {"the same in an alignment without categories", {C, A},
+       "#cat h #cend #align p #cta 1 #cend #aend",
+       {Edit::Replace, 8, "#cat", 0}, false, {1, 0, true}},
+      {"an #aend made in a category: fewer categories", {C, A},
+       "#cat h #cend #align p #cat 0 w #cend #cat 1 x #cend #cat 2 y #cend #aend",
+       {Edit::Replace, 14, "#aend", 0}, false, {1, 1, true}},
+      {"the #aend lost: nothing left to count to", {C, A},
+       "#cat h #cend #align p #cat 0 w #cend #cat 1 x #cend #aend",
+       {Edit::Replace, 16, "#cend", 0}, false, {1, 2, true}},
+      {"a category more, then a grouping after the alignment", {C, A, C},
+       "#cat h #cend #align p #cat 0 w #cend #cat 1 x #cend#cat 2 y #cend #aend #cat t #cend",
+       {Edit::Split, 15, nullptr, 5}, false, {1, 1, true}},
+  };
+  for (const ResumeCase& c : cases) {
+    for (const std::int32_t spare : {0, 4}) {
+      SCOPED_TRACE(std::string(c.what) + ", room for " + std::to_string(spare) + " categories");
+      expectResumeAsFresh(c, false, spare);
     }
-    const std::int64_t changed = static_cast<std::int64_t>(c.edit.at);
-    const jtqBuildPoint point = script.resumePointAfter(mode, changed, c.countKept);
-    EXPECT_EQ(point.kindIndex, c.point.kindIndex) << c.what;
-    EXPECT_EQ(point.category, c.point.category) << c.what;
-    apply(c.edit, script.tokens);
-    script.tokenCount = static_cast<std::int32_t>(script.tokens.size());
-    jtqCapturedConsole console;
-    EXPECT_EQ(script.resumeGroupings(mode, point), freshResult) << c.what;
-    EXPECT_EQ(console.output(), freshLines) << c.what;
-    EXPECT_EQ(describe(script), describe(fresh)) << c.what;
   }
 }
 

@@ -1,5 +1,8 @@
 #include "script/load_pipeline.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "errors/constants.h"
@@ -47,6 +50,9 @@ void loadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSourc
   tokens.reserve(count + spareWords);
   tokens.resize(count);
   script.tokens = std::move(tokens);
+  // Each word inserted may open a category.
+  script.spareCategories = static_cast<std::int32_t>(std::min<std::size_t>(
+      spareWords, static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())));
   // No test after the read pass: its failure surfaces at a later stage's.
   script.readTokens();
   runLoadPipeline(script, mode, modeSource);

@@ -32,7 +32,9 @@ void loadScript(jtqScript& script, jtqMode& mode);
 // loadScript with `modeSource` as the mode source, as runLoadPipeline with
 // that argument. `spareWords`: room made at once in the word array for that
 // many words beyond `tokenCount`, so that words inserted later move the
-// array to no new storage; it holds `tokenCount` words all the same.
+// array to no new storage; it holds `tokenCount` words all the same. Each
+// alignment's array of categories gets room for as many more categories
+// (jtqScript::spareCategories), since each word inserted may open one.
 void loadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource,
                 std::size_t spareWords = 0);
 

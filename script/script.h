@@ -14,12 +14,20 @@
 class jtqMode;
 
 // Where a build of the groupings is taken up again: the grouping at mode
-// index `kindIndex`, and within it, when it is an alignment whose count of
-// categories and categories array stand as read, its category `category`
-// (-1: the grouping from its first word).
+// index `kindIndex`, and within it, when it is an alignment whose
+// categories before `category` stand as read, that category (-1: the
+// grouping from its first word). The alignment's count of categories and
+// its array stand too, unless `recount`: then the count is made again, as
+// a build makes it, and the array, its first `category` records kept,
+// takes that many. The count goes on from the `catsBefore` "#cat" words
+// that the alignment's words before word `countFrom` hold, which the edit
+// left as they were and among which is no "#aend".
 struct jtqBuildPoint {
   std::int32_t kindIndex = 0;
   std::int32_t category = -1;
+  bool recount = false;
+  std::int32_t catsBefore = 0;
+  std::int32_t countFrom = 0;
 };
 
 // The in-memory form of one script file: its words, its header's position,
@@ -64,13 +72,16 @@ class jtqScript {
   // Where a failed build must be taken up again once its words are edited
   // from word `changed` on, the words before it staying as they are: at the
   // first grouping whose reading reached word `changed` or failed, or, in
-  // an alignment whose count of categories the edit cannot change (its
-  // first "#aend" lies before `changed`, or `countKept`), at the first such
-  // category. `countKept`: the edit leaves every "#cat" and "#aend" one, in
-  // the same order, and adds none, so that an alignment counts the same
-  // categories. Every reading before the point read only words before
-  // `changed`, so a build of the edited words makes the same records up to
-  // the point.
+  // an alignment whose opening word and name lie before `changed`, at the
+  // first such category (the end of its array when none is). The count of
+  // categories is made again (`recount`) unless the edit cannot change it:
+  // its first "#aend" lies before `changed`, or `countKept`. `countKept`:
+  // the edit leaves every "#cat" and "#aend" one, in the same order, and
+  // adds none, so that an alignment counts the same categories. Every
+  // reading before the point read only words before `changed`, so a build
+  // of the edited words makes the same records up to the point; the
+  // categories that stand each hold their own "#cat" before `changed`, so
+  // a count made again is never below their number.
   jtqBuildPoint resumePointAfter(const jtqMode& mode, std::int64_t changed,
                                  bool countKept) const;
 
@@ -106,6 +117,11 @@ class jtqScript {
   std::vector<jtqAlignment> alignments;
   // Where the handlers send their report lines; not owned.
   jtqReportSink* reports = &consoleReports();
+  // Room that a build makes in each alignment's array of categories for
+  // this many beyond those it counts, so that a build taken up again after
+  // an edit that adds categories keeps the array where it is. 0, no room,
+  // for a run.
+  std::int32_t spareCategories = 0;
   // Set by a build that failed because a grouping found no closing word:
   // its reading passed every word up to the last without meeting the
   // "#cend" of a category, the "#aend" of an alignment, or the "#aend" of
@@ -121,8 +137,9 @@ class jtqScript {
   void readCategory(std::int32_t p, jtqCategory& record, bool topLevel);
 
   // Whether an "#aend" lies among the words after word `c` (an alignment's
-  // opening word) and before word `changed`: where its count stopped.
-  bool closedBefore(std::int32_t c, std::int64_t changed) const;
+  // opening word) and before word `changed`, where its count stopped; else
+  // the "#cat" words among them, and the word after them, to `point`.
+  bool closedBefore(std::int32_t c, std::int64_t changed, jtqBuildPoint& point) const;
 
   // Reads the groupings of `mode` from `point` on, at `cursor`; throws the
   // build-level error of the first failure.
@@ -130,10 +147,18 @@ class jtqScript {
 
   // Reads the alignment at `cursor` into `record` and moves the cursor past
   // it; a failure of the alignment or of one of its categories is reported
-  // at grouping level. From `firstCategory` 0 or more on, the alignment's
-  // count and array stand, and so do its categories before that one: it
-  // reads on from the word after them (-1: from its opening word).
-  void readAlignment(jtqAlignment& record, std::int32_t firstCategory);
+  // at grouping level. From `point.category` 0 or more on, the alignment's
+  // categories before that one stand, and so do its count and array unless
+  // `point.recount`: it counts its categories again, from where the point
+  // says, keeps those that stand in the array and reads on from the word
+  // after them (-1: from its opening word).
+  void readAlignment(jtqAlignment& record, const jtqBuildPoint& point);
+
+  // The categories that an alignment counts: `cats`, its "#cat" words
+  // before word `from`, and those from `from` up to its first "#aend". With
+  // no "#aend" from `from` on: readToEnd, and errNoAlignmentTermination
+  // thrown.
+  std::int32_t countCategories(std::int32_t from, std::int32_t cats);
 
   // The handler of the script's own operations: closes `input`, raises
   // `status`, reports the error and gives -1.
