@@ -125,6 +125,12 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
   }
   // The list's index of the compact finding `c`.
   const auto listIndexOf = [&](std::size_t c) {
+    // Few whole findings, the usual case: counted with no branch to miss.
+    if (compactsBefore.size() <= 32) {
+      std::size_t before = 0;
+      for (const std::size_t b : compactsBefore) before += static_cast<std::size_t>(b <= c);
+      return c + before;
+    }
     return c + static_cast<std::size_t>(
                    std::upper_bound(compactsBefore.begin(), compactsBefore.end(), c) -
                    compactsBefore.begin());
