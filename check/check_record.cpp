@@ -125,16 +125,20 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
   }
   // The list's index of the compact finding `c`.
   const auto listIndexOf = [&](std::size_t c) {
-    // Few whole findings, the usual case: counted with no branch to miss.
-    if (compactsBefore.size() <= 32) {
-      std::size_t before = 0;
-      for (const std::size_t b : compactsBefore) before += static_cast<std::size_t>(b <= c);
-      return c + before;
+    // c and the whole findings before it, those whose compactsBefore is at
+    // most c: found by halving with a conditional move a step, no branch
+    // to miss, as the notes come in no order.
+    if (compactsBefore.empty()) return c;
+    const std::size_t* first = compactsBefore.data();
+    std::size_t n = compactsBefore.size();
+    while (n > 1) {
+      const std::size_t half = n / 2;
+      first = first[half] <= c ? first + half : first;
+      n -= half;
     }
-    return c + static_cast<std::size_t>(
-                   std::upper_bound(compactsBefore.begin(), compactsBefore.end(), c) -
-                   compactsBefore.begin());
+    return c + static_cast<std::size_t>(first - compactsBefore.data()) + (*first <= c ? 1 : 0);
   };
+
 
   // Every word asked, one list a file. The script's list: the word of
   // each compact finding, in file order as the list holds them, so that
