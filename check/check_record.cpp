@@ -110,9 +110,12 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
   if (!compact.empty()) findings.keepWords(std::move(words), scriptName);
   // compactsBefore[w]: how many compact findings come before the whole
   // one wholeKeys[w], so that the whole one is the list's finding w +
-  // compactsBefore[w].
+  // compactsBefore[w]; listIndex[c]: where the compact finding c stands in
+  // the list, for its note's place, which the pass finds in no order.
   std::vector<std::size_t> compactsBefore;
   compactsBefore.reserve(wholeKeys.size());
+  std::vector<std::size_t> listIndex;
+  listIndex.reserve(compact.size());
   for (std::size_t w = 0, c = 0; w < wholeKeys.size() || c < compact.size();) {
     if (w < wholeKeys.size() && (c == compact.size() || wholeKeys[w] < compactKey(c))) {
       compactsBefore.push_back(c);
@@ -120,24 +123,11 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
       ++w;
       continue;
     }
+    listIndex.push_back(findings.size());
     findings.pushCompact(compact[c].id, compact[c].words, jtqPlaceInFile{}, jtqPlaceInFile{});
     ++c;
   }
-  // The list's index of the compact finding `c`.
-  const auto listIndexOf = [&](std::size_t c) {
-    // c and the whole findings before it, those whose compactsBefore is at
-    // most c: found by halving with a conditional move a step, no branch
-    // to miss, as the notes come in no order.
-    if (compactsBefore.empty()) return c;
-    const std::size_t* first = compactsBefore.data();
-    std::size_t n = compactsBefore.size();
-    while (n > 1) {
-      const std::size_t half = n / 2;
-      first = first[half] <= c ? first + half : first;
-      n -= half;
-    }
-    return c + static_cast<std::size_t>(first - compactsBefore.data()) + (*first <= c ? 1 : 0);
-  };
+
 
 
   // Every word asked, one list a file. The script's list: the word of
@@ -188,12 +178,13 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     const std::size_t c = note ? slot - compacts : slot;
     const jtqPlaceInFile at = toFile.place ? placeAt(compactAt(c, note), word)
                                            : jtqPlaceInFile{word.line, word.column, word.length};
-    findings.placeCompact(listIndexOf(c), note, at);
+    findings.placeCompact(listIndex[c], note, at);
   });
   if (!asked[1].empty()) places[1] = findWordPlaces(modeSource, asked[1]);
   asked[0] = std::vector<std::int64_t>();
   asked[1] = std::vector<std::int64_t>();
   compact = std::vector<jtqPendingCompact>();
+  listIndex = std::vector<std::size_t>();
 
   std::size_t next[2] = {0, 0};
   const auto place = [&](const jtqWordRef& ref) {
