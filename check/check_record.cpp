@@ -110,12 +110,9 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
   if (!compact.empty()) findings.keepWords(std::move(words), scriptName);
   // compactsBefore[w]: how many compact findings come before the whole
   // one wholeKeys[w], so that the whole one is the list's finding w +
-  // compactsBefore[w]; listIndex[c]: where the compact finding c stands in
-  // the list, for its note's place, which the pass finds in no order.
+  // compactsBefore[w].
   std::vector<std::size_t> compactsBefore;
   compactsBefore.reserve(wholeKeys.size());
-  std::vector<std::size_t> listIndex;
-  listIndex.reserve(compact.size());
   for (std::size_t w = 0, c = 0; w < wholeKeys.size() || c < compact.size();) {
     if (w < wholeKeys.size() && (c == compact.size() || wholeKeys[w] < compactKey(c))) {
       compactsBefore.push_back(c);
@@ -123,32 +120,32 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
       ++w;
       continue;
     }
-    listIndex.push_back(findings.size());
     findings.pushCompact(compact[c].id, compact[c].words, jtqPlaceInFile{}, jtqPlaceInFile{});
     ++c;
   }
+  // The list's index of the compact finding `c`.
+  const auto listIndexOf = [&](std::size_t c) {
+    return c + static_cast<std::size_t>(
+                   std::upper_bound(compactsBefore.begin(), compactsBefore.end(), c) -
+                   compactsBefore.begin());
+  };
 
-
-
-  // Every word asked, one list a file. The script's list: the word of
-  // each compact finding, in file order as the list holds them, so that
-  // the pass takes them as they stand; then the word of each one's note
-  // (-1, which no word has, for a kind without a note); then those of the
-  // whole findings.
-  const std::size_t compacts = compact.size();
+  // Every word asked, one list a file: the script's list those of the
+  // whole findings first, then two of each compact one, its word and its
+  // note's (-1, which no word has, for a kind without a note).
   std::vector<std::int64_t> asked[2];
-  asked[0].reserve(2 * compacts + pending.size());
-  for (std::size_t c = 0; c < compacts; ++c) asked[0].push_back(compactAt(c, false).word);
-  for (std::size_t c = 0; c < compacts; ++c) {
-    asked[0].push_back(compactKindHasNote(compact[c].id) ? compactAt(c, true).word : -1);
-  }
-  const std::size_t wholeFrom = asked[0].size();
   const auto ask = [&](const jtqWordRef& ref) { asked[ref.inModeSource].push_back(ref.word); };
   for (const jtqSortKey& key : wholeKeys) {
     const jtqPendingFinding& finding = pending[key.item];
     ask(finding.at);
     for (const jtqPendingNote& note : finding.notes) ask(note.at);
     for (const jtqPendingNote& edit : finding.fix) ask(edit.at);
+  }
+  const std::size_t wholeAsked = asked[0].size();
+  asked[0].reserve(wholeAsked + 2 * compact.size());
+  for (std::size_t c = 0; c < compact.size(); ++c) {
+    asked[0].push_back(compactAt(c, false).word);
+    asked[0].push_back(compactKindHasNote(compact[c].id) ? compactAt(c, true).word : -1);
   }
 
   // A part of a word, or the point after it, where `word` is the word.
@@ -164,27 +161,22 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     return at;
   };
   // The compact findings are placed in the list as their words are found;
-  // the places of the whole ones are kept until they are made. Without
-  // repairs a compact finding stands at a whole word, its place the
-  // word's.
+  // the places of the whole ones are kept until they are made.
   std::vector<jtqWordPlace> places[2];
-  places[0].resize(asked[0].size() - wholeFrom);
+  places[0].resize(wholeAsked);
   visitWordPlaces(script, asked[0], [&](std::size_t slot, const jtqWordPlace& word) {
-    if (slot >= wholeFrom) {
-      places[0][slot - wholeFrom] = word;
+    if (slot < wholeAsked) {
+      places[0][slot] = word;
       return;
     }
-    const bool note = slot >= compacts;
-    const std::size_t c = note ? slot - compacts : slot;
-    const jtqPlaceInFile at = toFile.place ? placeAt(compactAt(c, note), word)
-                                           : jtqPlaceInFile{word.line, word.column, word.length};
-    findings.placeCompact(listIndex[c], note, at);
+    const std::size_t c = (slot - wholeAsked) / 2;
+    const bool note = (slot - wholeAsked) % 2 == 1;
+    findings.placeCompact(listIndexOf(c), note, placeAt(compactAt(c, note), word));
   });
   if (!asked[1].empty()) places[1] = findWordPlaces(modeSource, asked[1]);
   asked[0] = std::vector<std::int64_t>();
   asked[1] = std::vector<std::int64_t>();
   compact = std::vector<jtqPendingCompact>();
-  listIndex = std::vector<std::size_t>();
 
   std::size_t next[2] = {0, 0};
   const auto place = [&](const jtqWordRef& ref) {

@@ -9,44 +9,42 @@
 
 namespace {
 
-// Puts the slots of `indexes` from `from` on, `Slot` numbers (slot i asks
-// for indexes[i]), into order[from..], sorted by their index and then by
-// slot. Many indexes among few words, the usual question, are counted
-// into place, in time linear in both; others are sorted. `Slot` must
-// count every slot: 32 bits for the usual question, whose lists then take
-// half the memory.
+// The slots of `indexes`, `Slot` numbers (slot i asks for indexes[i]),
+// sorted by their index and then by slot. Many indexes among few words,
+// the usual question, are counted into place, in time linear in both;
+// others are sorted. `Slot` must count every slot: 32 bits for the usual
+// question, whose lists then take half the memory.
 template <typename Slot>
-void sortSlots(const std::vector<std::int64_t>& indexes, std::size_t from,
-               std::vector<Slot>& order) {
-  const std::size_t count = indexes.size() - from;
+std::vector<Slot> inWordOrder(const std::vector<std::int64_t>& indexes) {
+  std::vector<Slot> order(indexes.size());
   std::int64_t highest = -1;
-  for (std::size_t i = from; i < indexes.size(); ++i) highest = std::max(highest, indexes[i]);
+  for (const std::int64_t index : indexes) highest = std::max(highest, index);
   const auto words = static_cast<std::uint64_t>(highest + 2);  // -1 counts as a word
-  if (words > 8 * static_cast<std::uint64_t>(count) + 1024) {
-    for (std::size_t i = from; i < indexes.size(); ++i) order[i] = static_cast<Slot>(i);
-    std::sort(order.begin() + static_cast<std::ptrdiff_t>(from), order.end(), [&](Slot a, Slot b) {
+  if (words > 4 * static_cast<std::uint64_t>(indexes.size()) + 1024) {
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<Slot>(i);
+    std::sort(order.begin(), order.end(), [&](Slot a, Slot b) {
       return indexes[a] != indexes[b] ? indexes[a] < indexes[b] : a < b;
     });
-    return;
+    return order;
   }
   // starts[w + 1]: where the slots of word w - 1 begin, words below -1 first.
   std::vector<Slot> starts(static_cast<std::size_t>(words) + 1, 0);
   std::size_t below = 0;  // indexes below -1, which no word has
-  for (std::size_t i = from; i < indexes.size(); ++i) {
-    if (indexes[i] < -1) {
+  for (const std::int64_t index : indexes) {
+    if (index < -1) {
       ++below;
     } else {
-      ++starts[static_cast<std::size_t>(indexes[i] + 1)];
+      ++starts[static_cast<std::size_t>(index + 1)];
     }
   }
-  auto at = static_cast<Slot>(from + below);
+  auto at = static_cast<Slot>(below);
   for (Slot& start : starts) {
-    const Slot n = start;
+    const Slot count = start;
     start = at;
-    at = static_cast<Slot>(at + n);
+    at = static_cast<Slot>(at + count);
   }
   std::vector<Slot> lower;
-  for (std::size_t i = from; i < indexes.size(); ++i) {
+  for (std::size_t i = 0; i < indexes.size(); ++i) {
     if (indexes[i] < -1) {
       lower.push_back(static_cast<Slot>(i));
     } else {
@@ -55,34 +53,7 @@ void sortSlots(const std::vector<std::int64_t>& indexes, std::size_t from,
   }
   std::stable_sort(lower.begin(), lower.end(),
                    [&](Slot a, Slot b) { return indexes[a] < indexes[b]; });
-  std::copy(lower.begin(), lower.end(), order.begin() + static_cast<std::ptrdiff_t>(from));
-}
-
-// The slots of `indexes` sorted by their index and then by slot. The
-// indexes are often asked in order for the most part, the words of
-// findings made in file order first: the longest run of them in order at
-// the start is taken as it stands, only the rest is sorted, and the two
-// are merged.
-template <typename Slot>
-std::vector<Slot> inWordOrder(const std::vector<std::int64_t>& indexes) {
-  std::vector<Slot> order(indexes.size());
-  std::size_t inOrder = indexes.empty() ? 0 : 1;
-  while (inOrder < indexes.size() && indexes[inOrder - 1] <= indexes[inOrder]) ++inOrder;
-  if (inOrder < indexes.size() / 4) {
-    sortSlots<Slot>(indexes, 0, order);
-    return order;
-  }
-  // The rest sorted after the run, then merged from the front in place:
-  // the run's slots are 0 to inOrder - 1, known without a list, and the
-  // k-th slot placed never lies past the rest's first unread one. On a
-  // tie the run's slot comes first: every one of them is lower.
-  sortSlots<Slot>(indexes, inOrder, order);
-  std::size_t r = inOrder;
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < inOrder; ++i) {
-    while (r < order.size() && indexes[order[r]] < indexes[i]) order[k++] = order[r++];
-    order[k++] = static_cast<Slot>(i);
-  }
+  std::copy(lower.begin(), lower.end(), order.begin());
   return order;
 }
 

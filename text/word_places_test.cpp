@@ -98,9 +98,6 @@ TEST(WordPlacesTest, EachPlaceIsGivenOnceItsWordEndsInTheOrderOfTheWords) {
        std::string((1 << 16) - 2, ' ') + "abcd e\n f", {2}, "0@2:2+1"},
       {"after lines crossed", "a\nb\n\nc d\ne", {4, 3}, "1@4:3+1 0@5:1+1"},
       {"nothing asked that the text holds", "a b", {2, -1}, ""},
-      {"most asked in order, then others among them", "a b c d e f", {0, 2, 2, 5, 1, 2, 9, -3},
-       "0@1:1+1 4@1:3+1 1@1:5+1 2@1:5+1 5@1:5+1 3@1:11+1"},
-      {"all asked in order", "a b c", {-2, 0, 0, 2}, "1@1:1+1 2@1:1+1 3@1:5+1"},
   };
   jtqTempDir dir;
   for (const Case& c : cases) {
