@@ -46,6 +46,22 @@ jtqCheckReport sampleReport(const std::string& file) {
   return report;
 }
 
+// The styles a report is written in, each named: plain, in a UTF-8
+// locale, on a terminal, on a narrow one, and with the kinds `silenced`.
+struct NamedStyle {
+  const char* what;
+  jtqCheckStyle style;
+};
+std::vector<NamedStyle> everyStyle(const std::vector<std::string>& silenced) {
+  return {
+      {"plain", {}},
+      {"plain in a UTF-8 locale", {false, true, {}}},
+      {"on a terminal", {true, false, {}}},
+      {"on a narrow terminal in a UTF-8 locale", {true, true, {}, 20}},
+      {"kinds silenced", {false, false, silenced}},
+  };
+}
+
 struct Written {
   std::string out;
   std::string diagnostics;
@@ -140,17 +156,7 @@ TEST(CheckOutputTest, ACompactFindingIsWrittenAsItsWholeFindingIs) {
   jtqCheckReport made;
   for (const jtqCheckFinding& finding : compact.findings) made.findings.push_back(finding);
 
-  struct Case {
-    const char* what;
-    jtqCheckStyle style;
-  } cases[] = {
-      {"plain", {}},
-      {"plain in a UTF-8 locale", {false, true, {}}},
-      {"on a terminal", {true, false, {}}},
-      {"on a narrow terminal in a UTF-8 locale", {true, true, {}, 20}},
-      {"a compact kind silenced", {false, false, {"hidden-entry", "odd-time"}}},
-  };
-  for (const Case& c : cases) {
+  for (const NamedStyle& c : everyStyle({"hidden-entry", "odd-time"})) {
     const Written written = write(compact, c.style);
     EXPECT_EQ(written.diagnostics, write(made, c.style).diagnostics) << c.what;
     EXPECT_NE(written.diagnostics.find("[no-entry-text]"), std::string::npos) << c.what;
@@ -412,17 +418,7 @@ TEST(CheckOutputTest, ALongReportIsWrittenAsOneThreadWritesIt) {
       }
     }
   }
-  struct Case {
-    const char* what;
-    jtqCheckStyle style;
-  } cases[] = {
-      {"plain", {}},
-      {"plain in a UTF-8 locale", {false, true, {}}},
-      {"on a terminal", {true, false, {}}},
-      {"on a narrow terminal in a UTF-8 locale", {true, true, {}, 20}},
-      {"kinds silenced", {false, false, {"hidden-entry", "glued-keyword"}}},
-  };
-  for (const Case& c : cases) {
+  for (const NamedStyle& c : everyStyle({"hidden-entry", "glued-keyword"})) {
     jtqCheckStyle alone = c.style;
     alone.threads = 0;
     const Written one = write(report, alone);
