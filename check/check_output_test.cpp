@@ -62,6 +62,23 @@ std::vector<NamedStyle> everyStyle(const std::vector<std::string>& silenced) {
   };
 }
 
+// Four entries written to "s.jtq" in `dir`, and their words: one with a
+// word that a locale without UTF-8 escapes, one plain, one whose time
+// holds a control byte, one whose time is no time.
+struct FourEntries {
+  explicit FourEntries(jtqTempDir& dir)
+      : file(dir.write("s.jtq",
+                       "#cat 08:01 d\xC3\xA0y #cend\n"
+                       "#cat 08:01 Run #cend\n"
+                       "#cat 0\x1B:01 #cend\n"
+                       "#cat x8:01 Walk #cend\n")),
+        words(std::make_shared<const std::vector<std::string>>(std::vector<std::string>{
+            "#cat", "08:01", "d\xC3\xA0y", "#cend", "#cat", "08:01", "Run", "#cend", "#cat",
+            "0\x1B:01", "#cend", "#cat", "x8:01", "Walk", "#cend"})) {}
+  std::string file;
+  std::shared_ptr<const std::vector<std::string>> words;
+};
+
 struct Written {
   std::string out;
   std::string diagnostics;
@@ -133,14 +150,9 @@ TEST(CheckOutputTest, ACompactFindingIsWrittenAsItsWholeFindingIs) {
   // findings, with a word that a locale without UTF-8 escapes and a time
   // that holds a control byte.
   jtqTempDir dir;
-  const std::string file = dir.write("s.jtq",
-                                     "#cat 08:01 d\xC3\xA0y #cend\n"
-                                     "#cat 08:01 Run #cend\n"
-                                     "#cat 0\x1B:01 #cend\n"
-                                     "#cat x8:01 Walk #cend\n");
-  const auto words = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{
-      "#cat", "08:01", "d\xC3\xA0y", "#cend", "#cat", "08:01", "Run", "#cend", "#cat",
-      "0\x1B:01", "#cend", "#cat", "x8:01", "Walk", "#cend"});
+  const FourEntries script(dir);
+  const std::string& file = script.file;
+  const auto& words = script.words;
   jtqCheckReport compact;
   compact.findings.keepWords(words, file);
   compact.findings.pushCompact(jtqFindingId::HiddenEntry, {2, 6, 8, 1}, {1, 12, 4}, {2, 12, 3});
@@ -381,14 +393,9 @@ TEST(CheckOutputTest, ALongReportIsWrittenAsOneThreadWritesIt) {
   // the same bytes and tally as on one thread, in writes of whole lines
   // of at most about 256 KiB.
   jtqTempDir dir;
-  const std::string file = dir.write("s.jtq",
-                                     "#cat 08:01 d\xC3\xA0y #cend\n"
-                                     "#cat 08:01 Run #cend\n"
-                                     "#cat 0\x1B:01 #cend\n"
-                                     "#cat x8:01 Walk #cend\n");
-  const auto words = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{
-      "#cat", "08:01", "d\xC3\xA0y", "#cend", "#cat", "08:01", "Run", "#cend", "#cat",
-      "0\x1B:01", "#cend", "#cat", "x8:01", "Walk", "#cend"});
+  const FourEntries script(dir);
+  const std::string& file = script.file;
+  const auto& words = script.words;
   jtqCheckReport report;
   report.capped = true;
   report.findings.keepWords(words, file);
