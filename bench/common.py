@@ -90,19 +90,45 @@ def require_gnu_time():
         sys.exit("GNU time (%s, package time) is needed for peak memory" % GNU_TIME)
 
 
+# A table of short cases is timed for more rounds than --runs asks, until
+# its rounds have taken SHORT_SECONDS together (at most SHORT_ROUNDS), and
+# its memory is taken SHORT_MEMORY_RUNS times: a case of a few milliseconds
+# is as long as the machine's other work, and five samples of it are noise.
+SHORT_SECONDS = 1.0
+SHORT_ROUNDS = 41
+SHORT_MEMORY_RUNS = 9
+SHORT_ROUND = 0.1        # a round under this many seconds makes a table short
+
+
 def measure(cases, cwd, runs, memory_runs=3):
-    """Times each case (argv, stdin path or None) `runs` times, in rounds
-    that take every case in turn, so that the machine's other work falls
-    alike on all of them; one round first to warm up. Then measures each
-    case's peak memory `memory_runs` times, also in rounds. Returns, per
-    case, (median seconds, median peak RSS in KiB)."""
+    """Times each case (argv, stdin path or None) in rounds that take every
+    case in turn, so that the machine's other work falls alike on all of
+    them; one round first to warm up. `runs` rounds at least, and more for
+    a short table (see SHORT_SECONDS). Then measures each case's peak
+    memory `memory_runs` times (SHORT_MEMORY_RUNS for a short table, when
+    memory is asked), also in rounds. Returns, per case, (median seconds,
+    median peak RSS in KiB)."""
     times = [[] for _ in cases]
     memory = [[] for _ in cases]
-    for round_ in range(runs + 1):
+
+    def one_round(timed):
+        took = 0.0
         for i, (argv, stdin_path) in enumerate(cases):
             seconds, _, _ = run_once(argv, cwd, stdin_path)
-            if round_:
+            if timed:
                 times[i].append(seconds)
+                took += seconds
+        return took
+
+    one_round(False)
+    rounds = 0
+    spent = 0.0
+    while rounds < runs or (spent < SHORT_SECONDS and rounds < SHORT_ROUNDS
+                            and spent < SHORT_ROUND * rounds):
+        spent += one_round(True)
+        rounds += 1
+    if memory_runs and rounds and spent < SHORT_ROUND * rounds:
+        memory_runs = max(memory_runs, SHORT_MEMORY_RUNS)
     for _ in range(memory_runs):
         for i, (argv, stdin_path) in enumerate(cases):
             memory[i].append(peak_kib(argv, cwd, stdin_path))
