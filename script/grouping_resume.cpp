@@ -87,14 +87,9 @@ int jtqScript::resumeGroupings(const jtqMode& mode, jtqBuildPoint point) {
       jtqAlignment& record = alignments[at(place.record)];
       if (record.firstWord < 0) break;
       if (i == point.kindIndex) cursor = record.firstWord;
-      if (i == point.kindIndex && point.category >= 0) {
-        for (std::size_t u = at(point.category); u < record.categories.size(); ++u) {
-          if (record.categories[u].firstWord < 0) break;
-          record.categories[u] = jtqCategory();
-        }
-      } else {
-        record = jtqAlignment();
-      }
+      // From the point's category on, its reading reads the records over,
+      // takes them over or empties them.
+      if (i != point.kindIndex || point.category < 0) record = jtqAlignment();
     } else {
       break;
     }
