@@ -165,14 +165,14 @@ class jtqScript {
   // again, or taken over where `point.keptFrom` allows, or emptied.
   void readAlignment(jtqAlignment& record, const jtqBuildPoint& point);
 
-  // Of an alignment's categories `slots`, those from `first` to before
-  // `whole` as a build before an edit read them, each whole, the one that
-  // began at word `begun` of the words before the edit and those after it:
-  // moved to begin at `next`, as far as the array reaches, each word index
-  // `shift` on and each view of a word showing it where it now lies. These
-  // are the records that a reading over the edited words, from where that
-  // category's word now lies, would make, for the same words follow it.
-  // How many were taken; 0, nothing moved, when none began at `begun`.
+  // Takes over, into an alignment's categories `slots` from `next` on, the
+  // records that the build before an edit read whole, `slots` from `first`
+  // to before `whole`, from the one that began at word `begun` of the words
+  // before the edit on: they are moved there, as many as the array holds,
+  // each word index made `shift` more and each view made to show its word
+  // where it now lies. The same words follow that word now as then, so
+  // these are the records that a reading from its new place makes. How
+  // many were taken; 0, nothing moved, when none began at `begun`.
   std::size_t takeOver(std::vector<jtqCategory>& slots, std::size_t first, std::size_t whole,
                        std::size_t next, std::int64_t begun, std::int32_t shift);
 
