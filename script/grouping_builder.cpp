@@ -15,14 +15,14 @@ namespace {
 
 std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
 
-// Whether `word` is the keyword `keyword`. The scans below meet every word
-// of an alignment, nearly none a keyword, and the keywords are a few bytes
-// long: their bytes are compared here, the first one first, rather than
-// through a call for each word of a keyword's length.
 // The most readings of an alignment's categories that wait for one to be
 // taken over before they take their places (see readAlignment).
 constexpr std::size_t kMostPending = 16;
 
+// Whether `word` is the keyword `keyword`. The scans below meet every word
+// of an alignment, nearly none a keyword, and the keywords are a few bytes
+// long: their bytes are compared here, the first one first, rather than
+// through a call for each word of a keyword's length.
 inline bool isKeyword(const std::string& word, const std::string& keyword) {
   const std::size_t size = keyword.size();
   if (word.size() != size) return false;
@@ -187,47 +187,51 @@ void jtqScript::readAlignment(jtqAlignment& record, const jtqBuildPoint& point) 
   const auto emptyFrom = [&](std::size_t from) {
     for (std::size_t k = from; k < stale; ++k) slots[k] = jtqCategory();
   };
-  // While a category may yet begin where one read whole began, its word
-  // since moved on by the edit's shift, the readings since `first` wait
-  // here rather than take the places of those that may be taken over.
-  bool mayTakeOver = firstCategory >= 0 && !point.recount && point.keptFrom >= 0 && whole > first;
-  std::vector<jtqCategory> pending;
-  const auto settle = [&]() {
-    std::copy(pending.begin(), pending.end(), slots.begin() + static_cast<std::ptrdiff_t>(first));
-    pending.clear();
-    mayTakeOver = false;
-  };
   std::size_t next = first;  // the category read next
-  while (next < slots.size()) {
-    if (mayTakeOver && static_cast<std::int64_t>(p) - point.shift >= point.keptFrom) {
-      const std::size_t taken = takeOver(slots, first, whole, next, p - point.shift, point.shift);
-      if (taken > 0) {
-        settle();
-        next += taken;
-        const jtqCategory& last = slots[next - 1];
-        p = last.firstWord + last.count;
-        continue;
+  if (firstCategory >= 0 && !point.recount && point.keptFrom >= 0 && whole > first) {
+    // While a category may yet begin where one read whole began, its word
+    // since moved on by the edit's shift, the readings wait here rather
+    // than take the places of those that may be taken over. One taken over
+    // comes within a few of the edit: past this many, none is.
+    std::vector<jtqCategory> pending;
+    const auto settle = [&]() {
+      std::copy(pending.begin(), pending.end(), slots.begin() + static_cast<std::ptrdiff_t>(first));
+    };
+    while (next < slots.size() && pending.size() < kMostPending) {
+      if (static_cast<std::int64_t>(p) - point.shift >= point.keptFrom) {
+        const std::size_t taken = takeOver(slots, first, whole, next, p - point.shift, point.shift);
+        if (taken > 0) {
+          next += taken;
+          const jtqCategory& last = slots[next - 1];
+          p = last.firstWord + last.count;
+          break;
+        }
       }
+      jtqCategory& category = pending.emplace_back();
+      try {
+        readCategory(p, category, false);
+      } catch (const jtqException& error) {
+        settle();
+        emptyFrom(next + 1);
+        groupingFailed(slots[next].status, error);
+      }
+      p += category.count;
+      ++next;
     }
-    // A reading taken over comes within a few of the edit: past this
-    // many, those waiting take their places and none is taken over.
-    if (mayTakeOver && pending.size() >= kMostPending) settle();
-    jtqCategory& category = mayTakeOver    ? pending.emplace_back()
-                           : next < stale ? (slots[next] = jtqCategory())
-                                          : slots[next];
+    settle();
+  }
+  // The rest are read, those of the build before the edit among them
+  // emptied first.
+  emptyFrom(next);
+  for (; next < slots.size(); ++next) {
+    jtqCategory& category = slots[next];
     try {
       readCategory(p, category, false);
     } catch (const jtqException& error) {
-      const std::size_t failed = next;
-      if (mayTakeOver) settle();
-      emptyFrom(failed + 1);
-      groupingFailed(slots[failed].status, error);
+      groupingFailed(category.status, error);
     }
     p += category.count;
-    ++next;
   }
-  if (mayTakeOver) settle();
-  emptyFrom(next);
   const std::int64_t words = p - (c + 2);
   cursor = static_cast<std::int32_t>(c + 3 + words);
 }
