@@ -589,6 +589,7 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     jtqBuildPoint point =
         resume ? load->script.resumePointAfter(load->mode, reach.firstChanged, reach.countKept)
                : jtqBuildPoint{};
+    // What the repair leaves after it, which the build may take over.
     point.keptFrom = reach.firstKept;
     point.shift = reach.shift;
     // The load's words are the copy's as the last repair left them (the

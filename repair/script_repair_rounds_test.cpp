@@ -15,7 +15,7 @@ namespace {
 // What each repair's edit reaches: the first word it changes, whether the
 // "#cat" and "#aend" words that count an alignment's categories stand, and
 // the first word after it that stands, with how many places on.
-TEST(ScriptRepairReach, NamesTheFirstWordChangedAndWhetherTheCountStands) {
+TEST(ScriptRepairReach, NamesTheFirstWordChangedWhetherTheCountStandsAndTheWordsLeft) {
   using Mistake = jtqRepair::Mistake;
   struct Case {
     const char* what;
