@@ -586,9 +586,12 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     const std::vector<std::string>& words = load->script.tokens;
     const bool resume = builtGroupings(*load) && reach.firstChanged >= kHeaderWords &&
                         words.size() < words.capacity();
-    const jtqBuildPoint point =
+    jtqBuildPoint point =
         resume ? load->script.resumePointAfter(load->mode, reach.firstChanged, reach.countKept)
                : jtqBuildPoint{};
+    // What the repair leaves after it, which the build may take over.
+    point.keptFrom = reach.firstKept;
+    point.shift = reach.shift;
     // The load's words are the copy's as the last repair left them (the
     // file's, before the first): the load reads them and changes none.
     if (!copied) {

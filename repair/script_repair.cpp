@@ -312,17 +312,22 @@ jtqRepairReach repairReach(const jtqRepair& repair, const jtqScript& script) {
     case Mistake::MissingAend:
       reach.firstChanged = repair.word + 1;
       reach.countKept = !counted(repair.keyword);
+      reach.firstKept = repair.word + 1;
+      reach.shift = 1;
       break;
     case Mistake::GluedKeyword:
       reach.firstChanged = repair.word;
       reach.countKept = !counted(word) && !counted(word.substr(0, repair.offset)) &&
                         !counted(word.substr(std::min(repair.offset, word.size())));
+      reach.firstKept = repair.word + 1;
+      reach.shift = 1;
       break;
     case Mistake::KeywordCase:
     case Mistake::MisspelledKeyword:
     case Mistake::WrongName:
       reach.firstChanged = repair.word;
       reach.countKept = !counted(word) && !counted(repair.keyword);
+      reach.firstKept = repair.word + 1;
       break;
     case Mistake::None:
     case Mistake::MissingHeader:

@@ -66,6 +66,10 @@ struct jtqRepairReach {
   // keywords by which an alignment counts its categories stand as they
   // were, in the same order.
   bool countKept = true;
+  // The first word after the edit that it leaves as it is, with every one
+  // after it, each then `shift` places on (-1: a repair that edits none).
+  std::int64_t firstKept = -1;
+  std::int32_t shift = 0;
 };
 
 // The reach of `repair` in the words of `script`, before it is made.

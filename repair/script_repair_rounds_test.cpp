@@ -12,9 +12,10 @@
 
 namespace {
 
-// What each repair's edit reaches: the first word it changes, and whether
-// the "#cat" and "#aend" words that count an alignment's categories stand.
-TEST(ScriptRepairReach, NamesTheFirstWordChangedAndWhetherTheCountStands) {
+// What each repair's edit reaches: the first word it changes, whether the
+// "#cat" and "#aend" words that count an alignment's categories stand, and
+// the first word after it that stands, with how many places on.
+TEST(ScriptRepairReach, NamesTheFirstWordChangedWhetherTheCountStandsAndTheWordsLeft) {
   using Mistake = jtqRepair::Mistake;
   struct Case {
     const char* what;
@@ -25,18 +26,20 @@ TEST(ScriptRepairReach, NamesTheFirstWordChangedAndWhetherTheCountStands) {
     std::size_t offset;
     std::int64_t firstChanged;
     bool countKept;
+    std::int64_t firstKept;
+    std::int32_t shift;
   } cases[] = {
-      {"a #cend inserted", Mistake::MissingCend, 4, "x", "#cend", 0, 5, true},
-      {"an #aend inserted", Mistake::MissingAend, 6, "x", "#aend", 0, 7, false},
-      {"a word split off a #cend", Mistake::GluedKeyword, 4, "x#cend", "#cend", 1, 4, true},
-      {"a word split off a #cat", Mistake::GluedKeyword, 5, "x#cat", "#cat", 1, 5, false},
-      {"a #cat's case", Mistake::KeywordCase, 3, "#Cat", "#cat", 0, 3, false},
-      {"a misspelt #cend", Mistake::MisspelledKeyword, 6, "#cnd", "#cend", 0, 6, true},
-      {"an #aend replaced", Mistake::MisspelledKeyword, 6, "#aend", "#cend", 0, 6, false},
-      {"a misspelt #aend", Mistake::MisspelledKeyword, 2, "#aned", "#aend", 0, 2, false},
-      {"a mode's name", Mistake::WrongName, 2, "dya", "day", 0, 2, true},
-      {"no repair", Mistake::None, 1, "x", "", 0, -1, true},
-      {"no header", Mistake::MissingHeader, 0, "x", "", 0, -1, true},
+      {"a #cend inserted", Mistake::MissingCend, 4, "x", "#cend", 0, 5, true, 5, 1},
+      {"an #aend inserted", Mistake::MissingAend, 6, "x", "#aend", 0, 7, false, 7, 1},
+      {"a word split off a #cend", Mistake::GluedKeyword, 4, "x#cend", "#cend", 1, 4, true, 5, 1},
+      {"a word split off a #cat", Mistake::GluedKeyword, 5, "x#cat", "#cat", 1, 5, false, 6, 1},
+      {"a #cat's case", Mistake::KeywordCase, 3, "#Cat", "#cat", 0, 3, false, 4, 0},
+      {"a misspelt #cend", Mistake::MisspelledKeyword, 6, "#cnd", "#cend", 0, 6, true, 7, 0},
+      {"an #aend replaced", Mistake::MisspelledKeyword, 6, "#aend", "#cend", 0, 6, false, 7, 0},
+      {"a misspelt #aend", Mistake::MisspelledKeyword, 2, "#aned", "#aend", 0, 2, false, 3, 0},
+      {"a mode's name", Mistake::WrongName, 2, "dya", "day", 0, 2, true, 3, 0},
+      {"no repair", Mistake::None, 1, "x", "", 0, -1, true, -1, 0},
+      {"no header", Mistake::MissingHeader, 0, "x", "", 0, -1, true, -1, 0},
   };
   for (const Case& c : cases) {
     jtqScript script;
@@ -51,6 +54,8 @@ TEST(ScriptRepairReach, NamesTheFirstWordChangedAndWhetherTheCountStands) {
     const jtqRepairReach reach = repairReach(repair, script);
     EXPECT_EQ(reach.firstChanged, c.firstChanged) << c.what;
     EXPECT_EQ(reach.countKept, c.countKept) << c.what;
+    EXPECT_EQ(reach.firstKept, c.firstKept) << c.what;
+    EXPECT_EQ(reach.shift, c.shift) << c.what;
   }
 }
 

@@ -15,6 +15,10 @@ namespace {
 
 std::size_t at(std::int32_t index) { return static_cast<std::size_t>(index); }
 
+// The most readings of an alignment's categories that wait for one to be
+// taken over before they take their places (see readAlignment).
+constexpr std::size_t kMostPending = 16;
+
 // Whether `word` is the keyword `keyword`. The scans below meet every word
 // of an alignment, nearly none a keyword, and the keywords are a few bytes
 // long: their bytes are compared here, the first one first, rather than
@@ -165,23 +169,98 @@ void jtqScript::readAlignment(jtqAlignment& record, const jtqBuildPoint& point) 
   // A count made again is never below the categories that stand, which
   // would be those of a build from the start all the same. A category of
   // an alignment that fails raises its own status, not the alignment's.
-  const std::int32_t first = std::min(std::max<std::int32_t>(firstCategory, 0),
-                                      static_cast<std::int32_t>(record.categories.size()));
+  std::vector<jtqCategory>& slots = record.categories;
+  const std::size_t first = at(std::min(std::max<std::int32_t>(firstCategory, 0),
+                                        static_cast<std::int32_t>(slots.size())));
   std::int32_t p = c + 2;
   if (first > 0) {
-    const jtqCategory& before = record.categories[at(first) - 1];
+    const jtqCategory& before = slots[first - 1];
     p = before.firstWord + before.count;
   }
-  std::int64_t words = p - (c + 2);
-  for (std::size_t u = at(first); u < record.categories.size(); ++u) {
-    jtqCategory& category = record.categories[u];
+  // Taken up again, the records from `first` up to `stale` are those that
+  // the build before the edit read, in the words as they stood: each is
+  // read again, or taken over, or emptied, as a build from the start would
+  // leave it. Those before `whole` were read whole; the one at `whole`, if
+  // any, failed.
+  const std::size_t stale = std::max(first, categoriesRead(record));
+  const std::size_t whole = stale > first && slots[stale - 1].status.raised ? stale - 1 : stale;
+  const auto emptyFrom = [&](std::size_t from) {
+    for (std::size_t k = from; k < stale; ++k) slots[k] = jtqCategory();
+  };
+  std::size_t next = first;  // the category read next
+  if (firstCategory >= 0 && !point.recount && point.keptFrom >= 0 && whole > first) {
+    // While a category may yet begin where one read whole began, its word
+    // since moved on by the edit's shift, the readings wait here rather
+    // than take the places of those that may be taken over. One taken over
+    // comes within a few of the edit: past this many, none is.
+    std::vector<jtqCategory> pending;
+    const auto settle = [&]() {
+      std::copy(pending.begin(), pending.end(), slots.begin() + static_cast<std::ptrdiff_t>(first));
+    };
+    while (next < slots.size() && pending.size() < kMostPending) {
+      if (static_cast<std::int64_t>(p) - point.shift >= point.keptFrom) {
+        const std::size_t taken = takeOver(slots, first, whole, next, p - point.shift, point.shift);
+        if (taken > 0) {
+          next += taken;
+          const jtqCategory& last = slots[next - 1];
+          p = last.firstWord + last.count;
+          break;
+        }
+      }
+      jtqCategory& category = pending.emplace_back();
+      try {
+        readCategory(p, category, false);
+      } catch (const jtqException& error) {
+        settle();
+        emptyFrom(next + 1);
+        groupingFailed(slots[next].status, error);
+      }
+      p += category.count;
+      ++next;
+    }
+    settle();
+  }
+  // The rest are read, those of the build before the edit among them
+  // emptied first.
+  emptyFrom(next);
+  for (; next < slots.size(); ++next) {
+    jtqCategory& category = slots[next];
     try {
       readCategory(p, category, false);
     } catch (const jtqException& error) {
       groupingFailed(category.status, error);
     }
     p += category.count;
-    words += category.count;
   }
+  const std::int64_t words = p - (c + 2);
   cursor = static_cast<std::int32_t>(c + 3 + words);
+}
+
+std::size_t jtqScript::takeOver(std::vector<jtqCategory>& slots, std::size_t first,
+                                std::size_t whole, std::size_t next, std::int64_t begun,
+                                std::int32_t shift) {
+  const auto from = std::lower_bound(
+      slots.begin() + static_cast<std::ptrdiff_t>(first),
+      slots.begin() + static_cast<std::ptrdiff_t>(whole), begun,
+      [](const jtqCategory& record, std::int64_t word) { return record.firstWord < word; });
+  if (from == slots.begin() + static_cast<std::ptrdiff_t>(whole) || from->firstWord != begun) {
+    return 0;
+  }
+  const auto index = static_cast<std::size_t>(from - slots.begin());
+  const std::size_t taken = std::min(whole - index, slots.size() - next);
+  const auto to = slots.begin() + static_cast<std::ptrdiff_t>(next);
+  if (next > index) {
+    std::move_backward(from, from + static_cast<std::ptrdiff_t>(taken),
+                       to + static_cast<std::ptrdiff_t>(taken));
+  } else if (next < index) {
+    std::move(from, from + static_cast<std::ptrdiff_t>(taken), to);
+  }
+  // Each as its reading over the words as they now stand would make it.
+  for (std::size_t k = next; k < next + taken; ++k) {
+    jtqCategory& category = slots[k];
+    category.firstWord += shift;
+    category.items = jtqWordSpan(&tokens[at(category.firstWord)], at(category.count));
+    category.name = tokens[at(category.firstWord + 1)];
+  }
+  return taken;
 }

@@ -53,12 +53,16 @@ jtqBuildPoint jtqScript::resumePointAfter(const jtqMode& mode, std::int64_t chan
       // cannot change it, going on from the words before the edit.
       jtqBuildPoint point{i, -1};
       point.recount = !countKept && !closedBefore(record.firstWord, changed, point);
-      for (std::size_t u = 0; u < record.categories.size(); ++u) {
-        const std::int64_t last = lastWordRead(record.categories[u]);
-        if (last < 0 || last >= changed) {
-          point.category = static_cast<std::int32_t>(u);
-          return point;
-        }
+      // Those read whole lie in order, each ending after the last; after
+      // them come the failed one and those not read: halving finds it.
+      const auto reached = std::partition_point(
+          record.categories.begin(), record.categories.end(), [changed](const jtqCategory& category) {
+            const std::int64_t last = lastWordRead(category);
+            return last >= 0 && last < changed;
+          });
+      if (reached != record.categories.end()) {
+        point.category = static_cast<std::int32_t>(reached - record.categories.begin());
+        return point;
       }
       // Every category stands, but more may be counted.
       if (point.recount) {
@@ -87,14 +91,9 @@ int jtqScript::resumeGroupings(const jtqMode& mode, jtqBuildPoint point) {
       jtqAlignment& record = alignments[at(place.record)];
       if (record.firstWord < 0) break;
       if (i == point.kindIndex) cursor = record.firstWord;
-      if (i == point.kindIndex && point.category >= 0) {
-        for (std::size_t u = at(point.category); u < record.categories.size(); ++u) {
-          if (record.categories[u].firstWord < 0) break;
-          record.categories[u] = jtqCategory();
-        }
-      } else {
-        record = jtqAlignment();
-      }
+      // From the point's category on, its reading reads the records over,
+      // takes them over or empties them.
+      if (i != point.kindIndex || point.category < 0) record = jtqAlignment();
     } else {
       break;
     }

@@ -78,13 +78,22 @@ struct ResumeCase {
   jtqBuildPoint point;
 };
 
+// The words that `edit` leaves, from the first after it on, and how many
+// places on they then lie: what a build taken up again may take over.
+void keptAfter(const Edit& edit, jtqBuildPoint& point) {
+  point.keptFrom = static_cast<std::int64_t>(edit.kind == Edit::Insert ? edit.at : edit.at + 1);
+  point.shift = edit.kind == Edit::Replace ? 0 : 1;
+}
+
 // Builds the words of `c`, then takes the build up again after its edit
 // where resumePointAfter says, with room in each alignment's array for
-// `spareCategories` more: the records, the report lines and the result
-// are those of a build of the edited words from the start, and the point
-// is the one the case names. An alignment whose count is made again keeps
-// its array where it was when the room holds the new count.
-void expectResumeAsFresh(const ResumeCase& c, bool firstFails, std::int32_t spareCategories) {
+// `spareCategories` more, and, when `takeOver`, told which words the edit
+// left: the records, the report lines and the result are those of a build
+// of the edited words from the start, and the point is the one the case
+// names. An alignment whose count is made again keeps its array where it
+// was when the room holds the new count.
+void expectResumeAsFresh(const ResumeCase& c, bool firstFails, std::int32_t spareCategories,
+                         bool takeOver) {
   const std::vector<std::string> words = wordsOf("#mode standard day " + std::string(c.words));
   ASSERT_LE(c.edit.at, words.size());
   std::vector<std::string> edited = words;
@@ -114,7 +123,8 @@ void expectResumeAsFresh(const ResumeCase& c, bool firstFails, std::int32_t spar
     ASSERT_EQ(script.buildGroupings(mode), firstFails ? -1 : 0);
   }
   const std::int64_t changed = static_cast<std::int64_t>(c.edit.at);
-  const jtqBuildPoint point = script.resumePointAfter(mode, changed, c.countKept);
+  jtqBuildPoint point = script.resumePointAfter(mode, changed, c.countKept);
+  if (takeOver) keptAfter(c.edit, point);
   EXPECT_EQ(point.kindIndex, c.point.kindIndex);
   EXPECT_EQ(point.category, c.point.category);
   EXPECT_EQ(point.recount, c.point.recount);
@@ -184,8 +194,11 @@ TEST(GroupingResume, GoesOnFromTheFirstReadingTheEditReachesAsAFreshBuildWould) 
   };
   for (const ResumeCase& c : cases) {
     for (const std::int32_t spare : {0, 4}) {
-      SCOPED_TRACE(std::string(c.what) + ", room for " + std::to_string(spare) + " categories");
-      expectResumeAsFresh(c, true, spare);
+      for (const bool takeOver : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + ", room for " + std::to_string(spare) + " categories" +
+                     (takeOver ? ", told the words the edit left" : ""));
+        expectResumeAsFresh(c, true, spare, takeOver);
+      }
     }
   }
 }
@@ -218,9 +231,58 @@ TEST(GroupingResume, CountsAnAlignmentAgainWhereTheEditMayChangeItsCount) {
   };
   for (const ResumeCase& c : cases) {
     for (const std::int32_t spare : {0, 4}) {
-      SCOPED_TRACE(std::string(c.what) + ", room for " + std::to_string(spare) + " categories");
-      expectResumeAsFresh(c, false, spare);
+      for (const bool takeOver : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + ", room for " + std::to_string(spare) + " categories" +
+                     (takeOver ? ", told the words the edit left" : ""));
+        expectResumeAsFresh(c, false, spare, takeOver);
+      }
     }
+  }
+}
+
+// The readings after an edit, taken over where a category begins where
+// one read whole began, its word moved on by the edit: the categories of
+// the alignment then lie one place on, or one place back, or where they
+// were; the array's end cuts off those that no longer fit, the first one
+// that failed is read again, and a reading that fails sooner than before
+// leaves none of the records read before after it.
+TEST(GroupingResume, TakesOverTheReadingsAfterTheEditAsAFreshBuildWouldMakeThem) {
+  struct Case {
+    ResumeCase resume;
+    bool firstFails;
+  } cases[] = {
+      {{"a #cend inserted: the categories after it one place on, the last one cut off", {C, A},
+        "#cat h #cend #align p #cat 0 w #cend #cat 1 x #cat 2 y #cend #cat 3 z #cend "
+        "#cat 4 #cend #aend",
+        {Edit::Insert, 15, "#cend", 0}, true, {1, 1}},
+       true},
+      {{"a #cend made another word: the categories after it one place back, the one that "
+        "then meets the #aend failing",
+        {C, A},
+        "#cat h #cend #align p #cat 0 w #cend #cat 1 x #cend #cat 2 y #cend #cat 3 z #cend #aend",
+        {Edit::Replace, 11, "x", 0}, true, {1, 0}},
+       false},
+      {{"a name replaced: the categories after it where they were", {C, A, C},
+        "#cat h #cend #align p #cat 0 w #cend #cat 1 x #cend #cat 2 y #cend #aend #cat t #cend",
+        {Edit::Replace, 13, "one", 0}, true, {1, 1}},
+       false},
+      {{"a word inserted in a category: the failed one read again, failing again", {C, A},
+        "#cat h #cend #align p #cat 0 w #cend #cat 1 x #cend #cat 2 y #cend #cat 3 #aend",
+        {Edit::Insert, 10, "v", 0}, true, {1, 0}},
+       true},
+      {{"a word inserted between two categories: the next one fails, those after it emptied",
+        {C, A},
+        "#cat h #cend #align p #cat 0 w #cend #cat 1 x #cend #cat 2 y #cend #cat 3 z #cend #aend",
+        {Edit::Insert, 12, "v", 0}, true, {1, 1}},
+       false},
+      {{"a glued #cend split: one category taken over, the failed one read again", {C, A},
+        "#cat h #cend #align p #cat 0 w#cend #cat 1 x #cend #cat 2 y #cend #cat 3 z #aend",
+        {Edit::Split, 10, nullptr, 1}, true, {1, 0}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.resume.what);
+    expectResumeAsFresh(c.resume, c.firstFails, 0, true);
   }
 }
 

@@ -21,13 +21,20 @@ class jtqMode;
 // a build makes it, and the array, its first `category` records kept,
 // takes that many. The count goes on from the `catsBefore` "#cat" words
 // that the alignment's words before word `countFrom` hold, which the edit
-// left as they were and among which is no "#aend".
+// left as they were and among which is no "#aend". The edit left the
+// words from word `keptFrom` of those before it on as they were (-1: none
+// known), each now `shift` places on. In the alignment at the point, a
+// category that begins at one of them, where one read whole began before
+// the edit, reads as that one read, and so do those that followed it:
+// their records are taken over rather than read again.
 struct jtqBuildPoint {
   std::int32_t kindIndex = 0;
   std::int32_t category = -1;
   bool recount = false;
   std::int32_t catsBefore = 0;
   std::int32_t countFrom = 0;
+  std::int64_t keptFrom = -1;
+  std::int32_t shift = 0;
 };
 
 // The in-memory form of one script file: its words, its header's position,
@@ -91,7 +98,9 @@ class jtqScript {
   // statuses that the failure raised lowered, `readToEnd` false, the cursor
   // on that grouping's first word), then reads on as buildGroupings reads,
   // reporting and returning alike. The records before the point stay as
-  // they were read.
+  // they were read; an alignment's categories from the point's on are left
+  // to its reading, which reads them over, takes them over (see
+  // jtqBuildPoint::keptFrom) or empties them, as that build would leave them.
   int resumeGroupings(const jtqMode& mode, jtqBuildPoint point);
 
   // Item `itemIndex` of the top-level category at position `modeIndex` of
@@ -151,8 +160,21 @@ class jtqScript {
   // categories before that one stand, and so do its count and array unless
   // `point.recount`: it counts its categories again, from where the point
   // says, keeps those that stand in the array and reads on from the word
-  // after them (-1: from its opening word).
+  // after them (-1: from its opening word). The records from
+  // `point.category` on are then those of the build before the edit, read
+  // again, or taken over where `point.keptFrom` allows, or emptied.
   void readAlignment(jtqAlignment& record, const jtqBuildPoint& point);
+
+  // Takes over, into an alignment's categories `slots` from `next` on, the
+  // records that the build before an edit read whole, `slots` from `first`
+  // to before `whole`, from the one that began at word `begun` of the words
+  // before the edit on: they are moved there, as many as the array holds,
+  // each word index made `shift` more and each view made to show its word
+  // where it now lies. The same words follow that word now as then, so
+  // these are the records that a reading from its new place makes. How
+  // many were taken; 0, nothing moved, when none began at `begun`.
+  std::size_t takeOver(std::vector<jtqCategory>& slots, std::size_t first, std::size_t whole,
+                       std::size_t next, std::int64_t begun, std::int32_t shift);
 
   // The categories that an alignment counts: `cats`, its "#cat" words
   // before word `from`, and those from `from` up to its first "#aend". With
