@@ -40,20 +40,20 @@ jtqCheckFinding jtqFindingList::operator[](std::size_t i) const {
 
 void jtqFindingList::get(std::size_t i, jtqCheckFinding& into) const {
   const jtqRecord& record = records[i];
-  if (record.whole != kCompact) {
-    into = wholes[record.whole];
+  if (record.whole()) {
+    into = wholes[record.wholeIndex()];
     return;
   }
   prefetchWords(i + kReadAhead);
-  makeWhole(record.id, record.words, widened(record.place), widened(record.notePlace), into);
+  makeWhole(record.kind(), record.words(), widened(record.place), widened(record.notePlace), into);
 }
 
 bool jtqFindingList::getCompact(std::size_t i, jtqCompactFinding& into) const {
   const jtqRecord& record = records[i];
-  if (record.whole != kCompact || !replacements.empty()) return false;
+  if (record.whole() || !replacements.empty()) return false;
   prefetchWords(i + kReadAhead);
-  into.id = record.id;
-  into.words = record.words;
+  into.id = record.kind();
+  into.words = record.words();
   into.place = widened(record.place);
   into.notePlace = widened(record.notePlace);
   return true;
@@ -68,6 +68,17 @@ bool jtqFindingList::fits(const jtqPlaceInFile& place) {
   constexpr std::int64_t most = std::numeric_limits<std::uint32_t>::max();
   return place.line >= 0 && place.line <= most && place.column >= 0 && place.column <= most &&
          place.length >= 0 && place.length <= most;
+}
+
+bool jtqFindingList::fits(jtqFindingId id, const jtqFindingWords& words) {
+  return static_cast<int>(id) >= 0 && static_cast<int>(id) < kWholeRecord && words.hour >= 0 &&
+         words.hour <= std::numeric_limits<std::uint16_t>::max() && words.minute >= 0 &&
+         words.minute <= std::numeric_limits<std::uint8_t>::max();
+}
+
+jtqFindingList::jtqRecord jtqFindingList::wholeRecord(std::size_t index) {
+  static_assert(sizeof(jtqRecord) == 36, "a record in 36 bytes");
+  return {kWholeRecord, 0, 0, 0, 0, {static_cast<std::uint32_t>(index), 0, 0}, {}};
 }
 
 jtqFindingList::jtqCompactPlace jtqFindingList::compacted(const jtqPlaceInFile& place) {
@@ -106,8 +117,8 @@ void jtqFindingList::prefetchWords(std::size_t i) const {
   // read the word and the one before it (an entry's time), whose two
   // strings may lie across two cache lines: the first and the last byte
   // of the pair are asked for.
-  if (i >= records.size() || records[i].whole != kCompact) return;
-  const std::int32_t other = records[i].words.other;
+  if (i >= records.size() || records[i].whole()) return;
+  const std::int32_t other = records[i].other;
   if (other > 0) {
     const std::string* pair = &(*scriptWords)[static_cast<std::size_t>(other) - 1];
     __builtin_prefetch(pair);
@@ -119,8 +130,7 @@ void jtqFindingList::prefetchWords(std::size_t i) const {
 }
 
 void jtqFindingList::push_back(jtqCheckFinding finding) {
-  records.push_back(
-      {jtqFindingId::NoReport, static_cast<std::uint32_t>(wholes.size()), {}, {}, {}});
+  records.push_back(wholeRecord(wholes.size()));
   wholes.push_back(std::move(finding));
 }
 
@@ -134,8 +144,7 @@ void jtqFindingList::prepend(std::vector<jtqCheckFinding> findings) {
   std::vector<jtqRecord> front;
   front.reserve(findings.size());
   for (jtqCheckFinding& finding : findings) {
-    front.push_back(
-        {jtqFindingId::NoReport, static_cast<std::uint32_t>(wholes.size()), {}, {}, {}});
+    front.push_back(wholeRecord(wholes.size()));
     wholes.push_back(std::move(finding));
   }
   records.insert(records.begin(), front.begin(), front.end());
@@ -143,28 +152,30 @@ void jtqFindingList::prepend(std::vector<jtqCheckFinding> findings) {
 
 void jtqFindingList::pushCompact(jtqFindingId id, const jtqFindingWords& words,
                                  const jtqPlaceInFile& place, const jtqPlaceInFile& notePlace) {
-  if (!fits(place) || !fits(notePlace)) {
+  if (!fits(place) || !fits(notePlace) || !fits(id, words)) {
     jtqCheckFinding whole;
     makeWhole(id, words, place, notePlace, whole);
     push_back(std::move(whole));
     return;
   }
-  records.push_back({id, kCompact, words, compacted(place), compacted(notePlace)});
+  records.push_back({static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(words.minute),
+                     static_cast<std::uint16_t>(words.hour), words.word, words.other,
+                     compacted(place), compacted(notePlace)});
 }
 
 void jtqFindingList::placeCompact(std::size_t i, bool note, const jtqPlaceInFile& place) {
   jtqRecord& record = records[i];
-  if (record.whole != kCompact) {
+  if (record.whole()) {
     // Made whole by a place before: the place goes where it stands there.
-    jtqCheckFinding& whole = wholes[record.whole];
+    jtqCheckFinding& whole = wholes[record.wholeIndex()];
     placeOver(note ? whole.notes[0].place : whole.place, scriptName, place);
     return;
   }
   if (!fits(place)) {
     jtqCheckFinding whole;
-    makeWhole(record.id, record.words, note ? widened(record.place) : place,
+    makeWhole(record.kind(), record.words(), note ? widened(record.place) : place,
               note ? place : widened(record.notePlace), whole);
-    record.whole = static_cast<std::uint32_t>(wholes.size());
+    record = wholeRecord(wholes.size());
     wholes.push_back(std::move(whole));
     return;
   }
@@ -172,7 +183,7 @@ void jtqFindingList::placeCompact(std::size_t i, bool note, const jtqPlaceInFile
 }
 
 void jtqFindingList::replaceWhole(std::size_t i, jtqCheckFinding finding) {
-  wholes[records[i].whole] = std::move(finding);
+  wholes[records[i].wholeIndex()] = std::move(finding);
 }
 
 void jtqFindingList::keepWords(std::shared_ptr<const std::vector<std::string>> words,

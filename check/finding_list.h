@@ -123,7 +123,9 @@ class jtqFindingList {
   // the script, its note (for a kind that has one) at `notePlace`, its
   // texts made from `words` and the words given to keepWords(), which
   // must come first. A place whose line, column or length needs more than
-  // 32 bits makes the finding whole at once, the same finding.
+  // 32 bits, or a clock time beyond what a record holds (an hour from 0 to
+  // 65535, a minute from 0 to 255), makes the finding whole at once, the
+  // same finding.
   void pushCompact(jtqFindingId id, const jtqFindingWords& words, const jtqPlaceInFile& place,
                    const jtqPlaceInFile& notePlace);
 
@@ -173,12 +175,10 @@ class jtqFindingList {
   const_iterator end() const { return const_iterator(*this, records.size()); }
 
  private:
-  static constexpr std::uint32_t kCompact = 0xFFFFFFFFu;
   // How many findings ahead a read asks for the words it will need.
   static constexpr std::size_t kReadAhead = 16;
   void prefetchWords(std::size_t i) const;
-  // A place of a compact finding in 32 bits a number: 48 bytes a record,
-  // a quarter million of them in a big script.
+  // A place of a compact finding in 32 bits a number.
   struct jtqCompactPlace {
     std::uint32_t line;
     std::uint32_t column;
@@ -191,13 +191,28 @@ class jtqFindingList {
   // its note at `notePlace`.
   void makeWhole(jtqFindingId id, const jtqFindingWords& words, const jtqPlaceInFile& place,
                  const jtqPlaceInFile& notePlace, jtqCheckFinding& into) const;
+  // A finding as the list keeps it, in 36 bytes, a quarter million of them
+  // in a big script: a compact one's kind, its numbers (the clock time in
+  // 8 and 16 bits) and its two places; or, with the kind kWholeRecord, the
+  // index in `wholes` of one kept whole, in `place.line`.
+  static constexpr std::uint8_t kWholeRecord = 0xFF;
   struct jtqRecord {
-    jtqFindingId id;
-    std::uint32_t whole;  // the index in `wholes`, or kCompact
-    jtqFindingWords words;
+    std::uint8_t id;
+    std::uint8_t minute;
+    std::uint16_t hour;
+    std::int32_t word;
+    std::int32_t other;
     jtqCompactPlace place;
     jtqCompactPlace notePlace;
+    bool whole() const { return id == kWholeRecord; }
+    std::size_t wholeIndex() const { return place.line; }
+    jtqFindingId kind() const { return static_cast<jtqFindingId>(id); }
+    jtqFindingWords words() const { return {word, other, hour, minute}; }
   };
+  // A record of the whole finding wholes[index].
+  static jtqRecord wholeRecord(std::size_t index);
+  // Whether a compact finding of `id` with `words` fits a record.
+  static bool fits(jtqFindingId id, const jtqFindingWords& words);
   std::vector<jtqRecord> records;
   std::vector<jtqCheckFinding> wholes;
   std::shared_ptr<const std::vector<std::string>> scriptWords;
