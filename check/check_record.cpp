@@ -171,7 +171,11 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     }
     const std::size_t c = (slot - wholeAsked) / 2;
     const bool note = (slot - wholeAsked) % 2 == 1;
-    findings.placeCompact(listIndexOf(c), note, placeAt(compactAt(c, note), word));
+    // A word of the load that is the same word of the file, the usual
+    // case: the word's own place, with no look at the finding's words.
+    findings.placeCompact(listIndexOf(c), note,
+                          toFile.place ? placeAt(compactAt(c, note), word)
+                                       : jtqPlaceInFile{word.line, word.column, word.length});
   });
   if (!asked[1].empty()) places[1] = findWordPlaces(modeSource, asked[1]);
   asked[0] = std::vector<std::int64_t>();
