@@ -81,15 +81,6 @@ jtqFindingList::jtqRecord jtqFindingList::wholeRecord(std::size_t index) {
   return {kWholeRecord, 0, 0, 0, 0, {static_cast<std::uint32_t>(index), 0, 0}, {}};
 }
 
-jtqFindingList::jtqCompactPlace jtqFindingList::compacted(const jtqPlaceInFile& place) {
-  return {static_cast<std::uint32_t>(place.line), static_cast<std::uint32_t>(place.column),
-          static_cast<std::uint32_t>(place.length)};
-}
-
-jtqPlaceInFile jtqFindingList::widened(const jtqCompactPlace& place) {
-  return {place.line, place.column, place.length};
-}
-
 void jtqFindingList::makeWhole(jtqFindingId id, const jtqFindingWords& words,
                                const jtqPlaceInFile& place, const jtqPlaceInFile& notePlace,
                                jtqCheckFinding& into) const {

@@ -185,8 +185,15 @@ class jtqFindingList {
     std::uint32_t length;
   };
   static bool fits(const jtqPlaceInFile& place);
-  static jtqCompactPlace compacted(const jtqPlaceInFile& place);
-  static jtqPlaceInFile widened(const jtqCompactPlace& place);
+  // Defined here, so that each is made where it is used: made by a call,
+  // the record's three numbers would be stored apart and read back as one.
+  static jtqCompactPlace compacted(const jtqPlaceInFile& place) {
+    return {static_cast<std::uint32_t>(place.line), static_cast<std::uint32_t>(place.column),
+            static_cast<std::uint32_t>(place.length)};
+  }
+  static jtqPlaceInFile widened(const jtqCompactPlace& place) {
+    return {place.line, place.column, place.length};
+  }
   // Makes over `into` the compact finding of `id`, `words` at `place`,
   // its note at `notePlace`.
   void makeWhole(jtqFindingId id, const jtqFindingWords& words, const jtqPlaceInFile& place,
