@@ -282,11 +282,26 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     findings.pushCompact(compact[c].id, compact[c].words, jtqPlaceInFile{}, jtqPlaceInFile{});
     ++c;
   }
-  // The list's index of the compact finding `c`.
+  // The list's index of the compact finding `c`: c and the whole findings
+  // before it, those whose compactsBefore is at most c. Asked in no order
+  // for the notes, so counted from a table: wholesBelow[b], how many come
+  // before the compact finding b << kBlockBits, and then the few whole
+  // findings among that block's.
+  constexpr unsigned kBlockBits = 8;
+  std::vector<std::size_t> wholesBelow;
+  if (!compactsBefore.empty()) {
+    wholesBelow.resize((compact.size() >> kBlockBits) + 1);
+    std::size_t below = 0;
+    for (std::size_t b = 0; b < wholesBelow.size(); ++b) {
+      while (below < compactsBefore.size() && compactsBefore[below] < (b << kBlockBits)) ++below;
+      wholesBelow[b] = below;
+    }
+  }
   const auto listIndexOf = [&](std::size_t c) {
-    return c + static_cast<std::size_t>(
-                   std::upper_bound(compactsBefore.begin(), compactsBefore.end(), c) -
-                   compactsBefore.begin());
+    if (compactsBefore.empty()) return c;
+    std::size_t before = wholesBelow[c >> kBlockBits];
+    while (before < compactsBefore.size() && compactsBefore[before] <= c) ++before;
+    return c + before;
   };
 
   // The words that the whole findings ask of each file, in their order:
