@@ -252,8 +252,13 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
   };
   const auto compactKey = [&](std::size_t c) { return keyOf(compact[c]); };
   bool compactSorted = true;
-  for (std::size_t c = 1; c < compact.size() && compactSorted; ++c) {
-    compactSorted = !(compactKey(c) < compactKey(c - 1));
+  if (!compact.empty()) {
+    jtqSortKey previous = compactKey(0);
+    for (std::size_t c = 1; c < compact.size() && compactSorted; ++c) {
+      const jtqSortKey key = compactKey(c);
+      compactSorted = !(key < previous);
+      previous = key;
+    }
   }
   if (!compactSorted) {
     std::stable_sort(compact.begin(), compact.end(),
