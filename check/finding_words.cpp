@@ -28,7 +28,30 @@ std::string quotedWord(const std::string& word) {
   return text;
 }
 
+namespace {
+
+// Whether `word` is quoted as it stands: printable ASCII, no quote nor
+// backslash, and never cut.
+bool quotedAsItStands(const std::string& word, std::size_t room) {
+  if (word.size() > room) return false;
+  bool plain = true;
+  for (const char c : word) plain &= isPlainByte(c) & (c != '"') & (c != '\\');
+  return plain;
+}
+
+}  // namespace
+
 void appendQuotedWord(std::string& text, const std::string& word) {
+  // The usual word, in one append.
+  if (quotedAsItStands(word, kQuotedBytes)) {
+    const std::size_t at = text.size();
+    text.resize(at + word.size() + 2);
+    char* out = &text[at];
+    out[0] = '"';
+    word.copy(out + 1, word.size());
+    out[word.size() + 1] = '"';
+    return;
+  }
   std::size_t cut = 0;
   while (cut < word.size()) {
     const std::size_t piece =
@@ -56,6 +79,27 @@ void appendQuotedWord(std::string& text, const std::string& word) {
   }
   if (cut < word.size()) text += "...";
   text += '"';
+}
+
+void appendQuotedWords(std::string& text, const std::string& first, const std::string& second) {
+  if (first.size() < kQuotedBytes && quotedAsItStands(first, kQuotedBytes) &&
+      quotedAsItStands(second, kQuotedBytes - first.size() - 1)) {
+    const std::size_t at = text.size();
+    text.resize(at + first.size() + second.size() + 3);
+    char* out = &text[at];
+    out[0] = '"';
+    first.copy(out + 1, first.size());
+    out[first.size() + 1] = ' ';
+    second.copy(out + first.size() + 2, second.size());
+    out[first.size() + second.size() + 2] = '"';
+    return;
+  }
+  std::string both;
+  both.reserve(first.size() + 1 + second.size());
+  both += first;
+  both += ' ';
+  both += second;
+  appendQuotedWord(text, both);
 }
 
 std::string plural(std::int64_t n, const char* one, const char* many) {
