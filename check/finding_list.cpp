@@ -64,18 +64,6 @@ const std::vector<std::string>& jtqFindingList::compactWords() const {
   return scriptWords ? *scriptWords : none;
 }
 
-bool jtqFindingList::fits(const jtqPlaceInFile& place) {
-  constexpr std::int64_t most = std::numeric_limits<std::uint32_t>::max();
-  return place.line >= 0 && place.line <= most && place.column >= 0 && place.column <= most &&
-         place.length >= 0 && place.length <= most;
-}
-
-bool jtqFindingList::fits(jtqFindingId id, const jtqFindingWords& words) {
-  return static_cast<int>(id) >= 0 && static_cast<int>(id) < kWholeRecord && words.hour >= 0 &&
-         words.hour <= std::numeric_limits<std::uint16_t>::max() && words.minute >= 0 &&
-         words.minute <= std::numeric_limits<std::uint8_t>::max();
-}
-
 jtqFindingList::jtqRecord jtqFindingList::wholeRecord(std::size_t index) {
   static_assert(sizeof(jtqRecord) == 36, "a record in 36 bytes");
   return {kWholeRecord, 0, 0, 0, 0, {static_cast<std::uint32_t>(index), 0, 0}, {}};
@@ -141,20 +129,14 @@ void jtqFindingList::prepend(std::vector<jtqCheckFinding> findings) {
   records.insert(records.begin(), front.begin(), front.end());
 }
 
-void jtqFindingList::pushCompact(jtqFindingId id, const jtqFindingWords& words,
-                                 const jtqPlaceInFile& place, const jtqPlaceInFile& notePlace) {
-  if (!fits(place) || !fits(notePlace) || !fits(id, words)) {
-    jtqCheckFinding whole;
-    makeWhole(id, words, place, notePlace, whole);
-    push_back(std::move(whole));
-    return;
-  }
-  records.push_back({static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(words.minute),
-                     static_cast<std::uint16_t>(words.hour), words.word, words.other,
-                     compacted(place), compacted(notePlace)});
+void jtqFindingList::pushWhole(jtqFindingId id, const jtqFindingWords& words,
+                               const jtqPlaceInFile& place, const jtqPlaceInFile& notePlace) {
+  jtqCheckFinding whole;
+  makeWhole(id, words, place, notePlace, whole);
+  push_back(std::move(whole));
 }
 
-void jtqFindingList::placeCompact(std::size_t i, bool note, const jtqPlaceInFile& place) {
+void jtqFindingList::placeApart(std::size_t i, bool note, const jtqPlaceInFile& place) {
   jtqRecord& record = records[i];
   if (record.whole()) {
     // Made whole by a place before: the place goes where it stands there.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -127,13 +128,31 @@ class jtqFindingList {
   // 65535, a minute from 0 to 255), makes the finding whole at once, the
   // same finding.
   void pushCompact(jtqFindingId id, const jtqFindingWords& words, const jtqPlaceInFile& place,
-                   const jtqPlaceInFile& notePlace);
+                   const jtqPlaceInFile& notePlace) {
+    // The usual finding, added where it is asked, once a finding.
+    if (fits(place) && fits(notePlace) && fits(id, words)) {
+      records.push_back({static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(words.minute),
+                         static_cast<std::uint16_t>(words.hour), words.word, words.other,
+                         compacted(place), compacted(notePlace)});
+      return;
+    }
+    pushWhole(id, words, place, notePlace);
+  }
 
   // Gives the compact finding at `i` its place (`note`: its note's place)
   // in place of the one it was added with, for a reader that finds the
   // places after the findings. A place whose line, column or length needs
   // more than 32 bits makes the finding whole, the same finding.
-  void placeCompact(std::size_t i, bool note, const jtqPlaceInFile& place);
+  void placeCompact(std::size_t i, bool note, const jtqPlaceInFile& place) {
+    // The usual finding, still compact, and its place in 32 bits a number:
+    // stored here, where it is asked, once a word of each finding.
+    jtqRecord& record = records[i];
+    if (!record.whole() && fits(place)) {
+      (note ? record.notePlace : record.place) = compacted(place);
+      return;
+    }
+    placeApart(i, note, place);
+  }
 
   // Puts `finding` in the place of the finding at `i`, one kept whole.
   void replaceWhole(std::size_t i, jtqCheckFinding finding);
@@ -184,7 +203,13 @@ class jtqFindingList {
     std::uint32_t column;
     std::uint32_t length;
   };
-  static bool fits(const jtqPlaceInFile& place);
+  static bool fits(const jtqPlaceInFile& place) {
+    constexpr std::int64_t most = std::numeric_limits<std::uint32_t>::max();
+    return place.line >= 0 && place.line <= most && place.column >= 0 && place.column <= most &&
+           place.length >= 0 && place.length <= most;
+  }
+  // placeCompact() of a finding kept whole, or made whole by `place`.
+  void placeApart(std::size_t i, bool note, const jtqPlaceInFile& place);
   // Defined here, so that each is made where it is used: made by a call,
   // the record's three numbers would be stored apart and read back as one.
   static jtqCompactPlace compacted(const jtqPlaceInFile& place) {
@@ -219,7 +244,14 @@ class jtqFindingList {
   // A record of the whole finding wholes[index].
   static jtqRecord wholeRecord(std::size_t index);
   // Whether a compact finding of `id` with `words` fits a record.
-  static bool fits(jtqFindingId id, const jtqFindingWords& words);
+  static bool fits(jtqFindingId id, const jtqFindingWords& words) {
+    return static_cast<int>(id) >= 0 && static_cast<int>(id) < kWholeRecord && words.hour >= 0 &&
+           words.hour <= std::numeric_limits<std::uint16_t>::max() && words.minute >= 0 &&
+           words.minute <= std::numeric_limits<std::uint8_t>::max();
+  }
+  // pushCompact() of a finding that no record holds: made whole at once.
+  void pushWhole(jtqFindingId id, const jtqFindingWords& words, const jtqPlaceInFile& place,
+                 const jtqPlaceInFile& notePlace);
   std::vector<jtqRecord> records;
   std::vector<jtqCheckFinding> wholes;
   std::shared_ptr<const std::vector<std::string>> scriptWords;
