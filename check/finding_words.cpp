@@ -44,12 +44,11 @@ bool quotedAsItStands(const std::string& word, std::size_t room) {
 void appendQuotedWord(std::string& text, const std::string& word) {
   // The usual word, in one append.
   if (quotedAsItStands(word, kQuotedBytes)) {
-    const std::size_t at = text.size();
-    text.resize(at + word.size() + 2);
-    char* out = &text[at];
-    out[0] = '"';
-    word.copy(out + 1, word.size());
-    out[word.size() + 1] = '"';
+    char quoted[kQuotedBytes + 2];
+    quoted[0] = '"';
+    word.copy(quoted + 1, word.size());
+    quoted[word.size() + 1] = '"';
+    text.append(quoted, word.size() + 2);
     return;
   }
   std::size_t cut = 0;
@@ -84,14 +83,13 @@ void appendQuotedWord(std::string& text, const std::string& word) {
 void appendQuotedWords(std::string& text, const std::string& first, const std::string& second) {
   if (first.size() < kQuotedBytes && quotedAsItStands(first, kQuotedBytes) &&
       quotedAsItStands(second, kQuotedBytes - first.size() - 1)) {
-    const std::size_t at = text.size();
-    text.resize(at + first.size() + second.size() + 3);
-    char* out = &text[at];
-    out[0] = '"';
-    first.copy(out + 1, first.size());
-    out[first.size() + 1] = ' ';
-    second.copy(out + first.size() + 2, second.size());
-    out[first.size() + second.size() + 2] = '"';
+    char quoted[kQuotedBytes + 2];
+    quoted[0] = '"';
+    first.copy(quoted + 1, first.size());
+    quoted[first.size() + 1] = ' ';
+    second.copy(quoted + first.size() + 2, second.size());
+    quoted[first.size() + second.size() + 2] = '"';
+    text.append(quoted, first.size() + second.size() + 3);
     return;
   }
   std::string both;
