@@ -129,11 +129,18 @@ class jtqFindingList {
   // same finding.
   void pushCompact(jtqFindingId id, const jtqFindingWords& words, const jtqPlaceInFile& place,
                    const jtqPlaceInFile& notePlace) {
-    // The usual finding, added where it is asked, once a finding.
+    // The usual finding, added where it is asked, once a finding, and
+    // made in its room: made apart, its narrow numbers would be stored
+    // one by one and read back as one.
     if (fits(place) && fits(notePlace) && fits(id, words)) {
-      records.push_back({static_cast<std::uint8_t>(id), static_cast<std::uint8_t>(words.minute),
-                         static_cast<std::uint16_t>(words.hour), words.word, words.other,
-                         compacted(place), compacted(notePlace)});
+      jtqRecord& record = records.emplace_back();
+      record.id = static_cast<std::uint8_t>(id);
+      record.minute = static_cast<std::uint8_t>(words.minute);
+      record.hour = static_cast<std::uint16_t>(words.hour);
+      record.word = words.word;
+      record.other = words.other;
+      record.place = compacted(place);
+      record.notePlace = compacted(notePlace);
       return;
     }
     pushWhole(id, words, place, notePlace);
