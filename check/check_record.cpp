@@ -17,9 +17,11 @@ enum class jtqAsker { Whole, Word, Note };
 
 // Sorts `keys` by their bits from `low` up (the bits below keep the order
 // the keys had), `bits` of them at most: a few passes of counting, each
-// over all keys, in time linear in their number.
+// over all keys, in time linear in their number. Eight bits a pass: the
+// keys of a pass go to few enough places at once that the writes of each
+// stay in the cache, faster than fewer passes to more places.
 void sortByBitsFrom(std::vector<std::uint64_t>& keys, unsigned low, unsigned bits) {
-  constexpr unsigned kDigit = 11;
+  constexpr unsigned kDigit = 8;
   std::vector<std::uint64_t> other(keys.size());
   std::vector<std::size_t> starts((std::size_t{1} << kDigit) + 1);
   for (unsigned from = low; from < low + bits && from < 64; from += kDigit) {
