@@ -2,11 +2,172 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <tuple>
 #include <utility>
 
 #include "check/compact_texts.h"
 #include "text/word_places.h"
+
+namespace {
+
+// Who asked a word of the script: a whole finding, or a compact finding
+// for its own word or its note's.
+enum class jtqAsker { Whole, Word, Note };
+
+// Sorts `keys` by their bits from `low` up (the bits below keep the order
+// the keys had), `bits` of them at most: a few passes of counting, each
+// over all keys, in time linear in their number. Eight bits a pass: the
+// keys of a pass go to few enough places at once that the writes of each
+// stay in the cache, faster than fewer passes to more places.
+void sortByBitsFrom(std::vector<std::uint64_t>& keys, unsigned low, unsigned bits) {
+  constexpr unsigned kDigit = 8;
+  std::vector<std::uint64_t> other(keys.size());
+  std::vector<std::size_t> starts((std::size_t{1} << kDigit) + 1);
+  for (unsigned from = low; from < low + bits && from < 64; from += kDigit) {
+    std::fill(starts.begin(), starts.end(), 0);
+    const auto digit = [&](std::uint64_t key) {
+      return static_cast<std::size_t>((key >> from) & ((std::uint64_t{1} << kDigit) - 1));
+    };
+    for (const std::uint64_t key : keys) ++starts[digit(key) + 1];
+    for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+    for (const std::uint64_t key : keys) other[starts[digit(key)]++] = key;
+    keys.swap(other);
+  }
+}
+
+// The number of bits that `value` needs.
+unsigned bitWidth(std::uint64_t value) {
+  unsigned bits = 0;
+  for (; value != 0; value >>= 1) ++bits;
+  return bits;
+}
+
+// The words that a script's findings ask, in the order of the words, from
+// three lists each in that order: the words the whole findings ask
+// (slot i asks wholeWords[i]), sorted here; the word of each compact
+// finding c below `compacts`, wordOf(c), in the list's order, which is
+// file order; and the word of each one's note, noteOf(c) (negative: no
+// note), sorted here. A word below 0 is asked by none. Each answer goes to
+// placed(asker, slot or c, place). The notes are sorted as keys of 64
+// bits, the word above c, so that they take no more room than a list of
+// the two numbers in 32 bits each.
+template <typename WordOf, typename NoteOf, typename Placed>
+class jtqScriptAsks final : public jtqWordsAsked {
+ public:
+  jtqScriptAsks(const std::vector<std::int64_t>& wholeWords, std::size_t compacts, WordOf wordOf,
+                NoteOf noteOf, Placed placed)
+      : compacts(compacts), wordOf(wordOf), noteOf(noteOf), placed(placed) {
+    for (std::size_t i = 0; i < wholeWords.size(); ++i) {
+      if (wholeWords[i] >= 0) wholes.emplace_back(wholeWords[i], i);
+    }
+    std::sort(wholes.begin(), wholes.end());
+    sortNotes();
+    heads[kWhole] = wholeHead();
+    heads[kWord] = wordHead();
+    heads[kNote] = noteHead();
+    choose();
+  }
+
+  std::int64_t next() const override { return heads[current] == kNone ? -1 : heads[current]; }
+
+  void answer(const jtqWordPlace& place) override {
+    switch (current) {
+      case kWhole:
+        placed(jtqAsker::Whole, wholes[w++].second, place);
+        heads[kWhole] = wholeHead();
+        break;
+      case kWord:
+        placed(jtqAsker::Word, c++, place);
+        heads[kWord] = wordHead();
+        break;
+      default:
+        placed(jtqAsker::Note, noteAsker(n++), place);
+        heads[kNote] = noteHead();
+        break;
+    }
+    choose();
+  }
+
+ private:
+  static constexpr std::int64_t kNone = std::numeric_limits<std::int64_t>::max();
+  static constexpr std::size_t kWhole = 0, kWord = 1, kNote = 2;
+
+  // The notes' keys: (word << shift) | c, or c alone when some word does
+  // not fit above c (`packed` false), then sorted by noteOf.
+  void sortNotes() {
+    shift = bitWidth(compacts);
+    packed = shift < 64;
+    std::uint64_t highest = 0;
+    bool inOrder = true;
+    std::int64_t last = -1;
+    for (std::size_t at = 0; at < compacts; ++at) {
+      const std::int64_t word = noteOf(at);
+      if (word < 0) continue;
+      inOrder = inOrder && word >= last;
+      last = word;
+      const auto unsignedWord = static_cast<std::uint64_t>(word);
+      if (packed && (unsignedWord >> (64 - shift)) != 0) {
+        // A word too high to share a key with c: the keys become c alone.
+        for (std::uint64_t& key : notes) key &= (std::uint64_t{1} << shift) - 1;
+        packed = false;
+      }
+      highest = std::max(highest, unsignedWord);
+      notes.push_back(packed ? unsignedWord << shift | at : at);
+    }
+    if (inOrder) return;
+    if (packed) {
+      sortByBitsFrom(notes, shift, bitWidth(highest));
+      return;
+    }
+    std::stable_sort(notes.begin(), notes.end(), [&](std::uint64_t a, std::uint64_t b) {
+      return noteOf(static_cast<std::size_t>(a)) < noteOf(static_cast<std::size_t>(b));
+    });
+  }
+
+  std::size_t noteAsker(std::size_t k) const {
+    return static_cast<std::size_t>(packed ? notes[k] & ((std::uint64_t{1} << shift) - 1)
+                                           : notes[k]);
+  }
+
+  std::int64_t wholeHead() const { return w < wholes.size() ? wholes[w].first : kNone; }
+
+  // The next compact finding's word, past those that name none.
+  std::int64_t wordHead() {
+    for (; c < compacts; ++c) {
+      const std::int64_t word = wordOf(c);
+      if (word >= 0) return word;
+    }
+    return kNone;
+  }
+
+  std::int64_t noteHead() const {
+    if (n == notes.size()) return kNone;
+    return packed ? static_cast<std::int64_t>(notes[n] >> shift) : noteOf(noteAsker(n));
+  }
+
+  void choose() {
+    current = kWhole;
+    if (heads[kWord] < heads[current]) current = kWord;
+    if (heads[kNote] < heads[current]) current = kNote;
+  }
+
+  std::vector<std::pair<std::int64_t, std::size_t>> wholes;  // (word, slot), sorted
+  std::size_t compacts;
+  WordOf wordOf;
+  NoteOf noteOf;
+  Placed placed;
+  std::vector<std::uint64_t> notes;
+  unsigned shift = 0;
+  bool packed = true;
+  std::size_t w = 0;  // the next of `wholes`
+  std::size_t c = 0;  // the next compact finding
+  std::size_t n = 0;  // the next of `notes`
+  std::int64_t heads[3] = {kNone, kNone, kNone};
+  std::size_t current = kWhole;
+};
+
+}  // namespace
 
 jtqWordRef scriptWord(std::int64_t word) {
   jtqWordRef ref;
@@ -93,8 +254,13 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
   };
   const auto compactKey = [&](std::size_t c) { return keyOf(compact[c]); };
   bool compactSorted = true;
-  for (std::size_t c = 1; c < compact.size() && compactSorted; ++c) {
-    compactSorted = !(compactKey(c) < compactKey(c - 1));
+  if (!compact.empty()) {
+    jtqSortKey previous = compactKey(0);
+    for (std::size_t c = 1; c < compact.size() && compactSorted; ++c) {
+      const jtqSortKey key = compactKey(c);
+      compactSorted = !(key < previous);
+      previous = key;
+    }
   }
   if (!compactSorted) {
     std::stable_sort(compact.begin(), compact.end(),
@@ -123,16 +289,32 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     findings.pushCompact(compact[c].id, compact[c].words, jtqPlaceInFile{}, jtqPlaceInFile{});
     ++c;
   }
-  // The list's index of the compact finding `c`.
+  // The list's index of the compact finding `c`: c and the whole findings
+  // before it, those whose compactsBefore is at most c. Asked in no order
+  // for the notes, so counted from a table: wholesBelow[b], how many come
+  // before the compact finding b << kBlockBits, and then the few whole
+  // findings among that block's.
+  constexpr unsigned kBlockBits = 8;
+  std::vector<std::size_t> wholesBelow;
+  if (!compactsBefore.empty()) {
+    wholesBelow.resize((compact.size() >> kBlockBits) + 1);
+    std::size_t below = 0;
+    for (std::size_t b = 0; b < wholesBelow.size(); ++b) {
+      while (below < compactsBefore.size() && compactsBefore[below] < (b << kBlockBits)) ++below;
+      wholesBelow[b] = below;
+    }
+  }
   const auto listIndexOf = [&](std::size_t c) {
-    return c + static_cast<std::size_t>(
-                   std::upper_bound(compactsBefore.begin(), compactsBefore.end(), c) -
-                   compactsBefore.begin());
+    if (compactsBefore.empty()) return c;
+    std::size_t before = wholesBelow[c >> kBlockBits];
+    while (before < compactsBefore.size() && compactsBefore[before] <= c) ++before;
+    return c + before;
   };
 
-  // Every word asked, one list a file: the script's list those of the
-  // whole findings first, then two of each compact one, its word and its
-  // note's (-1, which no word has, for a kind without a note).
+  // The words that the whole findings ask of each file, in their order:
+  // slot i asks asked[file][i]. The script's are asked in the order of the
+  // words (jtqScriptAsks) together with the compact findings' words and
+  // their notes', of which no list of them all is made.
   std::vector<std::int64_t> asked[2];
   const auto ask = [&](const jtqWordRef& ref) { asked[ref.inModeSource].push_back(ref.word); };
   for (const jtqSortKey& key : wholeKeys) {
@@ -140,12 +322,6 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
     ask(finding.at);
     for (const jtqPendingNote& note : finding.notes) ask(note.at);
     for (const jtqPendingNote& edit : finding.fix) ask(edit.at);
-  }
-  const std::size_t wholeAsked = asked[0].size();
-  asked[0].reserve(wholeAsked + 2 * compact.size());
-  for (std::size_t c = 0; c < compact.size(); ++c) {
-    asked[0].push_back(compactAt(c, false).word);
-    asked[0].push_back(compactKindHasNote(compact[c].id) ? compactAt(c, true).word : -1);
   }
 
   // A part of a word, or the point after it, where `word` is the word.
@@ -163,16 +339,29 @@ jtqFindingList placeFindings(std::vector<jtqPendingFinding> pending,
   // The compact findings are placed in the list as their words are found;
   // the places of the whole ones are kept until they are made.
   std::vector<jtqWordPlace> places[2];
-  places[0].resize(wholeAsked);
-  visitWordPlaces(script, asked[0], [&](std::size_t slot, const jtqWordPlace& word) {
-    if (slot < wholeAsked) {
-      places[0][slot] = word;
-      return;
-    }
-    const std::size_t c = (slot - wholeAsked) / 2;
-    const bool note = (slot - wholeAsked) % 2 == 1;
-    findings.placeCompact(listIndexOf(c), note, placeAt(compactAt(c, note), word));
-  });
+  places[0].resize(asked[0].size());
+  {
+    jtqScriptAsks asks(asked[0], compact.size(),
+                       [&](std::size_t c) { return compactAt(c, false).word; },
+                       [&](std::size_t c) {
+                         return compactKindHasNote(compact[c].id) ? compactAt(c, true).word : -1;
+                       },
+                       [&](jtqAsker asker, std::size_t i, const jtqWordPlace& word) {
+                         if (asker == jtqAsker::Whole) {
+                           places[0][i] = word;
+                           return;
+                         }
+                         const bool note = asker == jtqAsker::Note;
+                         // A word of the load that is the same word of the
+                         // file, the usual case: the word's own place, with
+                         // no look at the finding's words.
+                         findings.placeCompact(
+                             listIndexOf(i), note,
+                             toFile.place ? placeAt(compactAt(i, note), word)
+                                          : jtqPlaceInFile{word.line, word.column, word.length});
+                       });
+    visitWordPlacesInOrder(script, asks);
+  }
   if (!asked[1].empty()) places[1] = findWordPlaces(modeSource, asked[1]);
   asked[0] = std::vector<std::int64_t>();
   asked[1] = std::vector<std::int64_t>();

@@ -11,12 +11,7 @@ namespace {
 void appendQuotedEntry(std::string& out, const std::vector<std::string>& script,
                        std::int32_t text) {
   const auto at = static_cast<std::size_t>(text);
-  std::string entry;
-  entry.reserve(script[at - 1].size() + 1 + script[at].size());
-  entry += script[at - 1];
-  entry += ' ';
-  entry += script[at];
-  appendQuotedWord(out, entry);
+  appendQuotedWords(out, script[at - 1], script[at]);
 }
 
 }  // namespace

@@ -40,20 +40,20 @@ jtqCheckFinding jtqFindingList::operator[](std::size_t i) const {
 
 void jtqFindingList::get(std::size_t i, jtqCheckFinding& into) const {
   const jtqRecord& record = records[i];
-  if (record.whole != kCompact) {
-    into = wholes[record.whole];
+  if (record.whole()) {
+    into = wholes[record.wholeIndex()];
     return;
   }
   prefetchWords(i + kReadAhead);
-  makeWhole(record.id, record.words, widened(record.place), widened(record.notePlace), into);
+  makeWhole(record.kind(), record.words(), widened(record.place), widened(record.notePlace), into);
 }
 
 bool jtqFindingList::getCompact(std::size_t i, jtqCompactFinding& into) const {
   const jtqRecord& record = records[i];
-  if (record.whole != kCompact || !replacements.empty()) return false;
+  if (record.whole() || !replacements.empty()) return false;
   prefetchWords(i + kReadAhead);
-  into.id = record.id;
-  into.words = record.words;
+  into.id = record.kind();
+  into.words = record.words();
   into.place = widened(record.place);
   into.notePlace = widened(record.notePlace);
   return true;
@@ -64,19 +64,9 @@ const std::vector<std::string>& jtqFindingList::compactWords() const {
   return scriptWords ? *scriptWords : none;
 }
 
-bool jtqFindingList::fits(const jtqPlaceInFile& place) {
-  constexpr std::int64_t most = std::numeric_limits<std::uint32_t>::max();
-  return place.line >= 0 && place.line <= most && place.column >= 0 && place.column <= most &&
-         place.length >= 0 && place.length <= most;
-}
-
-jtqFindingList::jtqCompactPlace jtqFindingList::compacted(const jtqPlaceInFile& place) {
-  return {static_cast<std::uint32_t>(place.line), static_cast<std::uint32_t>(place.column),
-          static_cast<std::uint32_t>(place.length)};
-}
-
-jtqPlaceInFile jtqFindingList::widened(const jtqCompactPlace& place) {
-  return {place.line, place.column, place.length};
+jtqFindingList::jtqRecord jtqFindingList::wholeRecord(std::size_t index) {
+  static_assert(sizeof(jtqRecord) == 36, "a record in 36 bytes");
+  return {kWholeRecord, 0, 0, 0, 0, {static_cast<std::uint32_t>(index), 0, 0}, {}};
 }
 
 void jtqFindingList::makeWhole(jtqFindingId id, const jtqFindingWords& words,
@@ -106,8 +96,8 @@ void jtqFindingList::prefetchWords(std::size_t i) const {
   // read the word and the one before it (an entry's time), whose two
   // strings may lie across two cache lines: the first and the last byte
   // of the pair are asked for.
-  if (i >= records.size() || records[i].whole != kCompact) return;
-  const std::int32_t other = records[i].words.other;
+  if (i >= records.size() || records[i].whole()) return;
+  const std::int32_t other = records[i].other;
   if (other > 0) {
     const std::string* pair = &(*scriptWords)[static_cast<std::size_t>(other) - 1];
     __builtin_prefetch(pair);
@@ -119,8 +109,7 @@ void jtqFindingList::prefetchWords(std::size_t i) const {
 }
 
 void jtqFindingList::push_back(jtqCheckFinding finding) {
-  records.push_back(
-      {jtqFindingId::NoReport, static_cast<std::uint32_t>(wholes.size()), {}, {}, {}});
+  records.push_back(wholeRecord(wholes.size()));
   wholes.push_back(std::move(finding));
 }
 
@@ -134,37 +123,32 @@ void jtqFindingList::prepend(std::vector<jtqCheckFinding> findings) {
   std::vector<jtqRecord> front;
   front.reserve(findings.size());
   for (jtqCheckFinding& finding : findings) {
-    front.push_back(
-        {jtqFindingId::NoReport, static_cast<std::uint32_t>(wholes.size()), {}, {}, {}});
+    front.push_back(wholeRecord(wholes.size()));
     wholes.push_back(std::move(finding));
   }
   records.insert(records.begin(), front.begin(), front.end());
 }
 
-void jtqFindingList::pushCompact(jtqFindingId id, const jtqFindingWords& words,
-                                 const jtqPlaceInFile& place, const jtqPlaceInFile& notePlace) {
-  if (!fits(place) || !fits(notePlace)) {
-    jtqCheckFinding whole;
-    makeWhole(id, words, place, notePlace, whole);
-    push_back(std::move(whole));
-    return;
-  }
-  records.push_back({id, kCompact, words, compacted(place), compacted(notePlace)});
+void jtqFindingList::pushWhole(jtqFindingId id, const jtqFindingWords& words,
+                               const jtqPlaceInFile& place, const jtqPlaceInFile& notePlace) {
+  jtqCheckFinding whole;
+  makeWhole(id, words, place, notePlace, whole);
+  push_back(std::move(whole));
 }
 
-void jtqFindingList::placeCompact(std::size_t i, bool note, const jtqPlaceInFile& place) {
+void jtqFindingList::placeApart(std::size_t i, bool note, const jtqPlaceInFile& place) {
   jtqRecord& record = records[i];
-  if (record.whole != kCompact) {
+  if (record.whole()) {
     // Made whole by a place before: the place goes where it stands there.
-    jtqCheckFinding& whole = wholes[record.whole];
+    jtqCheckFinding& whole = wholes[record.wholeIndex()];
     placeOver(note ? whole.notes[0].place : whole.place, scriptName, place);
     return;
   }
   if (!fits(place)) {
     jtqCheckFinding whole;
-    makeWhole(record.id, record.words, note ? widened(record.place) : place,
+    makeWhole(record.kind(), record.words(), note ? widened(record.place) : place,
               note ? place : widened(record.notePlace), whole);
-    record.whole = static_cast<std::uint32_t>(wholes.size());
+    record = wholeRecord(wholes.size());
     wholes.push_back(std::move(whole));
     return;
   }
@@ -172,7 +156,7 @@ void jtqFindingList::placeCompact(std::size_t i, bool note, const jtqPlaceInFile
 }
 
 void jtqFindingList::replaceWhole(std::size_t i, jtqCheckFinding finding) {
-  wholes[records[i].whole] = std::move(finding);
+  wholes[records[i].wholeIndex()] = std::move(finding);
 }
 
 void jtqFindingList::keepWords(std::shared_ptr<const std::vector<std::string>> words,

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -123,15 +124,42 @@ class jtqFindingList {
   // the script, its note (for a kind that has one) at `notePlace`, its
   // texts made from `words` and the words given to keepWords(), which
   // must come first. A place whose line, column or length needs more than
-  // 32 bits makes the finding whole at once, the same finding.
+  // 32 bits, or a clock time beyond what a record holds (an hour from 0 to
+  // 65535, a minute from 0 to 255), makes the finding whole at once, the
+  // same finding.
   void pushCompact(jtqFindingId id, const jtqFindingWords& words, const jtqPlaceInFile& place,
-                   const jtqPlaceInFile& notePlace);
+                   const jtqPlaceInFile& notePlace) {
+    // The usual finding, added where it is asked, once a finding, and
+    // made in its room: made apart, its narrow numbers would be stored
+    // one by one and read back as one.
+    if (fits(place) && fits(notePlace) && fits(id, words)) {
+      jtqRecord& record = records.emplace_back();
+      record.id = static_cast<std::uint8_t>(id);
+      record.minute = static_cast<std::uint8_t>(words.minute);
+      record.hour = static_cast<std::uint16_t>(words.hour);
+      record.word = words.word;
+      record.other = words.other;
+      record.place = compacted(place);
+      record.notePlace = compacted(notePlace);
+      return;
+    }
+    pushWhole(id, words, place, notePlace);
+  }
 
   // Gives the compact finding at `i` its place (`note`: its note's place)
   // in place of the one it was added with, for a reader that finds the
   // places after the findings. A place whose line, column or length needs
   // more than 32 bits makes the finding whole, the same finding.
-  void placeCompact(std::size_t i, bool note, const jtqPlaceInFile& place);
+  void placeCompact(std::size_t i, bool note, const jtqPlaceInFile& place) {
+    // The usual finding, still compact, and its place in 32 bits a number:
+    // stored here, where it is asked, once a word of each finding.
+    jtqRecord& record = records[i];
+    if (!record.whole() && fits(place)) {
+      (note ? record.notePlace : record.place) = compacted(place);
+      return;
+    }
+    placeApart(i, note, place);
+  }
 
   // Puts `finding` in the place of the finding at `i`, one kept whole.
   void replaceWhole(std::size_t i, jtqCheckFinding finding);
@@ -173,31 +201,64 @@ class jtqFindingList {
   const_iterator end() const { return const_iterator(*this, records.size()); }
 
  private:
-  static constexpr std::uint32_t kCompact = 0xFFFFFFFFu;
   // How many findings ahead a read asks for the words it will need.
   static constexpr std::size_t kReadAhead = 16;
   void prefetchWords(std::size_t i) const;
-  // A place of a compact finding in 32 bits a number: 48 bytes a record,
-  // a quarter million of them in a big script.
+  // A place of a compact finding in 32 bits a number.
   struct jtqCompactPlace {
     std::uint32_t line;
     std::uint32_t column;
     std::uint32_t length;
   };
-  static bool fits(const jtqPlaceInFile& place);
-  static jtqCompactPlace compacted(const jtqPlaceInFile& place);
-  static jtqPlaceInFile widened(const jtqCompactPlace& place);
+  static bool fits(const jtqPlaceInFile& place) {
+    constexpr std::int64_t most = std::numeric_limits<std::uint32_t>::max();
+    return place.line >= 0 && place.line <= most && place.column >= 0 && place.column <= most &&
+           place.length >= 0 && place.length <= most;
+  }
+  // placeCompact() of a finding kept whole, or made whole by `place`.
+  void placeApart(std::size_t i, bool note, const jtqPlaceInFile& place);
+  // Defined here, so that each is made where it is used: made by a call,
+  // the record's three numbers would be stored apart and read back as one.
+  static jtqCompactPlace compacted(const jtqPlaceInFile& place) {
+    return {static_cast<std::uint32_t>(place.line), static_cast<std::uint32_t>(place.column),
+            static_cast<std::uint32_t>(place.length)};
+  }
+  static jtqPlaceInFile widened(const jtqCompactPlace& place) {
+    return {place.line, place.column, place.length};
+  }
   // Makes over `into` the compact finding of `id`, `words` at `place`,
   // its note at `notePlace`.
   void makeWhole(jtqFindingId id, const jtqFindingWords& words, const jtqPlaceInFile& place,
                  const jtqPlaceInFile& notePlace, jtqCheckFinding& into) const;
+  // A finding as the list keeps it, in 36 bytes, a quarter million of them
+  // in a big script: a compact one's kind, its numbers (the clock time in
+  // 8 and 16 bits) and its two places; or, with the kind kWholeRecord, the
+  // index in `wholes` of one kept whole, in `place.line`.
+  static constexpr std::uint8_t kWholeRecord = 0xFF;
   struct jtqRecord {
-    jtqFindingId id;
-    std::uint32_t whole;  // the index in `wholes`, or kCompact
-    jtqFindingWords words;
+    std::uint8_t id;
+    std::uint8_t minute;
+    std::uint16_t hour;
+    std::int32_t word;
+    std::int32_t other;
     jtqCompactPlace place;
     jtqCompactPlace notePlace;
+    bool whole() const { return id == kWholeRecord; }
+    std::size_t wholeIndex() const { return place.line; }
+    jtqFindingId kind() const { return static_cast<jtqFindingId>(id); }
+    jtqFindingWords words() const { return {word, other, hour, minute}; }
   };
+  // A record of the whole finding wholes[index].
+  static jtqRecord wholeRecord(std::size_t index);
+  // Whether a compact finding of `id` with `words` fits a record.
+  static bool fits(jtqFindingId id, const jtqFindingWords& words) {
+    return static_cast<int>(id) >= 0 && static_cast<int>(id) < kWholeRecord && words.hour >= 0 &&
+           words.hour <= std::numeric_limits<std::uint16_t>::max() && words.minute >= 0 &&
+           words.minute <= std::numeric_limits<std::uint8_t>::max();
+  }
+  // pushCompact() of a finding that no record holds: made whole at once.
+  void pushWhole(jtqFindingId id, const jtqFindingWords& words, const jtqPlaceInFile& place,
+                 const jtqPlaceInFile& notePlace);
   std::vector<jtqRecord> records;
   std::vector<jtqCheckFinding> wholes;
   std::shared_ptr<const std::vector<std::string>> scriptWords;

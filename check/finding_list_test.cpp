@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "check/compact_texts.h"
+
 namespace {
 
 // A finding as one line: its place, code and message, then each note and
@@ -215,6 +217,40 @@ TEST(FindingListTest, AWholeFindingGivenLaterReadsWhereItsRoomWasKept) {
   std::vector<std::string> lines;
   for (const jtqCheckFinding& f : list) lines.push_back(line(f));
   EXPECT_EQ(lines, (std::vector<std::string>{kBare, kHidden, kBare, kHidden, kBare, kHidden}));
+}
+
+// A record keeps a compact finding's clock time in fewer bits; a time
+// beyond them reads the same, its texts made from the time as it was.
+TEST(FindingListTest, CompactFindingsOfClockTimesBeyondARecordReadTheSame) {
+  const struct Case {
+    const char* what;
+    jtqFindingWords words;
+    bool compact;
+  } cases[] = {
+      {"the most a record holds", {2, 6, 65535, 255}, true},
+      {"an hour past it", {2, 6, 65536, 1}, false},
+      {"a minute past it", {2, 6, 8, 256}, false},
+      {"an hour below 0", {2, 6, -1, 1}, false},
+      {"a minute below 0", {2, 6, 8, -1}, false},
+  };
+  for (const Case& c : cases) {
+    jtqFindingList list;
+    list.keepWords(entryWords(), "s.jtq");
+    list.pushCompact(jtqFindingId::HiddenEntry, c.words, {3, 14, 4}, {4, 14, 3});
+    std::string message;
+    std::string note;
+    ASSERT_TRUE(makeCompactTexts(jtqFindingId::HiddenEntry, c.words, *entryWords(), message, note));
+    ASSERT_EQ(list.size(), 1u) << c.what;
+    EXPECT_EQ(line(list[0]),
+              "s.jtq:3:14+4 [hidden-entry] " + message + " | note s.jtq:4:14+3 " + note)
+        << c.what;
+    jtqCompactFinding record;
+    EXPECT_EQ(list.getCompact(0, record), c.compact) << c.what;
+    if (c.compact) {
+      EXPECT_EQ(record.words.hour, c.words.hour) << c.what;
+      EXPECT_EQ(record.words.minute, c.words.minute) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -28,7 +28,29 @@ std::string quotedWord(const std::string& word) {
   return text;
 }
 
+namespace {
+
+// Whether `word` is quoted as it stands: printable ASCII, no quote nor
+// backslash, and never cut.
+bool quotedAsItStands(const std::string& word, std::size_t room) {
+  if (word.size() > room) return false;
+  bool plain = true;
+  for (const char c : word) plain &= isPlainByte(c) & (c != '"') & (c != '\\');
+  return plain;
+}
+
+}  // namespace
+
 void appendQuotedWord(std::string& text, const std::string& word) {
+  // The usual word, in one append.
+  if (quotedAsItStands(word, kQuotedBytes)) {
+    char quoted[kQuotedBytes + 2];
+    quoted[0] = '"';
+    word.copy(quoted + 1, word.size());
+    quoted[word.size() + 1] = '"';
+    text.append(quoted, word.size() + 2);
+    return;
+  }
   std::size_t cut = 0;
   while (cut < word.size()) {
     const std::size_t piece =
@@ -56,6 +78,26 @@ void appendQuotedWord(std::string& text, const std::string& word) {
   }
   if (cut < word.size()) text += "...";
   text += '"';
+}
+
+void appendQuotedWords(std::string& text, const std::string& first, const std::string& second) {
+  if (first.size() < kQuotedBytes && quotedAsItStands(first, kQuotedBytes) &&
+      quotedAsItStands(second, kQuotedBytes - first.size() - 1)) {
+    char quoted[kQuotedBytes + 2];
+    quoted[0] = '"';
+    first.copy(quoted + 1, first.size());
+    quoted[first.size() + 1] = ' ';
+    second.copy(quoted + first.size() + 2, second.size());
+    quoted[first.size() + second.size() + 2] = '"';
+    text.append(quoted, first.size() + second.size() + 3);
+    return;
+  }
+  std::string both;
+  both.reserve(first.size() + 1 + second.size());
+  both += first;
+  both += ' ';
+  both += second;
+  appendQuotedWord(text, both);
 }
 
 std::string plural(std::int64_t n, const char* one, const char* many) {

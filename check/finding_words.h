@@ -22,6 +22,10 @@ std::string quotedWord(const std::string& word);
 // The same appended to `out`.
 void appendQuotedWord(std::string& out, const std::string& word);
 
+// The two words `first` and `second` with a blank between them, quoted as
+// one word by appendQuotedWord, appended to `out`.
+void appendQuotedWords(std::string& out, const std::string& first, const std::string& second);
+
 // "1 word", "2 words".
 std::string plural(std::int64_t n, const char* one, const char* many);
 

@@ -17,6 +17,8 @@ TEST(FindingWordsTest, QuotedWordsAreSafeOnATerminal) {
       {"Walk", "\"Walk\""},
       {"", "\"\""},
       {"a\"b\\c~", "\"a\\\"b\\\\c~\""},
+      {"a\\b", "\"a\\\\b\""},
+      {"a\"b", "\"a\\\"b\""},
       {"tab\tesc\x1B del\x7F", "\"tab\\x09esc\\x1B del\\x7F\""},
       {"d\xC3\xA0y", "\"d\xC3\xA0y\""},
       {"bad\xC3 \x80 \xC0\x80 \xED\xA0\x80 \xF4\x90\x80\x80", "\"bad\\xC3 \\x80 \\xC0\\x80 \\xED\\xA0\\x80 \\xF4\\x90\\x80\\x80\""},
@@ -34,6 +36,33 @@ TEST(FindingWordsTest, AQuotedWordIsTheVisibleFormOfItsBytes) {
   EXPECT_EQ(quotedWord("x\xC2\x9B[2J"), "\"x\\xC2\\x9B[2J\"");
   EXPECT_EQ(quotedWord(std::string(39, 'x') + "\x1B"),
             "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\\x1B\"");
+}
+
+// Two words quoted as one, as an entry's time and text are named: the
+// same as the one word of both with a blank between them.
+TEST(FindingWordsTest, TwoWordsQuotedAsOne) {
+  const struct Case {
+    std::string first;
+    std::string second;
+  } cases[] = {
+      {"08:00", "Walk"},
+      {"", ""},
+      {std::string(19, 'x'), std::string(20, 'y')},  // 40 bytes in all
+      {std::string(19, 'x'), std::string(21, 'y')},  // 41
+      {std::string(40, 'x'), "y"},
+      {std::string(39, 'x'), ""},
+      {"08:00", "a\"b"},
+      {"08\\00", "b"},
+      {"08:00", "tab\there"},
+      {"08:00\x1B", "b"},
+      {"08:00", "d\xC3\xA0y"},
+      {std::string(30, 'x'), "d\xC3\xA0y" + std::string(10, 'z')},
+  };
+  for (const Case& c : cases) {
+    std::string text = "at ";
+    appendQuotedWords(text, c.first, c.second);
+    EXPECT_EQ(text, "at " + quotedWord(c.first + " " + c.second)) << c.first << " " << c.second;
+  }
 }
 
 TEST(FindingWordsTest, CountsAndReports) {

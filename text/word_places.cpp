@@ -57,16 +57,12 @@ std::vector<Slot> inWordOrder(const std::vector<std::int64_t>& indexes) {
   return order;
 }
 
-// The visit of visitWordPlaces, with the slots of `indexes` counted in `Slot`.
-template <typename Slot>
-void visitPlaces(const jtqTextSource& source, const std::vector<std::int64_t>& indexes,
-                 const jtqWordPlaceVisit& found) {
-  // The asked places in the order of their words, so one pass finds them.
-  const std::vector<Slot> order = inWordOrder<Slot>(indexes);
-  const auto wordOf = [&](std::size_t k) { return indexes[order[k]]; };
-  std::size_t next = 0;
-  while (next < order.size() && wordOf(next) < 0) ++next;
-  if (next == order.size()) return;
+// The pass of visitWordPlacesInOrder over `asks`, of any type with its
+// next() and answer(): the words asked are answered in their order.
+template <typename Asks>
+void answerInOrder(const jtqTextSource& source, Asks& asks) {
+  std::int64_t ahead = asks.next();  // the word asked next
+  if (ahead < 0) return;
 
   // Opened as the word passes open it, so that both see the same bytes.
   jtqTextReader reader;
@@ -79,29 +75,32 @@ void visitPlaces(const jtqTextSource& source, const std::vector<std::int64_t>& i
   std::int64_t lineStart = 0;  // the file offset of the line's first byte
   std::int64_t base = 0;       // the file offset of the buffer's first byte
   bool inWord = false;         // the buffer begins inside word `word`
-  // The asked places of the word being read, order[open..next), and its
-  // place, whose length grows with each part of it read: given once the
-  // word ends.
-  std::size_t open = next;
+  // Whether the word being read is asked, and its place, whose length
+  // grows with each part of it read: its asks are answered once it ends.
+  bool asked = false;
   jtqWordPlace place;
   const auto give = [&] {
-    for (std::size_t k = open; k < next; ++k) found(static_cast<std::size_t>(order[k]), place);
-    open = next;
+    if (!asked) return;
+    while (ahead == word) {
+      asks.answer(place);
+      ahead = asks.next();
+    }
+    asked = false;
   };
   bool first = true;
-  while ((next < order.size() || open < next) && reader.read(data, got)) {
+  while ((ahead >= 0 || asked) && reader.read(data, got)) {
     std::size_t at = 0;
     // The word passes skip a byte-order mark at the start; its bytes still
     // count in line 1's columns.
     if (first && startsWithByteOrderMark(data, got)) at = kUtf8ByteOrderMarkSize;
     first = false;
-    while (at < got && (next < order.size() || open < next)) {
-      if (!inWord && next < order.size() && wordOf(next) > word + 1) {
+    while (at < got && (ahead >= 0 || asked)) {
+      if (!inWord && ahead > word + 1) {
         // The words before the next one asked are crossed, not read.
         bool afterSeparator = true;
         jtqCrossedBytes crossed;
-        at = crossWords(data, at, got, static_cast<std::size_t>(wordOf(next) - word - 1),
-                        afterSeparator, crossed);
+        at = crossWords(data, at, got, static_cast<std::size_t>(ahead - word - 1), afterSeparator,
+                        crossed);
         word += static_cast<std::int64_t>(crossed.words);
         line += static_cast<std::int64_t>(crossed.lineFeeds);
         if (crossed.lineFeeds > 0) {
@@ -124,7 +123,7 @@ void visitPlaces(const jtqTextSource& source, const std::vector<std::int64_t>& i
         if (at == got) break;
         ++word;
         place = jtqWordPlace{line, base + static_cast<std::int64_t>(at) - lineStart + 1, 0};
-        while (next < order.size() && wordOf(next) == word) ++next;
+        asked = ahead == word;
       }
       const std::size_t stop = skipWordBytes(data, at, got);
       place.length += static_cast<std::int64_t>(stop - at);
@@ -138,6 +137,33 @@ void visitPlaces(const jtqTextSource& source, const std::vector<std::int64_t>& i
   give();
 }
 
+// The slots of `indexes` asked in the order of their words, `Slot` numbers.
+template <typename Slot>
+class jtqSlotsAsked {
+ public:
+  jtqSlotsAsked(const std::vector<std::int64_t>& indexes, const jtqWordPlaceVisit& found)
+      : indexes(indexes), order(inWordOrder<Slot>(indexes)), found(found) {
+    // Indexes below 0 name no word: they come first, and are not asked.
+    while (k < order.size() && indexes[order[k]] < 0) ++k;
+  }
+  std::int64_t next() const { return k < order.size() ? indexes[order[k]] : -1; }
+  void answer(const jtqWordPlace& place) { found(static_cast<std::size_t>(order[k++]), place); }
+
+ private:
+  const std::vector<std::int64_t>& indexes;
+  const std::vector<Slot> order;
+  const jtqWordPlaceVisit& found;
+  std::size_t k = 0;
+};
+
+// The visit of visitWordPlaces, with the slots of `indexes` counted in `Slot`.
+template <typename Slot>
+void visitPlaces(const jtqTextSource& source, const std::vector<std::int64_t>& indexes,
+                 const jtqWordPlaceVisit& found) {
+  jtqSlotsAsked<Slot> asks(indexes, found);
+  answerInOrder(source, asks);
+}
+
 }  // namespace
 
 void visitWordPlaces(const jtqTextSource& source, const std::vector<std::int64_t>& indexes,
@@ -147,6 +173,10 @@ void visitWordPlaces(const jtqTextSource& source, const std::vector<std::int64_t
   } else {
     visitPlaces<std::size_t>(source, indexes, found);
   }
+}
+
+void visitWordPlacesInOrder(const jtqTextSource& source, jtqWordsAsked& asked) {
+  answerInOrder(source, asked);
 }
 
 std::vector<jtqWordPlace> findWordPlaces(const jtqTextSource& source,

@@ -37,4 +37,24 @@ using jtqWordPlaceVisit = std::function<void(std::size_t slot, const jtqWordPlac
 void visitWordPlaces(const jtqTextSource& source, const std::vector<std::int64_t>& indexes,
                      const jtqWordPlaceVisit& found);
 
+// Words asked one after the other in the order of the words, for a reader
+// that has them in that order already and keeps no list of them all.
+class jtqWordsAsked {
+ public:
+  virtual ~jtqWordsAsked() = default;
+  // The index of the word asked next (counted as jtqWordStream counts
+  // them), never lower than the one asked before it; negative once every
+  // word has been asked.
+  virtual std::int64_t next() const = 0;
+  // The word that next() names is at `place`: that ask is answered, and
+  // next() names the one after it.
+  virtual void answer(const jtqWordPlace& place) = 0;
+};
+
+// Answers the words of `asked` with their places in `source`, in one pass
+// over the text up to the last word asked, each once its word ends. The
+// asks of a word that the text does not hold, and all of them when the
+// text cannot be read, are left unanswered.
+void visitWordPlacesInOrder(const jtqTextSource& source, jtqWordsAsked& asked);
+
 #endif  // JTQ_TEXT_WORD_PLACES_H_

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -106,6 +107,62 @@ TEST(WordPlacesTest, EachPlaceIsGivenOnceItsWordEndsInTheOrderOfTheWords) {
     EXPECT_EQ(visitsOf(jtqTextSource::memory(c.content), c.indexes), c.visits) << c.what;
   }
   EXPECT_EQ(visitsOf(jtqTextSource::file("no such file.txt"), {0}), "");
+}
+
+// Words asked in order from a list, each answer kept as
+// "index@line:column+length".
+class jtqListAsked final : public jtqWordsAsked {
+ public:
+  explicit jtqListAsked(std::vector<std::int64_t> indexes) : indexes(std::move(indexes)) {}
+  std::int64_t next() const override { return k < indexes.size() ? indexes[k] : -1; }
+  void answer(const jtqWordPlace& place) override {
+    if (!answers.empty()) answers += ' ';
+    answers += std::to_string(indexes[k++]) + "@" + std::to_string(place.line) + ":" +
+               std::to_string(place.column) + "+" + std::to_string(place.length);
+  }
+  std::string answers;
+
+ private:
+  std::vector<std::int64_t> indexes;
+  std::size_t k = 0;
+};
+
+TEST(WordPlacesTest, WordsAskedInOrderAreAnsweredInOrderUpToTheLastWordTheTextHolds) {
+  const std::string block(1 << 16, 'x');  // the size of one read
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::int64_t> indexes;
+    const char* answers;
+  } cases[] = {
+      {"one word asked twice, its neighbour once", "a bb c\ndd", {1, 1, 2, 3},
+       "1@1:3+2 1@1:3+2 2@1:6+1 3@2:1+2"},
+      {"the first word and the last", "a b c d", {0, 3}, "0@1:1+1 3@1:7+1"},
+      {"past the last word: no answer, nor for any after it", "a b", {1, 2, 5}, "1@1:3+1"},
+      {"nothing asked", "a b", {}, ""},
+      {"a word that straddles the read, whole", std::string((1 << 16) - 2, ' ') + "abcd e", {0, 1},
+       "0@1:65535+4 1@1:65540+1"},
+      {"the last word, ended by the end of the text", "a " + block + block, {0, 1},
+       "0@1:1+1 1@1:3+131072"},
+      {"after words crossed, one of them straddling the read",
+       std::string((1 << 16) - 2, ' ') + "abcd e\n f", {2}, "2@2:2+1"},
+      {"after lines crossed, a CR LF among them", "a\r\nb\n\nc d\ne", {3, 4}, "3@4:3+1 4@5:1+1"},
+      {"a byte-order mark: no word, but its columns", "\xEF\xBB\xBF#mode a\nb", {0, 2},
+       "0@1:4+5 2@2:1+1"},
+  };
+  jtqTempDir dir;
+  for (const Case& c : cases) {
+    const std::string file = dir.write("words.txt", c.content);
+    jtqListAsked fromFile(c.indexes);
+    visitWordPlacesInOrder(jtqTextSource::file(file), fromFile);
+    EXPECT_EQ(fromFile.answers, c.answers) << c.what;
+    jtqListAsked fromMemory(c.indexes);
+    visitWordPlacesInOrder(jtqTextSource::memory(c.content), fromMemory);
+    EXPECT_EQ(fromMemory.answers, c.answers) << c.what;
+  }
+  jtqListAsked unread({0});
+  visitWordPlacesInOrder(jtqTextSource::file("no such file.txt"), unread);
+  EXPECT_EQ(unread.answers, "");
 }
 
 TEST(WordPlacesTest, FileThatCannotBeReadGivesNoPlace) {
