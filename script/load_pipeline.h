@@ -51,9 +51,9 @@ void resumeLoadPipeline(jtqScript& script, const jtqMode& mode, jtqBuildPoint po
 // with mistakes as often as not. The same stages run in the same order with
 // the same reports and statuses; each gives true when the load is complete
 // and false when a stage's status was raised (no later stage ran), where
-// the function of its name throws errMainRoutine. No exception is thrown
-// for a refused load, so that a check that meets a mistake maps no unwind
-// tables a valid one would not.
+// the function of the same name without "try" throws errMainRoutine. No
+// exception is thrown for a refused load, so that a check that meets a
+// mistake maps no unwind tables that a valid one would not.
 bool tryRunLoadPipeline(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource);
 bool tryLoadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource,
                    std::size_t spareWords = 0);
