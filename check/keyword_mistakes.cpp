@@ -204,12 +204,7 @@ class jtqReportsAside {
 // the load then passes.
 bool resumeFrom(jtqScript& script, const jtqMode& mode, std::int64_t changed, bool countKept) {
   script.tokenCount = static_cast<std::int32_t>(script.tokens.size());
-  try {
-    resumeLoadPipeline(script, mode, script.resumePointAfter(mode, changed, countKept));
-    return true;
-  } catch (const jtqException&) {
-    return false;
-  }
+  return tryResumeLoadPipeline(script, mode, script.resumePointAfter(mode, changed, countKept));
 }
 
 // Every kind of finding but those of `findings` from `first` on.
@@ -589,12 +584,7 @@ void addKeywordMistakes(jtqScript& script, jtqMode& mode, const jtqTextSource& m
       trialLoad->script.source = load->source;
       trialLoad->script.tokens = std::move(load->tokens);
       trialLoad->script.tokenCount = static_cast<std::int32_t>(trialLoad->script.tokens.size());
-      try {
-        runLoadPipeline(trialLoad->script, trialLoad->mode, modeSource);
-        passed = true;
-      } catch (const jtqException&) {
-        passed = false;
-      }
+      passed = tryRunLoadPipeline(trialLoad->script, trialLoad->mode, modeSource);
       if (passed) {
         anew = std::move(trialLoad);
         load = &anew->script;

@@ -380,16 +380,12 @@ std::unique_ptr<jtqCheckLoad> checkLoad(const jtqTextSource& script,
                                         std::size_t spareWords = 0) {
   auto load = std::make_unique<jtqCheckLoad>();
   load->script.source = script;
-  try {
-    if (words == nullptr) {
-      loadScript(load->script, load->mode, modeSource, spareWords);
-    } else {
-      load->script.tokens = std::move(*words);
-      load->script.tokenCount = static_cast<std::int32_t>(load->script.tokens.size());
-      runLoadPipeline(load->script, load->mode, modeSource);
-    }
-  } catch (const jtqException&) {
-    load->refused = true;
+  if (words == nullptr) {
+    load->refused = !tryLoadScript(load->script, load->mode, modeSource, spareWords);
+  } else {
+    load->script.tokens = std::move(*words);
+    load->script.tokenCount = static_cast<std::int32_t>(load->script.tokens.size());
+    load->refused = !tryRunLoadPipeline(load->script, load->mode, modeSource);
   }
   load->reported = std::move(load->reports.lines);
   load->reports.lines.clear();
@@ -402,12 +398,7 @@ std::unique_ptr<jtqCheckLoad> checkLoad(const jtqTextSource& script,
 void resumeCheckLoad(jtqCheckLoad& load, std::vector<std::string> words, jtqBuildPoint point) {
   load.script.tokens = std::move(words);
   load.script.tokenCount = static_cast<std::int32_t>(load.script.tokens.size());
-  load.refused = false;
-  try {
-    resumeLoadPipeline(load.script, load.mode, point);
-  } catch (const jtqException&) {
-    load.refused = true;
-  }
+  load.refused = !tryResumeLoadPipeline(load.script, load.mode, point);
   load.reported = std::move(load.reports.lines);
   load.reports.lines.clear();
 }

@@ -1,8 +1,12 @@
 // Builds the script's categories and alignments from its words, in the order
-// that the mode's kinds give. A grouping is read by checks that throw the
-// first error they meet; the grouping-level handler reports it and turns it
-// into "poor adherence to mode possible", which the build-level handler
-// reports in turn. The first failure ends the build.
+// that the mode's kinds give. A grouping is read by checks that give back
+// the first error they meet; the grouping-level handler reports it and
+// turns it into "poor adherence to mode possible", which the build-level
+// handler reports in turn. The first failure ends the build. The errors are
+// handed back rather than thrown: a build that fails is a common outcome
+// for the check, which loads scripts with mistakes, and a first exception
+// costs a process the pages of the unwinder and of every unwind table on
+// its way.
 #include <algorithm>
 #include <string>
 
@@ -35,66 +39,65 @@ inline bool isKeyword(const std::string& word, const std::string& keyword) {
 }  // namespace
 
 int jtqScript::buildGroupings(const jtqMode& mode) {
-  try {
-    readToEnd = false;
-    if (cursor > tokenCount) throw errQueriedIndexTooHigh;
+  readToEnd = false;
+  if (cursor > tokenCount) return failed(errQueriedIndexTooHigh);
 
-    categoryCount = 0;
-    alignmentCount = 0;
-    for (std::int32_t i = 0; i < mode.kindCount; ++i) {
-      const std::int32_t kind = mode.kinds[at(i)];
-      if (kind == Category) {
-        ++categoryCount;
-      } else if (kind == Alignment) {
-        ++alignmentCount;
-      } else {
-        throw errCorruptGroupingValue;
-      }
+  categoryCount = 0;
+  alignmentCount = 0;
+  for (std::int32_t i = 0; i < mode.kindCount; ++i) {
+    const std::int32_t kind = mode.kinds[at(i)];
+    if (kind == Category) {
+      ++categoryCount;
+    } else if (kind == Alignment) {
+      ++alignmentCount;
+    } else {
+      return failed(errCorruptGroupingValue);
     }
-
-    // Every record exists, empty, before any is filled.
-    if (categoryCount > 0) categories = std::vector<jtqCategory>(at(categoryCount));
-    if (alignmentCount > 0) alignments = std::vector<jtqAlignment>(at(alignmentCount));
-
-    readGroupingsFrom(mode, jtqBuildPoint{});
-    return 0;
-  } catch (const jtqException& error) {
-    return failed(error);
   }
+
+  // Every record exists, empty, before any is filled.
+  if (categoryCount > 0) categories = std::vector<jtqCategory>(at(categoryCount));
+  if (alignmentCount > 0) alignments = std::vector<jtqAlignment>(at(alignmentCount));
+
+  if (const jtqException* error = readGroupingsFrom(mode, jtqBuildPoint{})) return failed(*error);
+  return 0;
 }
 
-void jtqScript::readGroupingsFrom(const jtqMode& mode, jtqBuildPoint point) {
+const jtqException* jtqScript::readGroupingsFrom(const jtqMode& mode, jtqBuildPoint point) {
   jtqGroupingWalk walk(mode, point.kindIndex);
   for (std::int32_t i = point.kindIndex; i < mode.kindCount; ++i) {
     const jtqGroupingPlace place = walk.next(mode.kinds[at(i)]);
     if (place.kind == Category) {
       jtqCategory& record = categories[at(place.record)];
-      try {
-        readCategory(cursor, record, true);
-      } catch (const jtqException& error) {
-        groupingFailed(record.status, error);
+      if (const jtqException* error = readCategory(cursor, record, true)) {
+        return groupingFailed(record.status, *error);
       }
       cursor += record.count;
     } else if (place.kind == Alignment) {
       const bool resumed = i == point.kindIndex;
-      readAlignment(alignments[at(place.record)], resumed ? point : jtqBuildPoint{i, -1});
+      if (const jtqException* error =
+              readAlignment(alignments[at(place.record)], resumed ? point : jtqBuildPoint{i, -1})) {
+        return error;
+      }
     } else {
-      throw errCorruptGroupingValue;
+      return &errCorruptGroupingValue;
     }
   }
+  return nullptr;
 }
 
-void jtqScript::groupingFailed(jtqException& recordStatus, const jtqException& error) {
+const jtqException* jtqScript::groupingFailed(jtqException& recordStatus,
+                                              const jtqException& error) {
   status.raised = 1;
   recordStatus.raised = 1;
   reports->report(error);
-  throw errPoorAdherenceToMode;
+  return &errPoorAdherenceToMode;
 }
 
-void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel) {
+const jtqException* jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel) {
   record.firstWord = p;
-  if (p >= tokenCount) throw topLevel ? errCurrentObjectTooHigh : errQueriedIndexTooHigh;
-  if (!isKeyword(tokens[at(p)], catOpen)) throw errBadInitialPosition50;
+  if (p >= tokenCount) return topLevel ? &errCurrentObjectTooHigh : &errQueriedIndexTooHigh;
+  if (!isKeyword(tokens[at(p)], catOpen)) return &errBadInitialPosition50;
   if (p + 1 < tokenCount) record.name = tokens[at(p + 1)];
   // The category ends at the first "#cend" after its "#cat", whatever lies
   // between; a name that is itself "#cend" closes it at once.
@@ -106,12 +109,13 @@ void jtqScript::readCategory(std::int32_t p, jtqCategory& record, bool topLevel)
       // An alignment's category that ran past its "#aend" stopped being
       // read, as a part of the alignment, at that word.
       readToEnd = topLevel || !passedAlignClose;
-      throw errNoCategoryTermination;
+      return &errNoCategoryTermination;
     }
     passedAlignClose = passedAlignClose || isKeyword(tokens[at(e)], alignClose);
   }
   record.count = e - p + 1;
   record.items = jtqWordSpan(&tokens[at(p)], at(record.count));
+  return nullptr;
 }
 
 std::int32_t jtqScript::countCategories(std::int32_t from, std::int32_t cats) {
@@ -119,51 +123,47 @@ std::int32_t jtqScript::countCategories(std::int32_t from, std::int32_t cats) {
   for (std::int32_t e = from;; ++e) {
     if (e >= tokenCount) {
       readToEnd = true;
-      throw errNoAlignmentTermination;
+      return -1;
     }
     if (isKeyword(tokens[at(e)], catOpen)) ++m;
     if (isKeyword(tokens[at(e)], alignClose)) return m;
   }
 }
 
-void jtqScript::readAlignment(jtqAlignment& record, const jtqBuildPoint& point) {
+const jtqException* jtqScript::readAlignment(jtqAlignment& record, const jtqBuildPoint& point) {
   const std::int32_t firstCategory = point.category;
   const std::int32_t c = cursor;
   record.firstWord = c;
   // Taken up again at a later category, the alignment's count and array
   // stand as they were read, unless the count is made again.
   if (firstCategory < 0) {
-    try {
-      if (c >= tokenCount) throw errCurrentObjectTooHigh;
-      if (tokens[at(c)] != alignOpen) throw errBadInitialPosition51;
-      if (c + 1 < tokenCount) record.name = tokens[at(c + 1)];
-      // The number of categories is fixed here, by the "#cat" words up to the
-      // first "#aend", before any category is read.
-      const std::int32_t m = countCategories(c + 1, 0);
-      record.count = m;
-      std::vector<jtqCategory> categories;
-      categories.reserve(at(m) + at(std::max<std::int32_t>(spareCategories, 0)));
-      categories.resize(at(m));
-      record.categories = std::move(categories);
-    } catch (const jtqException& error) {
-      groupingFailed(record.status, error);
-    }
+    if (c >= tokenCount) return groupingFailed(record.status, errCurrentObjectTooHigh);
+    if (tokens[at(c)] != alignOpen) return groupingFailed(record.status, errBadInitialPosition51);
+    if (c + 1 < tokenCount) record.name = tokens[at(c + 1)];
+    // The number of categories is fixed here, by the "#cat" words up to the
+    // first "#aend", before any category is read.
+    const std::int32_t m = countCategories(c + 1, 0);
+    if (m < 0) return groupingFailed(record.status, errNoAlignmentTermination);
+    record.count = m;
+    std::vector<jtqCategory> categories;
+    categories.reserve(at(m) + at(std::max<std::int32_t>(spareCategories, 0)));
+    categories.resize(at(m));
+    record.categories = std::move(categories);
   } else if (point.recount) {
-    try {
-      const std::int32_t m = countCategories(point.countFrom, point.catsBefore);
-      // The categories that stand are among those counted; those after
-      // them are empty records, as many as the count now says.
-      if (at(m) > record.categories.capacity()) {
-        record.categories.reserve(at(m) + at(std::max<std::int32_t>(spareCategories, 0)));
-      }
-      record.categories.resize(at(m));
-      record.count = m;
-    } catch (const jtqException& error) {
+    const std::int32_t m = countCategories(point.countFrom, point.catsBefore);
+    if (m < 0) {
       // As a build from the alignment's opening word leaves it.
       record.count = 0;
       record.categories = std::vector<jtqCategory>();
-      groupingFailed(record.status, error);
+      return groupingFailed(record.status, errNoAlignmentTermination);
     }
+    // The categories that stand are among those counted; those after
+    // them are empty records, as many as the count now says.
+    if (at(m) > record.categories.capacity()) {
+      record.categories.reserve(at(m) + at(std::max<std::int32_t>(spareCategories, 0)));
+    }
+    record.categories.resize(at(m));
+    record.count = m;
   }
 
   // A count made again is never below the categories that stand, which
@@ -208,12 +208,10 @@ void jtqScript::readAlignment(jtqAlignment& record, const jtqBuildPoint& point) 
         }
       }
       jtqCategory& category = pending.emplace_back();
-      try {
-        readCategory(p, category, false);
-      } catch (const jtqException& error) {
+      if (const jtqException* error = readCategory(p, category, false)) {
         settle();
         emptyFrom(next + 1);
-        groupingFailed(slots[next].status, error);
+        return groupingFailed(slots[next].status, *error);
       }
       p += category.count;
       ++next;
@@ -225,15 +223,14 @@ void jtqScript::readAlignment(jtqAlignment& record, const jtqBuildPoint& point) 
   emptyFrom(next);
   for (; next < slots.size(); ++next) {
     jtqCategory& category = slots[next];
-    try {
-      readCategory(p, category, false);
-    } catch (const jtqException& error) {
-      groupingFailed(category.status, error);
+    if (const jtqException* error = readCategory(p, category, false)) {
+      return groupingFailed(category.status, *error);
     }
     p += category.count;
   }
   const std::int64_t words = p - (c + 2);
   cursor = static_cast<std::int32_t>(c + 3 + words);
+  return nullptr;
 }
 
 std::size_t jtqScript::takeOver(std::vector<jtqCategory>& slots, std::size_t first,

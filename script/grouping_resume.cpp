@@ -100,10 +100,6 @@ int jtqScript::resumeGroupings(const jtqMode& mode, jtqBuildPoint point) {
   }
   status.raised = 0;
   readToEnd = false;
-  try {
-    readGroupingsFrom(mode, point);
-    return 0;
-  } catch (const jtqException& error) {
-    return failed(error);
-  }
+  if (const jtqException* error = readGroupingsFrom(mode, point)) return failed(*error);
+  return 0;
 }

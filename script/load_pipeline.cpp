@@ -11,8 +11,8 @@
 #include "script/script.h"
 
 namespace {
-void stopIfRaised(const jtqException& status) {
-  if (status.raised) throw errMainRoutine;
+void stopIfRefused(bool loaded) {
+  if (!loaded) throw errMainRoutine;
 }
 }  // namespace
 
@@ -21,20 +21,24 @@ void runLoadPipeline(jtqScript& script, jtqMode& mode) {
 }
 
 void runLoadPipeline(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource) {
+  stopIfRefused(tryRunLoadPipeline(script, mode, modeSource));
+}
+
+bool tryRunLoadPipeline(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource) {
   // A failed header read raises the mode's status too; the link check's
   // test catches it.
   script.readHeader(mode);
   mode.checkSourceLink();
-  stopIfRaised(mode.status);
+  if (mode.status.raised) return false;
   // The accepted link has named "standard.jtq"; a run reads just that.
   mode.source = modeSource;
   mode.countKinds();
-  stopIfRaised(mode.status);
+  if (mode.status.raised) return false;
   mode.kinds = std::vector<std::int32_t>(static_cast<std::size_t>(mode.kindCount), Category);
   mode.readKinds();
-  stopIfRaised(mode.status);
+  if (mode.status.raised) return false;
   script.buildGroupings(mode);
-  stopIfRaised(script.status);
+  return !script.status.raised;
 }
 
 void loadScript(jtqScript& script, jtqMode& mode) {
@@ -43,8 +47,13 @@ void loadScript(jtqScript& script, jtqMode& mode) {
 
 void loadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource,
                 std::size_t spareWords) {
+  stopIfRefused(tryLoadScript(script, mode, modeSource, spareWords));
+}
+
+bool tryLoadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource,
+                   std::size_t spareWords) {
   script.countTokens();
-  stopIfRaised(script.status);
+  if (script.status.raised) return false;
   const auto count = static_cast<std::size_t>(script.tokenCount);
   std::vector<std::string> tokens;
   tokens.reserve(count + spareWords);
@@ -55,12 +64,16 @@ void loadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSourc
       spareWords, static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())));
   // No test after the read pass: its failure surfaces at a later stage's.
   script.readTokens();
-  runLoadPipeline(script, mode, modeSource);
+  return tryRunLoadPipeline(script, mode, modeSource);
 }
 
 void resumeLoadPipeline(jtqScript& script, const jtqMode& mode, jtqBuildPoint point) {
+  stopIfRefused(tryResumeLoadPipeline(script, mode, point));
+}
+
+bool tryResumeLoadPipeline(jtqScript& script, const jtqMode& mode, jtqBuildPoint point) {
   script.resumeGroupings(mode, point);
-  stopIfRaised(script.status);
+  return !script.status.raised;
 }
 
 void releaseLoad(jtqScript& script, jtqMode& mode) {

@@ -46,6 +46,19 @@ void loadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSourc
 // Returns only when the load is complete.
 void resumeLoadPipeline(jtqScript& script, const jtqMode& mode, jtqBuildPoint point);
 
+// The same loads for a caller that tests their outcome rather than catches
+// it: the check's trial loads and those of its repairs, which load scripts
+// with mistakes as often as not. The same stages run in the same order with
+// the same reports and statuses; each gives true when the load is complete
+// and false when a stage's status was raised (no later stage ran), where
+// the function of the same name without "try" throws errMainRoutine. No
+// exception is thrown for a refused load, so that a check that meets a
+// mistake maps no unwind tables that a valid one would not.
+bool tryRunLoadPipeline(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource);
+bool tryLoadScript(jtqScript& script, jtqMode& mode, const jtqTextSource& modeSource,
+                   std::size_t spareWords = 0);
+bool tryResumeLoadPipeline(jtqScript& script, const jtqMode& mode, jtqBuildPoint point);
+
 // Releases what the load made, each only if it exists: the categories, the
 // alignments, then the mode's kinds array.
 void releaseLoad(jtqScript& script, jtqMode& mode);

@@ -139,20 +139,22 @@ class jtqScript {
   bool readToEnd = false;
 
  private:
-  // Reads the category that starts at word `p` into `record`; throws the
-  // error of the first failed check. `topLevel` picks the error for a start
-  // past the last word, and whether an "#aend" passed over while looking
-  // for the "#cend" ends the reading (see readToEnd).
-  void readCategory(std::int32_t p, jtqCategory& record, bool topLevel);
+  // Reads the category that starts at word `p` into `record`; gives the
+  // error of the first failed check, or nullptr when it was read. `topLevel`
+  // picks the error for a start past the last word, and whether an "#aend"
+  // passed over while looking for the "#cend" ends the reading (see
+  // readToEnd).
+  const jtqException* readCategory(std::int32_t p, jtqCategory& record, bool topLevel);
 
   // Whether an "#aend" lies among the words after word `c` (an alignment's
   // opening word) and before word `changed`, where its count stopped; else
   // the "#cat" words among them, and the word after them, to `point`.
   bool closedBefore(std::int32_t c, std::int64_t changed, jtqBuildPoint& point) const;
 
-  // Reads the groupings of `mode` from `point` on, at `cursor`; throws the
-  // build-level error of the first failure.
-  void readGroupingsFrom(const jtqMode& mode, jtqBuildPoint point);
+  // Reads the groupings of `mode` from `point` on, at `cursor`; gives the
+  // build-level error of the first failure, which ended the reading, or
+  // nullptr when every grouping was read.
+  const jtqException* readGroupingsFrom(const jtqMode& mode, jtqBuildPoint point);
 
   // Reads the alignment at `cursor` into `record` and moves the cursor past
   // it; a failure of the alignment or of one of its categories is reported
@@ -162,8 +164,10 @@ class jtqScript {
   // says, keeps those that stand in the array and reads on from the word
   // after them (-1: from its opening word). The records from
   // `point.category` on are then those of the build before the edit, read
-  // again, or taken over where `point.keptFrom` allows, or emptied.
-  void readAlignment(jtqAlignment& record, const jtqBuildPoint& point);
+  // again, or taken over where `point.keptFrom` allows, or emptied. Gives
+  // the build-level error of a failure (from groupingFailed), the cursor
+  // left where it failed, or nullptr.
+  const jtqException* readAlignment(jtqAlignment& record, const jtqBuildPoint& point);
 
   // Takes over, into an alignment's categories `slots` from `next` on, the
   // records that the build before an edit read whole, `slots` from `first`
@@ -178,8 +182,8 @@ class jtqScript {
 
   // The categories that an alignment counts: `cats`, its "#cat" words
   // before word `from`, and those from `from` up to its first "#aend". With
-  // no "#aend" from `from` on: readToEnd, and errNoAlignmentTermination
-  // thrown.
+  // no "#aend" from `from` on: readToEnd, and -1 (the error is
+  // errNoAlignmentTermination).
   std::int32_t countCategories(std::int32_t from, std::int32_t cats);
 
   // The handler of the script's own operations: closes `input`, raises
@@ -187,8 +191,9 @@ class jtqScript {
   int failed(const jtqException& error);
 
   // The grouping-level handler: raises the script's status and the failing
-  // record's, reports the error, then throws errPoorAdherenceToMode.
-  [[noreturn]] void groupingFailed(jtqException& recordStatus, const jtqException& error);
+  // record's, reports the error, and gives errPoorAdherenceToMode, the
+  // build-level error that ends the build.
+  const jtqException* groupingFailed(jtqException& recordStatus, const jtqException& error);
 };
 
 // Releases the word array: the words from the last to the first, then the

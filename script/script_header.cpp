@@ -4,15 +4,13 @@
 #include "script/script.h"
 
 int jtqScript::readHeader(jtqMode& mode) {
-  try {
-    if (static_cast<std::int64_t>(cursor) + 3 > tokenCount) throw errCurrentObjectTooHigh;
-    // The opening word is not examined; the link check judges the link.
-    mode.linkName = tokens[static_cast<std::size_t>(cursor) + 1];
-    mode.modeName = tokens[static_cast<std::size_t>(cursor) + 2];
-    cursor += 3;
-    return 0;
-  } catch (const jtqException& error) {
+  if (static_cast<std::int64_t>(cursor) + 3 > tokenCount) {
     mode.status.raised = 1;
-    return failed(error);
+    return failed(errCurrentObjectTooHigh);
   }
+  // The opening word is not examined; the link check judges the link.
+  mode.linkName = tokens[static_cast<std::size_t>(cursor) + 1];
+  mode.modeName = tokens[static_cast<std::size_t>(cursor) + 2];
+  cursor += 3;
+  return 0;
 }
