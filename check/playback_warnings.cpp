@@ -260,8 +260,10 @@ void shownTextWarnings(jtqPlaybackForecast& forecast, jtqEntryTexts& texts,
 
 // Warns about the entries that playback tests every minute, of their own
 // warnings those of the entries from `forecast.firstEntry` up to but not
-// including `lastEntry`, the entries that `forecast.shownAs` holds. Frees
-// the lists of `forecast` as it is done with them, unless `keepLists`.
+// including `lastEntry`, the entries that `forecast.shownAs` holds, or,
+// when it is left empty, all of them, `forecast.written` then saying which
+// are written. Frees the lists of `forecast` as it is done with them,
+// unless `keepLists`.
 void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
                    const jtqCategory& header, const jtqFindingSet& ignored,
                    std::size_t lastEntry, jtqPendingFindings& out, bool keepLists) {
@@ -309,6 +311,15 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
   const bool texts = widths || wanted(jtqFindingId::HiddenEntry);
   jtqEntryTexts shows;
   shows.resize(texts ? schedule.categories.size() : 0);
+  // An entry written is marked in its slot, to be read in file order, when
+  // only the list in the order of writing says which are.
+  const bool marked = texts && forecast.shownAs.empty();
+  if (marked) {
+    for (const jtqPlaybackForecast::Written& each : forecast.written) shows[each.entry].slot = 1;
+  }
+  const auto written = [&](std::size_t i) {
+    return marked ? shows[i].slot != 0 : forecast.shownAs[i - forecast.firstEntry] >= 0;
+  };
   const std::size_t firstEntry = forecast.firstEntry;
   lastEntry = std::min(lastEntry, schedule.categories.size());
   for (std::size_t i = firstEntry; i < lastEntry; ++i) {
@@ -319,7 +330,7 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
     const std::int32_t minute = complete ? timePairValue(time, 3) : 0;
     const std::string readAs =
         complete && !timeInDigits(time) ? " (read as " + clockText(hour, minute) + ")" : "";
-    if (!complete || forecast.shownAs[i - firstEntry] < 0) {
+    if (!complete || !written(i)) {
       if (!wanted(jtqFindingId::UnseenEntry)) continue;
       const std::string why = !complete ? "holds no time (hh:mm)"
                                         : "never equals the clock (" + forecast.span() + ")";
@@ -346,8 +357,10 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
     if (entry.count == 3 && wanted(jtqFindingId::NoEntryText)) {
       compactAt(jtqFindingId::NoEntryText, entry.firstWord);
     }
-    if (texts) shows[i].word = static_cast<std::int32_t>(entry.firstWord + kEntryTextItem);
-    if (widths) shows[i].slot = jtqEntryText::kept(textWidth(entry.items[kEntryTextItem]));
+    if (texts) {
+      shows[i].word = static_cast<std::int32_t>(entry.firstWord + kEntryTextItem);
+      shows[i].slot = widths ? jtqEntryText::kept(textWidth(entry.items[kEntryTextItem])) : 0;
+    }
     // Words between the text and the "#cend".
     std::int32_t swallowed = -1;
     for (std::int32_t k = 2; k + 2 < entry.count && swallowed < 0; ++k) {
@@ -446,7 +459,8 @@ void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
       !ignored.has(jtqFindingId::HiddenEntry) || !ignored.has(jtqFindingId::WideText);
   jtqPlaybackForecast forecast =
       forecastPlayback(load.script, load.mode, kept != nullptr, listWritten);
-  playbackWarnings(load, forecast, forecast.shownAs.size(), ignored, out, kept != nullptr);
+  playbackWarnings(load, forecast, jtqScheduleEntries::countOf(load.script, load.mode), ignored,
+                   out, kept != nullptr);
   if (kept != nullptr) {
     forecast.written = std::vector<jtqPlaybackForecast::Written>();
     *kept = std::move(forecast);

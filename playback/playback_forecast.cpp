@@ -114,7 +114,8 @@ jtqTime latestOf(jtqTime time, std::uint32_t high) {
 // Follows the clock of `forecast`, whose times are known and whose clock
 // runs, from its start, writing the entries of `timed`, in the order of
 // their times, each at the minute of its time: each one's number in the
-// order of writing to its place in `shownAs`, and, with `listShown`, the
+// order of writing to its place in `shownAs` when it has places, and,
+// with `listShown`, the
 // showing to `shown`. `last` and `lastMinute`: the latest time, and the
 // greatest minute, of the end and of those entries; the walk ends with the
 // clock, or when nothing more can be written. Leaves in `timed` the
@@ -122,6 +123,7 @@ jtqTime latestOf(jtqTime time, std::uint32_t high) {
 void followClock(jtqPlaybackForecast& forecast, std::vector<jtqTimedEntry>& timed, jtqTime last,
                  std::int32_t lastMinute, bool listShown) {
   std::size_t written = 0;
+  const bool numbered = !forecast.shownAs.empty();
   // The clock's values come in the order of clockBefore, so the entries
   // in the order of their times are met in turn, each once: those of a
   // value that the clock has passed are never shown. The clock never
@@ -143,7 +145,7 @@ void followClock(jtqPlaybackForecast& forecast, std::vector<jtqTimedEntry>& time
     for (; next < timed.size() && timed[next].key <= now; ++next) {
       if (timed[next].key != now) continue;
       const std::uint32_t i = timed[next].entry;
-      forecast.shownAs[i - forecast.firstEntry] = static_cast<std::int64_t>(written);
+      if (numbered) forecast.shownAs[i - forecast.firstEntry] = static_cast<std::int64_t>(written);
       if (listShown) forecast.shown.push_back({i, hour, minute, step});
       timed[written++] = timed[next];
     }
@@ -162,7 +164,9 @@ std::string jtqPlaybackForecast::span() const {
 jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mode,
                                      bool listShown, bool listWritten) {
   jtqPlaybackForecast forecast;
-  forecast.shownAs.assign(jtqScheduleEntries::countOf(script, mode), -1);
+  if (listShown || !listWritten) {
+    forecast.shownAs.assign(jtqScheduleEntries::countOf(script, mode), -1);
+  }
   forecast.timesKnown = headerTimes(script, mode, forecast.start, forecast.end);
   if (!forecast.timesKnown) return forecast;
   if (!forecast.clockRuns()) {

@@ -41,7 +41,8 @@ struct jtqPlaybackForecast {
   // clock never shows a value twice.
   std::vector<Showing> shown;
   // For each entry that a minute tests, from entry `firstEntry` on, its
-  // index in `shown` (and in `written`), or -1 when it is never written.
+  // index in `shown` (and in `written`), or -1 when it is never written
+  // (see forecastPlayback for when it is left empty).
   std::vector<std::int64_t> shownAs;
 
   // One entry written, in eight bytes: the clock value it is written at as
@@ -89,7 +90,9 @@ struct jtqPlaybackForecast {
 // writing, while `shownAs` still holds each entry's index in the list that
 // would have been: for a caller that asks only which entries are written.
 // With `listWritten`, `written` is kept, which costs no room of its own
-// (else it is left empty).
+// (else it is left empty); and without `listShown` then, `shownAs` is left
+// empty too: `written` says which entries are written, for a caller that
+// reads them in that order.
 jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mode,
                                      bool listShown = true, bool listWritten = false);
 

@@ -381,8 +381,9 @@ TEST(PlaybackForecastTest, ForetellsAFewEntriesAsTheWholeForecastDoes) {
 
 // The list of the entries written, asked for, is the list `shown` without
 // its steps: the same entries in the same order, each with the key of the
-// minute it is written at; asked for alone, it says the same, and unasked
-// it is never made. Times of a day and times read from any characters, so
+// minute it is written at; asked for alone, it says the same, and then the
+// entries are not numbered (`shownAs` is left empty); unasked it is never
+// made. Times of a day and times read from any characters, so
 // that the entries are put in order in one count and in two.
 TEST(PlaybackForecastTest, ListsTheEntriesWrittenAsTheListOfShowingsDoes) {
   struct Case {
@@ -428,7 +429,8 @@ TEST(PlaybackForecastTest, ListsTheEntriesWrittenAsTheListOfShowingsDoes) {
     }
     const jtqPlaybackForecast alone = forecastPlayback(script, mode, false, true);
     EXPECT_TRUE(alone.shown.empty());
-    EXPECT_EQ(alone.shownAs, both.shownAs);
+    EXPECT_TRUE(alone.shownAs.empty());
+    EXPECT_EQ(alone.ends, both.ends);
     ASSERT_EQ(alone.written.size(), both.written.size());
     for (std::size_t k = 0; k < alone.written.size(); ++k) {
       EXPECT_EQ(alone.written[k].entry, both.written[k].entry) << "showing " << k;
