@@ -81,7 +81,7 @@ struct jtqShownText {
 // measured again, then says its width.
 constexpr std::uint32_t kWideWidth = 0xFFFFu;
 
-// In jtqEntryTexts::slot and in the forecast's `written`, once the pass in
+// In jtqEntryText::slot and in the forecast's `written`, once the pass in
 // the order of writing has read an entry: it is not hidden.
 constexpr std::uint32_t kNotHidden = 0xFFFFFFFFu;
 

@@ -44,6 +44,7 @@ struct jtqPlaybackForecast {
   // index in `shown` (and in `written`), or -1 when it is never written
   // (see forecastPlayback for when it is left empty).
   std::vector<std::int64_t> shownAs;
+  std::size_t firstEntry = 0;
 
   // One entry written, in eight bytes: the clock value it is written at as
   // one number (keyOf), and the entry's index.
@@ -70,7 +71,6 @@ struct jtqPlaybackForecast {
     return static_cast<std::int32_t>(key & 0xFFFFu) - kKeyBias;
   }
   static constexpr std::int32_t kKeyBias = 1 << 15;
-  std::size_t firstEntry = 0;
 
   // Whether the clock runs at least one minute.
   bool clockRuns() const { return timesKnown && !(start.hour == end.hour && start.minute == end.minute); }
