@@ -328,15 +328,18 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
     const bool complete = time.size() >= kTimeTextLength;
     const std::int32_t hour = complete ? timePairValue(time, 0) : 0;
     const std::int32_t minute = complete ? timePairValue(time, 3) : 0;
-    const std::string readAs =
-        complete && !timeInDigits(time) ? " (read as " + clockText(hour, minute) + ")" : "";
+    // A time read from other characters than digits: a text that names it
+    // says what it is read as.
+    const bool readOtherwise = complete && !timeInDigits(time);
     if (!complete || !written(i)) {
       if (!wanted(jtqFindingId::UnseenEntry)) continue;
       const std::string why = !complete ? "holds no time (hh:mm)"
                                         : "never equals the clock (" + forecast.span() + ")";
-      out.whole.push_back(
-          finding(jtqFindingId::UnseenEntry, scriptWord(entry.firstWord + kEntryTimeItem),
-                  findingText(jtqFindingId::UnseenEntry, {quotedWord(time) + readAs, why})));
+      std::string said = quotedWord(time);
+      if (readOtherwise) said += " (read as " + clockText(hour, minute) + ")";
+      out.whole.push_back(finding(jtqFindingId::UnseenEntry,
+                                  scriptWord(entry.firstWord + kEntryTimeItem),
+                                  findingText(jtqFindingId::UnseenEntry, {said, why})));
       continue;
     }
     // The warnings that can come once an entry are kept as its words.
@@ -346,7 +349,7 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
                                   minute};
       out.compact.push_back({id, words, static_cast<std::uint32_t>(out.whole.size())});
     };
-    if (!readAs.empty() && entry.count > 2 && wanted(jtqFindingId::OddTime)) {
+    if (readOtherwise && entry.count > 2 && wanted(jtqFindingId::OddTime)) {
       compactAt(jtqFindingId::OddTime, entry.firstWord + kEntryTimeItem);
     }
     if (entry.count <= 2) {
