@@ -72,29 +72,37 @@ struct jtqShownText {
   std::int32_t order;  // the opening text -1, then entry indexes
   std::int32_t word;   // where the text stands in the script, -1 when none does
   std::int64_t width;  // its textWidth
+  std::size_t place;   // the opening text 0, then 1 + its index in the forecast's `written`
 };
 
-// What each entry that shows a text is to playback's writing, found in
-// file order before the texts are met in the order of writing: the word of
-// its text (-1: it shows none), and its text's width where widths are
-// wanted. Four bytes an entry, and eight more with widths, read at random
-// in the order of writing: far fewer than the entries' records.
-struct jtqEntryTexts {
-  std::vector<std::int32_t> word;
-  std::vector<std::int64_t> width;
-};
+// A width as jtqEntryText keeps it: exact below kWideWidth, which stands
+// for that width or more, far past any width that a warning compares with
+// the blanks that playback writes, and rare enough that the text itself,
+// measured again, then says its width.
+constexpr std::uint32_t kWideWidth = 0xFFFFu;
 
-// An entry hidden by the next text written in its minute, as the pass in
-// the order of writing finds it, kept at its entry until the findings are
-// made in file order: the word of that next text (-1: not hidden), how
-// many whole findings were made before it, and its minute, whose numbers
-// fit the 16 bits of a time a playback reads.
-struct jtqHiding {
-  std::int32_t other = -1;
-  std::uint32_t after = 0;
-  std::int16_t hour = 0;
-  std::int16_t minute = 0;
+// In jtqEntryText::slot and in the forecast's `written`, once the pass in
+// the order of writing has read an entry: it is not hidden.
+constexpr std::uint32_t kNotHidden = 0xFFFFFFFFu;
+
+// What an entry that shows a text is to playback's writing, found in file
+// order before the texts are met in the order of writing: the word of its
+// text (-1: it shows none), and a slot that holds its text's width where
+// widths are wanted (at most kWideWidth, the text then says its width)
+// until that pass reads it, and then where the entry is hidden: its place
+// in the forecast's `written`, or kNotHidden. Eight bytes an entry, both
+// read at once at random in the order of writing: far fewer than the
+// entries' records.
+struct jtqEntryText {
+  std::int32_t word = -1;
+  std::uint32_t slot = 0;
+
+  static std::uint32_t kept(std::int64_t width) {
+    return width < static_cast<std::int64_t>(kWideWidth) ? static_cast<std::uint32_t>(width)
+                                                         : kWideWidth;
+  }
 };
+using jtqEntryTexts = std::vector<jtqEntryText>;
 
 // What playback shows for an opening text that the header lacks.
 const std::string kNullText = "null";
@@ -172,11 +180,12 @@ const jtqCategory* headerWarnings(const jtqLoadView& load, const jtqPlaybackFore
 // Warns about what is written at row 2, column 7: a text overwritten in the
 // minute it is shown, and a wide text whose tail a shorter one leaves
 // behind. The texts written are `opening` first, then the entries of
-// `forecast.shown` that show one (`texts`), of `schedule`. The hidden
-// entries are found in the order of writing and made in file order, each
-// after as many other findings as when it was found. The forecast's list
-// and the widths are freed once read, before the findings take their room;
-// the list is kept when `keepLists`.
+// `forecast.written` that show one (`texts`), of `schedule`. The hidden
+// entries are found in the order of writing, each noted in its slot of
+// `texts` and the text that hides it in its place in `written`, and made in
+// file order, each after as many other findings as when it was found. The
+// forecast's lists and the entries' slots are freed once read, before the
+// findings take their room; the list `shown` is kept when `keepLists`.
 void shownTextWarnings(jtqPlaybackForecast& forecast, jtqEntryTexts& texts,
                        const jtqShownText& opening, const std::string& openingText,
                        const jtqAlignment& schedule, const jtqFindingSet& ignored,
@@ -189,22 +198,36 @@ void shownTextWarnings(jtqPlaybackForecast& forecast, jtqEntryTexts& texts,
                           : schedule.categories[static_cast<std::size_t>(text.order)]
                                 .items[kEntryTextItem];
   };
-  std::vector<jtqHiding> hidden(hiding ? schedule.categories.size() : 0);
+  std::vector<jtqPlaybackForecast::Written>& written = forecast.written;
+  // The places of the texts found too wide, in the order of writing: a
+  // hidden entry comes after the findings made before it, those of the
+  // places before its own.
+  std::vector<std::size_t> widePlaces;
+  const std::size_t before = out.whole.size();
   std::size_t hiddenCount = 0;
   jtqShownText text = opening;
-  for (const jtqPlaybackForecast::Showing& showing : forecast.shown) {
-    const std::int32_t word = texts.word[showing.entry];
+  for (std::size_t k = 0; k < written.size(); ++k) {
+    const jtqPlaybackForecast::Written showing = written[k];
+    written[k].entry = kNotHidden;
+    jtqEntryText& shows = texts[showing.entry];
+    const std::int32_t word = shows.word;
     if (word < 0) continue;
-    const jtqShownText next{showing.hour, showing.minute, static_cast<std::int32_t>(showing.entry),
-                            word, widths ? texts.width[showing.entry] : 0};
+    jtqShownText next{jtqPlaybackForecast::hourOf(showing.key),
+                      jtqPlaybackForecast::minuteOf(showing.key),
+                      static_cast<std::int32_t>(showing.entry),
+                      word,
+                      0,
+                      k + 1};
+    if (widths) next.width = shows.slot < kWideWidth ? shows.slot : textWidth(textOf(next));
+    shows.slot = kNotHidden;
     if (hiding && text.order >= 0 && next.hour == text.hour && next.minute == text.minute) {
-      hidden[static_cast<std::size_t>(text.order)] = {
-          next.word, static_cast<std::uint32_t>(out.whole.size()),
-          static_cast<std::int16_t>(text.hour), static_cast<std::int16_t>(text.minute)};
+      written[text.place - 1].entry = static_cast<std::uint32_t>(next.word);
+      texts[static_cast<std::size_t>(text.order)].slot = static_cast<std::uint32_t>(text.place - 1);
       ++hiddenCount;
     }
     const std::int64_t width = text.width;
     if (widths && width > kEntryWipeWidth && next.width < width && text.word >= 0) {
+      widePlaces.push_back(text.place);
       out.whole.push_back(finding(
           jtqFindingId::WideText, scriptWord(text.word),
           findingText(jtqFindingId::WideText,
@@ -213,23 +236,34 @@ void shownTextWarnings(jtqPlaybackForecast& forecast, jtqEntryTexts& texts,
     text = next;
   }
   if (!keepLists) forecast.shown = std::vector<jtqPlaybackForecast::Showing>();
-  texts.width = std::vector<std::int64_t>();
   // One an entry, at most: kept as its words, its texts made when read.
   out.compact.reserve(out.compact.size() + hiddenCount);
-  for (std::size_t i = 0; i < hidden.size() && hiddenCount > 0; ++i) {
-    const jtqHiding& each = hidden[i];
-    if (each.other < 0) continue;
+  for (std::size_t i = 0; i < texts.size() && hiddenCount > 0; ++i) {
+    // An entry that shows a text is written, so the pass has read it.
+    if (texts[i].word < 0 || texts[i].slot == kNotHidden) continue;
+    const std::size_t at = texts[i].slot;
+    const jtqPlaybackForecast::Written& each = written[at];
+    const std::size_t wide = static_cast<std::size_t>(
+        std::lower_bound(widePlaces.begin(), widePlaces.end(), at + 1) - widePlaces.begin());
+    // The minute's numbers fit the 16 bits of a time a playback reads.
+    const auto hour = static_cast<std::int16_t>(jtqPlaybackForecast::hourOf(each.key));
+    const auto minute = static_cast<std::int16_t>(jtqPlaybackForecast::minuteOf(each.key));
     out.compact.push_back(
-        {jtqFindingId::HiddenEntry, {texts.word[i], each.other, each.hour, each.minute},
-         each.after});
+        {jtqFindingId::HiddenEntry,
+         {texts[i].word, static_cast<std::int32_t>(each.entry), hour, minute},
+         static_cast<std::uint32_t>(before + wide)});
     --hiddenCount;
   }
+  written = std::vector<jtqPlaybackForecast::Written>();
+  texts = jtqEntryTexts();
 }
 
 // Warns about the entries that playback tests every minute, of their own
 // warnings those of the entries from `forecast.firstEntry` up to but not
-// including `lastEntry`, the entries that `forecast.shownAs` holds. Frees
-// the lists of `forecast` as it is done with them, unless `keepLists`.
+// including `lastEntry`, the entries that `forecast.shownAs` holds, or,
+// when it is left empty, all of them, `forecast.written` then saying which
+// are written. Frees the lists of `forecast` as it is done with them,
+// unless `keepLists`.
 void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
                    const jtqCategory& header, const jtqFindingSet& ignored,
                    std::size_t lastEntry, jtqPendingFindings& out, bool keepLists) {
@@ -276,8 +310,16 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
   const bool widths = wanted(jtqFindingId::WideText);
   const bool texts = widths || wanted(jtqFindingId::HiddenEntry);
   jtqEntryTexts shows;
-  shows.word.assign(texts ? schedule.categories.size() : 0, -1);
-  shows.width.assign(widths ? schedule.categories.size() : 0, 0);
+  shows.resize(texts ? schedule.categories.size() : 0);
+  // An entry written is marked in its slot, to be read in file order, when
+  // only the list in the order of writing says which are.
+  const bool marked = texts && forecast.shownAs.empty();
+  if (marked) {
+    for (const jtqPlaybackForecast::Written& each : forecast.written) shows[each.entry].slot = 1;
+  }
+  const auto written = [&](std::size_t i) {
+    return marked ? shows[i].slot != 0 : forecast.shownAs[i - forecast.firstEntry] >= 0;
+  };
   const std::size_t firstEntry = forecast.firstEntry;
   lastEntry = std::min(lastEntry, schedule.categories.size());
   for (std::size_t i = firstEntry; i < lastEntry; ++i) {
@@ -286,15 +328,18 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
     const bool complete = time.size() >= kTimeTextLength;
     const std::int32_t hour = complete ? timePairValue(time, 0) : 0;
     const std::int32_t minute = complete ? timePairValue(time, 3) : 0;
-    const std::string readAs =
-        complete && !timeInDigits(time) ? " (read as " + clockText(hour, minute) + ")" : "";
-    if (!complete || forecast.shownAs[i - firstEntry] < 0) {
+    // A time read from other characters than digits: a text that names it
+    // says what it is read as.
+    const bool readOtherwise = complete && !timeInDigits(time);
+    if (!complete || !written(i)) {
       if (!wanted(jtqFindingId::UnseenEntry)) continue;
       const std::string why = !complete ? "holds no time (hh:mm)"
                                         : "never equals the clock (" + forecast.span() + ")";
-      out.whole.push_back(
-          finding(jtqFindingId::UnseenEntry, scriptWord(entry.firstWord + kEntryTimeItem),
-                  findingText(jtqFindingId::UnseenEntry, {quotedWord(time) + readAs, why})));
+      std::string said = quotedWord(time);
+      if (readOtherwise) said += " (read as " + clockText(hour, minute) + ")";
+      out.whole.push_back(finding(jtqFindingId::UnseenEntry,
+                                  scriptWord(entry.firstWord + kEntryTimeItem),
+                                  findingText(jtqFindingId::UnseenEntry, {said, why})));
       continue;
     }
     // The warnings that can come once an entry are kept as its words.
@@ -304,7 +349,7 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
                                   minute};
       out.compact.push_back({id, words, static_cast<std::uint32_t>(out.whole.size())});
     };
-    if (!readAs.empty() && entry.count > 2 && wanted(jtqFindingId::OddTime)) {
+    if (readOtherwise && entry.count > 2 && wanted(jtqFindingId::OddTime)) {
       compactAt(jtqFindingId::OddTime, entry.firstWord + kEntryTimeItem);
     }
     if (entry.count <= 2) {
@@ -315,8 +360,10 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
     if (entry.count == 3 && wanted(jtqFindingId::NoEntryText)) {
       compactAt(jtqFindingId::NoEntryText, entry.firstWord);
     }
-    if (texts) shows.word[i] = static_cast<std::int32_t>(entry.firstWord + kEntryTextItem);
-    if (widths) shows.width[i] = textWidth(entry.items[kEntryTextItem]);
+    if (texts) {
+      shows[i].word = static_cast<std::int32_t>(entry.firstWord + kEntryTextItem);
+      shows[i].slot = widths ? jtqEntryText::kept(textWidth(entry.items[kEntryTextItem])) : 0;
+    }
     // Words between the text and the "#cend".
     std::int32_t swallowed = -1;
     for (std::int32_t k = 2; k + 2 < entry.count && swallowed < 0; ++k) {
@@ -356,9 +403,12 @@ void entryWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
   if (!texts) return;
   const bool opens = header.count > kOpeningItem;
   const std::string& openingText = opens ? header.items[kOpeningItem] : kNullText;
-  const jtqShownText opening{forecast.start.hour, forecast.start.minute, -1,
+  const jtqShownText opening{forecast.start.hour,
+                             forecast.start.minute,
+                             -1,
                              opens ? static_cast<std::int32_t>(header.firstWord + kOpeningItem) : -1,
-                             widths ? textWidth(openingText) : 0};
+                             widths ? textWidth(openingText) : 0,
+                             0};
   shownTextWarnings(forecast, shows, opening, openingText, schedule, ignored, out, keepLists);
 }
 
@@ -405,13 +455,19 @@ void playbackWarnings(const jtqLoadView& load, jtqPlaybackForecast& forecast,
 
 void findPlaybackWarnings(const jtqLoadView& load, jtqPendingFindings& out,
                           const jtqFindingSet& ignored, jtqPlaybackForecast* kept) {
-  // The list of the texts written in turn is read only for the warnings
-  // about what is written at row 2, column 7, and by a caller that keeps it.
-  const bool listShown = kept != nullptr || !ignored.has(jtqFindingId::HiddenEntry) ||
-                         !ignored.has(jtqFindingId::WideText);
-  jtqPlaybackForecast forecast = forecastPlayback(load.script, load.mode, listShown);
-  playbackWarnings(load, forecast, forecast.shownAs.size(), ignored, out, kept != nullptr);
-  if (kept != nullptr) *kept = std::move(forecast);
+  // The entries written in turn are read only for the warnings about what
+  // is written at row 2, column 7; their list with the minutes' steps only
+  // by a caller that keeps the forecast.
+  const bool listWritten =
+      !ignored.has(jtqFindingId::HiddenEntry) || !ignored.has(jtqFindingId::WideText);
+  jtqPlaybackForecast forecast =
+      forecastPlayback(load.script, load.mode, kept != nullptr, listWritten);
+  playbackWarnings(load, forecast, jtqScheduleEntries::countOf(load.script, load.mode), ignored,
+                   out, kept != nullptr);
+  if (kept != nullptr) {
+    forecast.written = std::vector<jtqPlaybackForecast::Written>();
+    *kept = std::move(forecast);
+  }
 }
 
 void findPlaybackWarningsOf(const jtqLoadView& load, std::size_t firstEntry,

@@ -129,4 +129,103 @@ TEST(PlaybackWarnings, TheWarningsOfAFewEntriesAreThoseOfTheWholeLookAtThem) {
   EXPECT_GT(entryWarnings, 60u);
 }
 
+// A text too wide for the blanks that playback writes before each entry is
+// named with its width, whatever that width, when a shorter text follows:
+// texts of any width measured as they are, one column past another, those
+// of widths around 2^16 as well.
+TEST(PlaybackWarnings, AWideTextIsComparedWithTheNextAtItsFullWidth) {
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> widths;  // of the texts, written in turn
+    std::vector<std::string> expected;  // "word width" of each wide text named
+  };
+  const Case cases[] = {
+      {"a wide text, then a narrow one", {40, 3}, {"14 40"}},
+      {"a wide text, then a wider one", {40, 41}, {}},
+      {"far wider texts, one column apart", {70001, 70000}, {"14 70001"}},
+      {"far wider texts, the wider second", {70000, 70001}, {}},
+      {"around 2^16, one column apart", {65536, 65535, 65534, 65535}, {"14 65536", "18 65535"}},
+      {"a far wider text, then a narrow one", {100000, 39, 38}, {"14 100000", "18 39"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = "#mode standard day\n#cat Plan Day 08:00 08:30 waiting #cend\n#align plan\n";
+    for (std::size_t k = 0; k < c.widths.size(); ++k) {
+      text += "#cat 08:0" + std::to_string(k + 1) + " " + std::string(c.widths[k], 'w') + " #cend\n";
+    }
+    text += "#aend\n";
+    jtqReportList reports;
+    jtqScript script;
+    jtqMode mode;
+    script.reports = &reports;
+    mode.reports = &reports;
+    script.source = jtqTextSource::memory(text, "s.jtq");
+    ASSERT_NO_THROW(loadScript(script, mode, kModeSource));
+    jtqPendingFindings found;
+    findPlaybackWarnings(jtqLoadView{script, mode}, found);
+    std::vector<std::string> got;
+    for (const jtqPendingFinding& f : found.whole) {
+      if (f.id != jtqFindingId::WideText) continue;
+      const std::size_t at = f.message.find("\" is ");
+      ASSERT_NE(at, std::string::npos) << f.message.substr(0, 80);
+      const std::size_t from = at + 5;
+      got.push_back(std::to_string(f.at.word) + " " +
+                    f.message.substr(from, f.message.find(' ', from) - from));
+    }
+    EXPECT_EQ(got, c.expected);
+    releaseLoad(script, mode);
+  }
+}
+
+// Hidden entries are found in the order of writing and given in file order,
+// each after the warnings found before it in the order of writing: the wide
+// texts written before it, of whatever entry, and none written after it.
+TEST(PlaybackWarnings, AHiddenEntryComesAfterTheWideTextsWrittenBeforeIt) {
+  const std::string wide(40, 'w');
+  struct Case {
+    const char* what;
+    std::vector<std::string> entries;  // time and text
+    std::vector<std::string> expected;  // "code word after" of the compact ones
+    std::size_t wideTexts;
+  };
+  const Case cases[] = {
+      {"no wide text", {"08:02 A", "08:01 B", "08:02 C", "08:01 D"},
+       {"hidden-entry 14 0", "hidden-entry 18 0"}, 0},
+      {"a wide text written first, later in the file",
+       {"08:03 A", "08:05 B", "08:03 C", "08:05 D", "08:01 " + wide, "08:02 E"},
+       {"hidden-entry 14 1", "hidden-entry 18 1"}, 1},
+      {"a wide text between the two minutes",
+       {"08:05 A", "08:01 B", "08:05 C", "08:01 D", "08:03 " + wide, "08:04 E"},
+       {"hidden-entry 14 1", "hidden-entry 18 0"}, 1},
+      {"a wide text hidden itself, then another",
+       {"08:01 " + wide, "08:01 E", "08:02 " + wide, "08:03 F", "08:03 G"},
+       {"hidden-entry 14 0", "hidden-entry 26 2"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string text = "#mode standard day\n#cat Plan Day 08:00 08:30 waiting #cend\n#align plan\n";
+    for (const std::string& entry : c.entries) text += "#cat " + entry + " #cend\n";
+    text += "#aend\n";
+    jtqReportList reports;
+    jtqScript script;
+    jtqMode mode;
+    script.reports = &reports;
+    mode.reports = &reports;
+    script.source = jtqTextSource::memory(text, "s.jtq");
+    ASSERT_NO_THROW(loadScript(script, mode, kModeSource));
+    jtqPendingFindings found;
+    findPlaybackWarnings(jtqLoadView{script, mode}, found);
+    std::vector<std::string> got;
+    for (const jtqPendingCompact& f : found.compact) {
+      got.push_back(std::string(findingRow(f.id).code) + " " + std::to_string(f.words.word) + " " +
+                    std::to_string(f.after));
+    }
+    EXPECT_EQ(got, c.expected);
+    std::size_t wideTexts = 0;
+    for (const jtqPendingFinding& f : found.whole) wideTexts += f.id == jtqFindingId::WideText;
+    EXPECT_EQ(wideTexts, c.wideTexts);
+    releaseLoad(script, mode);
+  }
+}
+
 }  // namespace

@@ -627,7 +627,8 @@ jtqCheckReport checkScript(const jtqTextSource& script, const std::string& scrip
     if (handOver) options.firstForecast(forecast);
     pending = std::move(found.whole);
     compact = std::move(found.compact);
-    dropIgnored(pending, errorCount, compact, ignored);
+    // With no code ignored there is nothing to drop: no pass over them.
+    if (!ignored.empty()) dropIgnored(pending, errorCount, compact, ignored);
     // The errors of the rounds and these together are at most the most
     // errors asked.
     const std::size_t most =

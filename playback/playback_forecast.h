@@ -41,9 +41,36 @@ struct jtqPlaybackForecast {
   // clock never shows a value twice.
   std::vector<Showing> shown;
   // For each entry that a minute tests, from entry `firstEntry` on, its
-  // index in `shown`, or -1 when it is never written.
+  // index in `shown` (and in `written`), or -1 when it is never written
+  // (see forecastPlayback for when it is left empty).
   std::vector<std::int64_t> shownAs;
   std::size_t firstEntry = 0;
+
+  // One entry written, in eight bytes: the clock value it is written at as
+  // one number (keyOf), and the entry's index.
+  struct Written {
+    std::uint32_t key;
+    std::uint32_t entry;
+  };
+  // The entries of `shown`, in the same order, without their steps: the
+  // list that the forecast puts the entries in order of their times in,
+  // kept rather than freed, for a reader that asks no more of each.
+  std::vector<Written> written;
+  // A clock value as one number that orders as clockBefore orders values:
+  // the hour in the high half, the minute in the low, each moved up by
+  // 2^15, so that the pair read from any two characters (-1936 to 869)
+  // keeps its 16 bits. hourOf and minuteOf give the values back.
+  static std::uint32_t keyOf(std::int32_t hour, std::int32_t minute) {
+    return static_cast<std::uint32_t>(hour + kKeyBias) << 16 |
+           static_cast<std::uint32_t>(minute + kKeyBias);
+  }
+  static std::int32_t hourOf(std::uint32_t key) {
+    return static_cast<std::int32_t>(key >> 16) - kKeyBias;
+  }
+  static std::int32_t minuteOf(std::uint32_t key) {
+    return static_cast<std::int32_t>(key & 0xFFFFu) - kKeyBias;
+  }
+  static constexpr std::int32_t kKeyBias = 1 << 15;
 
   // Whether the clock runs at least one minute.
   bool clockRuns() const { return timesKnown && !(start.hour == end.hour && start.minute == end.minute); }
@@ -62,10 +89,14 @@ struct jtqPlaybackForecast {
 // Without `listShown`, `shown` is left empty, saving its room and its
 // writing, while `shownAs` still holds each entry's index in the list that
 // would have been: for a caller that asks only which entries are written.
+// With `listWritten`, `written` is kept, which costs no room of its own
+// (else it is left empty); and without `listShown` then, `shownAs` is left
+// empty too: `written` says which entries are written, for a caller that
+// reads them in that order.
 jtqPlaybackForecast forecastPlayback(const jtqScript& script, const jtqMode& mode,
-                                     bool listShown = true);
+                                     bool listShown = true, bool listWritten = false);
 
-// forecastPlayback without its list, of the entries from `first` up to but
+// forecastPlayback without its lists, of the entries from `first` up to but
 // not including `last` alone (of those a minute tests): `firstEntry` is
 // `first`, and `shownAs` holds a number for each of them, 0 or more when
 // playback writes it (its place among these entries in the order of

@@ -378,3 +378,64 @@ TEST(PlaybackForecastTest, ForetellsAFewEntriesAsTheWholeForecastDoes) {
     }
   }
 }
+
+// The list of the entries written, asked for, is the list `shown` without
+// its steps: the same entries in the same order, each with the key of the
+// minute it is written at; asked for alone, it says the same, and then the
+// entries are not numbered (`shownAs` is left empty); unasked it is never
+// made. Times of a day and times read from any characters, so
+// that the entries are put in order in one count and in two.
+TEST(PlaybackForecastTest, ListsTheEntriesWrittenAsTheListOfShowingsDoes) {
+  struct Case {
+    const char* what;
+    const char* start;
+    const char* end;
+    std::string hourCharacters;
+    std::string minuteCharacters;
+  };
+  const Case cases[] = {
+      {"a day's times, many of one minute", "00:00", "23:00", "012", "0123456"},
+      {"a clock without end", "08:00", "07:00", "0189", "0123456789"},
+      {"pairs from the lowest to the highest", "\x80\x80:\x80\x80", "\x7f\x7f:00",
+       std::string("\x80\x7f/:09A") + "\x81", std::string("\x80/:0129") + "\x81"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mt19937 next(3);
+    std::vector<std::string> entries;
+    for (int k = 0; k < 300; ++k) {
+      std::string time = "00:00";
+      for (const std::size_t at : {0, 1, 3, 4}) {
+        const std::string& characters = at < 2 ? c.hourCharacters : c.minuteCharacters;
+        time[at] = characters[next() % characters.size()];
+      }
+      if (k % 23 == 0) time = "8:0";  // no time
+      entries.push_back(time + " E" + std::to_string(k));
+    }
+    jtqScript script;
+    jtqMode mode;
+    ASSERT_NO_FATAL_FAILURE(loadScript(script, mode, day(c.start, c.end, entries)));
+    const jtqPlaybackForecast both = forecastPlayback(script, mode, true, true);
+    ASSERT_GT(both.shown.size(), 10u);
+    ASSERT_EQ(both.written.size(), both.shown.size());
+    for (std::size_t k = 0; k < both.shown.size(); ++k) {
+      const jtqPlaybackForecast::Showing& showing = both.shown[k];
+      const jtqPlaybackForecast::Written& written = both.written[k];
+      EXPECT_EQ(std::vector<std::int64_t>({written.entry, jtqPlaybackForecast::hourOf(written.key),
+                                           jtqPlaybackForecast::minuteOf(written.key)}),
+                std::vector<std::int64_t>({showing.entry, showing.hour, showing.minute}))
+          << "showing " << k;
+      EXPECT_EQ(written.key, jtqPlaybackForecast::keyOf(showing.hour, showing.minute));
+    }
+    const jtqPlaybackForecast alone = forecastPlayback(script, mode, false, true);
+    EXPECT_TRUE(alone.shown.empty());
+    EXPECT_TRUE(alone.shownAs.empty());
+    EXPECT_EQ(alone.ends, both.ends);
+    ASSERT_EQ(alone.written.size(), both.written.size());
+    for (std::size_t k = 0; k < alone.written.size(); ++k) {
+      EXPECT_EQ(alone.written[k].entry, both.written[k].entry) << "showing " << k;
+      EXPECT_EQ(alone.written[k].key, both.written[k].key) << "showing " << k;
+    }
+    EXPECT_TRUE(forecastPlayback(script, mode).written.empty());
+  }
+}
