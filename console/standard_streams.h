@@ -78,6 +78,12 @@ class jtqDescriptorOutputBuffer : public std::streambuf {
 
   explicit jtqDescriptorOutputBuffer(int descriptor);
 
+  // Sends what is held, then lends the `size` bytes at `text` to the
+  // descriptor (lendToDescriptor), whose contract `text` must keep: its
+  // block is never written again. False when a write failed; the stream
+  // is then to be made bad.
+  bool lend(const char* text, std::size_t size);
+
  protected:
   int_type overflow(int_type c) override;
   std::streamsize xsputn(const char* text, std::streamsize n) override;
