@@ -27,8 +27,10 @@ int writeDescriptor(int descriptor, const char* text, std::size_t size);
 // itself, later, perhaps long after this returns. So `text` must lie in a
 // block of allocateLendable (console/lendable_memory.h), whose bytes are
 // never written again once lent: the block is only freed. Elsewhere, and
-// on a descriptor that takes no pages, the bytes are copied.
-int lendToDescriptor(int descriptor, const char* text, std::size_t size);
+// on a descriptor that takes no pages, the bytes are copied. `lent` is
+// made true when the descriptor took some of the pages, else left as it
+// was.
+int lendToDescriptor(int descriptor, const char* text, std::size_t size, bool& lent);
 
 // Reads at most `size` bytes (more than zero) from `descriptor` into
 // `buffer`, waiting until at least one is there, taking up again a read

@@ -23,7 +23,7 @@ int writeDescriptor(int descriptor, const char* text, std::size_t size) {
   return 0;
 }
 
-int lendToDescriptor(int descriptor, const char* text, std::size_t size) {
+int lendToDescriptor(int descriptor, const char* text, std::size_t size, bool& lent) {
   std::size_t done = 0;
 #ifdef __linux__
   while (done < size) {
@@ -34,8 +34,11 @@ int lendToDescriptor(int descriptor, const char* text, std::size_t size) {
     if (n < 0 && (errno == EBADF || errno == EINVAL)) break;
     if (n < 0) return errno;
     if (n == 0) return EIO;
+    lent = true;
     done += static_cast<std::size_t>(n);
   }
+#else
+  (void)lent;
 #endif
   return writeDescriptor(descriptor, text + done, size - done);
 }

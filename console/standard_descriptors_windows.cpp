@@ -40,6 +40,6 @@ long readDescriptor(int descriptor, char* buffer, std::size_t size) {
 long readyDescriptorBytes(int) { return 0; }
 
 // Nothing is lent on Windows: the bytes are copied.
-int lendToDescriptor(int descriptor, const char* text, std::size_t size) {
+int lendToDescriptor(int descriptor, const char* text, std::size_t size, bool&) {
   return writeDescriptor(descriptor, text, size);
 }

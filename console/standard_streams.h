@@ -80,9 +80,10 @@ class jtqDescriptorOutputBuffer : public std::streambuf {
 
   // Sends what is held, then lends the `size` bytes at `text` to the
   // descriptor (lendToDescriptor), whose contract `text` must keep: its
-  // block is never written again. False when a write failed; the stream
-  // is then to be made bad.
-  bool lend(const char* text, std::size_t size);
+  // block is never written again once `lent` is made true (when the
+  // descriptor took pages; else it is left as it was). False when a write
+  // failed; the stream is then to be made bad.
+  bool lend(const char* text, std::size_t size, bool& lent);
 
  protected:
   int_type overflow(int_type c) override;

@@ -149,9 +149,10 @@ class LendableText {
   char* block;
 };
 
-// Lent pieces, large ones taken by a pipe in many parts and one written to
-// a file, which takes no pages, come after what was held and before what
-// follows, byte for byte.
+// Pieces lent to a pipe, which takes their pages in many parts, and to a
+// file, which takes none and is given a copy, come after what was held
+// and before what follows, byte for byte; only the pipe (on Linux) says
+// that it took pages.
 TEST(DescriptorOutputBuffer, LendsPiecesInOrderAfterWhatIsHeld) {
   const std::string all = pattern(8 * kLendableBytes + 3 * kBuffer);
   const std::vector<std::size_t> lent = {kLendableBytes, 5 * kLendableBytes + 3, kLendableBytes + 1};
@@ -164,16 +165,19 @@ TEST(DescriptorOutputBuffer, LendsPiecesInOrderAfterWhatIsHeld) {
     at += size;
   }
   expected += "tail";
+  // Whether the descriptor took the pages of any piece.
   const auto writeAll = [&](jtqDescriptorOutputBuffer& buffer) {
     std::ostream out(&buffer);
     out << "head";
+    bool taken = false;
     for (std::size_t k = 0; k < lent.size(); ++k) {
-      EXPECT_TRUE(buffer.lend(blocks[k]->data(), lent[k]));
+      EXPECT_TRUE(buffer.lend(blocks[k]->data(), lent[k], taken));
       out << '|';
     }
     out << "tail";
     out.flush();
     EXPECT_TRUE(out.good());
+    return taken;
   };
   {
     SCOPED_TRACE("to a file");
@@ -182,7 +186,7 @@ TEST(DescriptorOutputBuffer, LendsPiecesInOrderAfterWhatIsHeld) {
     {
       FileDescriptor fd(path, FileDescriptor::Use::Write);
       jtqDescriptorOutputBuffer buffer(fd.get());
-      writeAll(buffer);
+      EXPECT_FALSE(writeAll(buffer));
     }
     FileDescriptor in(path, FileDescriptor::Use::Read);
     jtqDescriptorInputBuffer inBuffer(in.get());
@@ -203,7 +207,12 @@ TEST(DescriptorOutputBuffer, LendsPiecesInOrderAfterWhatIsHeld) {
     });
     {
       jtqDescriptorOutputBuffer buffer(ends[1]);
-      writeAll(buffer);
+      const bool taken = writeAll(buffer);
+#ifdef __linux__
+      EXPECT_TRUE(taken);
+#else
+      EXPECT_FALSE(taken);
+#endif
     }
     close(ends[1]);
     reader.join();

@@ -188,8 +188,7 @@ bool writeFrameLending(std::ostream& out, std::initializer_list<jtqFramePiece> p
   out << "Content-Length: " << size << "\r\n\r\n";
   for (const jtqFramePiece& piece : pieces) {
     if (descriptor != nullptr && piece.lendable && piece.text.size() >= kLendableBytes && out) {
-      lent = true;
-      if (!descriptor->lend(piece.text.data(), piece.text.size())) out.setstate(std::ios::badbit);
+      if (!descriptor->lend(piece.text.data(), piece.text.size(), lent)) out.setstate(std::ios::badbit);
     } else {
       out << piece.text;
     }

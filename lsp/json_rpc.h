@@ -52,9 +52,10 @@ struct jtqFramePiece {
 // Writes the pieces as writeFrameText writes them, the same bytes. Where
 // `out` writes straight to a descriptor (a jtqDescriptorOutputBuffer),
 // each lendable piece of kLendableBytes or more is lent to it rather than
-// copied (lendToDescriptor), and true is returned: the memory of every
-// lendable piece is then the reader's, never to be written again, only
-// freed. False when nothing was lent.
+// copied (lendToDescriptor). True when the descriptor took the pages of
+// one: the memory of every lendable piece is then the reader's, never to
+// be written again, only freed. False when nothing was lent, as on
+// Windows or to a file.
 bool writeFrameLending(std::ostream& out, std::initializer_list<jtqFramePiece> pieces);
 
 #endif  // JTQ_LSP_JSON_RPC_H_
