@@ -48,8 +48,13 @@ GROWTH_PER_10X = 12.0    # "linear": 10x the words, at most 12x the time
 
 class Server:
     """`jtq --lsp` with a client that frames and reads whole messages at
-    once (a large publishDiagnostics is read straight into room of its
-    length, never copied)."""
+    once. A body is read straight into one receive buffer that the client
+    keeps from message to message (grown when a message is longer, never
+    shrunk), and handed on as a view of its bytes: the client neither copies
+    a large publishDiagnostics nor touches fresh memory for it. A fresh
+    buffer of 100 MB for each message would have the client fault in its
+    pages while it reads, and the server's writes wait on those faults; that
+    is the client's own cost, not the server's latency."""
 
     def __init__(self, jtq, cwd, timeout):
         self.timeout = timeout
@@ -58,6 +63,7 @@ class Server:
                                      start_new_session=True)
         self.fd = self.proc.stdout.fileno()
         self.pending = bytearray()
+        self.room = bytearray()  # the receive buffer, kept across messages
         self.next_id = 0
 
     @staticmethod
@@ -88,7 +94,8 @@ class Server:
         return count
 
     def read_body(self):
-        """The next message's body, as a bytearray, when it has wholly arrived."""
+        """The next message's body, when it has wholly arrived, as a
+        memoryview of the receive buffer: valid until the next read_body."""
         deadline = time.monotonic() + self.timeout
         while b"\r\n\r\n" not in self.pending:
             self.pending += self._read_some(deadline)
@@ -100,16 +107,17 @@ class Server:
                 length = int(value)
         if length is None:
             raise RuntimeError("a header without Content-Length: %r" % header)
-        # The body's room is taken once and the pipe read straight into it:
-        # what is timed is the bytes' arrival, not copies of them.
-        body = bytearray(length)
+        # The pipe is read straight into the kept buffer: what is timed is
+        # the bytes' arrival, not copies of them nor the first touch of
+        # memory taken for them.
+        if len(self.room) < length:
+            self.room = bytearray(length)
+        body = memoryview(self.room)[:length]
         have = min(length, len(rest))
         body[:have] = rest[:have]
         self.pending = bytearray(rest[have:])
-        room = memoryview(body)
         while have < length:
-            have += self._read_into(deadline, room[have:])
-        room.release()
+            have += self._read_into(deadline, body[have:])
         return body
 
     def request_frame(self, method, params):
@@ -122,7 +130,7 @@ class Server:
         while True:
             body = self.read_body()
             arrived = time.perf_counter()
-            message = json.loads(body)
+            message = json.loads(bytes(body))
             if message.get("id") == id_ and "method" not in message:
                 return arrived, message
 
@@ -132,10 +140,10 @@ class Server:
         while True:
             body = self.read_body()
             arrived = time.perf_counter()
-            if b"textDocument/publishDiagnostics" not in body[:200] and \
-                    b"textDocument/publishDiagnostics" not in body[-2000:]:
+            if b"textDocument/publishDiagnostics" not in bytes(body[:200]) and \
+                    b"textDocument/publishDiagnostics" not in bytes(body[-2000:]):
                 continue
-            params = json.loads(body)["params"]
+            params = json.loads(bytes(body))["params"]
             if params["uri"] == uri and params.get("version") == version:
                 return arrived, len(params["diagnostics"])
 

@@ -20,6 +20,18 @@ constexpr int kStandardErrorDescriptor = 2;
 // unwritten.
 int writeDescriptor(int descriptor, const char* text, std::size_t size);
 
+// Writes all `size` bytes of `text` to `descriptor` as writeDescriptor
+// does, and returns as it does; but where the descriptor is a pipe on
+// Linux, the pages that hold them are lent to the pipe (vmsplice) rather
+// than copied into it, and its reader takes the bytes from that memory
+// itself, later, perhaps long after this returns. So `text` must lie in a
+// block of allocateLendable (console/lendable_memory.h), whose bytes are
+// never written again once lent: the block is only freed. Elsewhere, and
+// on a descriptor that takes no pages, the bytes are copied. `lent` is
+// made true when the descriptor took some of the pages, else left as it
+// was.
+int lendToDescriptor(int descriptor, const char* text, std::size_t size, bool& lent);
+
 // Reads at most `size` bytes (more than zero) from `descriptor` into
 // `buffer`, waiting until at least one is there, taking up again a read
 // that a signal interrupted. Returns how many it read, 0 at the end of the

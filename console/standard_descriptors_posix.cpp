@@ -1,5 +1,9 @@
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#ifdef __linux__
+#include <sys/uio.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +21,26 @@ int writeDescriptor(int descriptor, const char* text, std::size_t size) {
     done += static_cast<std::size_t>(n);
   }
   return 0;
+}
+
+int lendToDescriptor(int descriptor, const char* text, std::size_t size, bool& lent) {
+  std::size_t done = 0;
+#ifdef __linux__
+  while (done < size) {
+    struct iovec pages = {const_cast<char*>(text + done), size - done};
+    const ssize_t n = vmsplice(descriptor, &pages, 1, 0);
+    if (n < 0 && errno == EINTR) continue;
+    // A descriptor that is no pipe takes no pages: the rest is copied.
+    if (n < 0 && (errno == EBADF || errno == EINVAL)) break;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    lent = true;
+    done += static_cast<std::size_t>(n);
+  }
+#else
+  (void)lent;
+#endif
+  return writeDescriptor(descriptor, text + done, size - done);
 }
 
 long readDescriptor(int descriptor, char* buffer, std::size_t size) {

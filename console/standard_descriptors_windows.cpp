@@ -38,3 +38,8 @@ long readDescriptor(int descriptor, char* buffer, std::size_t size) {
 
 // Only what the program has read itself is known to be at hand.
 long readyDescriptorBytes(int) { return 0; }
+
+// Nothing is lent on Windows: the bytes are copied.
+int lendToDescriptor(int descriptor, const char* text, std::size_t size, bool&) {
+  return writeDescriptor(descriptor, text, size);
+}

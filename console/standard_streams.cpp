@@ -100,6 +100,10 @@ std::streamsize jtqDescriptorOutputBuffer::xsputn(const char* text, std::streams
   return writeDescriptor(descriptor, text, static_cast<std::size_t>(n)) == 0 ? n : 0;
 }
 
+bool jtqDescriptorOutputBuffer::lend(const char* text, std::size_t size, bool& lent) {
+  return sendHeld() && lendToDescriptor(descriptor, text, size, lent) == 0;
+}
+
 int jtqDescriptorOutputBuffer::sync() { return sendHeld() ? 0 : -1; }
 
 bool jtqDescriptorOutputBuffer::sendHeld() {

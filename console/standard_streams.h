@@ -78,6 +78,13 @@ class jtqDescriptorOutputBuffer : public std::streambuf {
 
   explicit jtqDescriptorOutputBuffer(int descriptor);
 
+  // Sends what is held, then lends the `size` bytes at `text` to the
+  // descriptor (lendToDescriptor), whose contract `text` must keep: its
+  // block is never written again once `lent` is made true (when the
+  // descriptor took pages; else it is left as it was). False when a write
+  // failed; the stream is then to be made bad.
+  bool lend(const char* text, std::size_t size, bool& lent);
+
  protected:
   int_type overflow(int_type c) override;
   std::streamsize xsputn(const char* text, std::streamsize n) override;

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <istream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "console/lendable_memory.h"
 #include "tests/support/temp_dir.h"
 
 #ifdef _WIN32
@@ -126,6 +130,97 @@ TEST(DescriptorOutputBuffer, HoldsUntilTheFlushAndFailsWithTheDescriptor) {
   EXPECT_TRUE(failing.good());
   failing.flush();
   EXPECT_TRUE(failing.bad());
+}
+
+// A block of lendable memory holding `text`, freed when it goes.
+class LendableText {
+ public:
+  explicit LendableText(const std::string& text)
+      : size(text.size()), block(static_cast<char*>(allocateLendable(text.size()))) {
+    std::copy(text.begin(), text.end(), block);
+  }
+  ~LendableText() { freeLendable(block, size); }
+  LendableText(const LendableText&) = delete;
+  LendableText& operator=(const LendableText&) = delete;
+  const char* data() const { return block; }
+
+ private:
+  std::size_t size;
+  char* block;
+};
+
+// Pieces lent to a pipe, which takes their pages in many parts, and to a
+// file, which takes none and is given a copy, come after what was held
+// and before what follows, byte for byte; only the pipe (on Linux) says
+// that it took pages.
+TEST(DescriptorOutputBuffer, LendsPiecesInOrderAfterWhatIsHeld) {
+  const std::string all = pattern(8 * kLendableBytes + 3 * kBuffer);
+  const std::vector<std::size_t> lent = {kLendableBytes, 5 * kLendableBytes + 3, kLendableBytes + 1};
+  std::string expected = "head";
+  std::vector<std::unique_ptr<LendableText>> blocks;
+  std::size_t at = 0;
+  for (const std::size_t size : lent) {
+    blocks.push_back(std::make_unique<LendableText>(all.substr(at, size)));
+    expected.append(all, at, size).append("|");
+    at += size;
+  }
+  expected += "tail";
+  // Whether the descriptor took the pages of any piece.
+  const auto writeAll = [&](jtqDescriptorOutputBuffer& buffer) {
+    std::ostream out(&buffer);
+    out << "head";
+    bool taken = false;
+    for (std::size_t k = 0; k < lent.size(); ++k) {
+      EXPECT_TRUE(buffer.lend(blocks[k]->data(), lent[k], taken));
+      out << '|';
+    }
+    out << "tail";
+    out.flush();
+    EXPECT_TRUE(out.good());
+    return taken;
+  };
+  {
+    SCOPED_TRACE("to a file");
+    jtqTempDir dir;
+    const std::string path = dir.write("out", "");
+    {
+      FileDescriptor fd(path, FileDescriptor::Use::Write);
+      jtqDescriptorOutputBuffer buffer(fd.get());
+      EXPECT_FALSE(writeAll(buffer));
+    }
+    FileDescriptor in(path, FileDescriptor::Use::Read);
+    jtqDescriptorInputBuffer inBuffer(in.get());
+    std::istream stream(&inBuffer);
+    const std::string got((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+  }
+#ifndef _WIN32
+  {
+    SCOPED_TRACE("to a pipe");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::string got;
+    std::thread reader([&got, end = ends[0]] {
+      char piece[4096];
+      for (ssize_t n; (n = read(end, piece, sizeof piece)) > 0;) got.append(piece, static_cast<std::size_t>(n));
+    });
+    {
+      jtqDescriptorOutputBuffer buffer(ends[1]);
+      const bool taken = writeAll(buffer);
+#ifdef __linux__
+      EXPECT_TRUE(taken);
+#else
+      EXPECT_FALSE(taken);
+#endif
+    }
+    close(ends[1]);
+    reader.join();
+    close(ends[0]);
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+  }
+#endif
 }
 
 // Reads of every size, small through the buffer and large straight into

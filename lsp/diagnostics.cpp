@@ -279,7 +279,7 @@ class jtqJoinedThreads {
 
 // The fewest findings worth a thread of their own: below that, starting
 // it costs more than it saves.
-constexpr std::size_t kFindingsPerThread = 4096;
+constexpr std::size_t kFindingsPerThread = 2048;
 
 }  // namespace
 

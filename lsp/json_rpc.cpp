@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "console/lendable_memory.h"
+#include "console/standard_streams.h"
+
 namespace {
 
 // Reads one header line without its line end; false at the end of input.
@@ -175,4 +178,21 @@ void writeFrameText(std::ostream& out, std::initializer_list<std::string_view> t
   out << "Content-Length: " << size << "\r\n\r\n";
   for (const std::string_view piece : text) out << piece;
   out.flush();
+}
+
+bool writeFrameLending(std::ostream& out, std::initializer_list<jtqFramePiece> pieces) {
+  auto* const descriptor = dynamic_cast<jtqDescriptorOutputBuffer*>(out.rdbuf());
+  bool lent = false;
+  std::size_t size = 0;
+  for (const jtqFramePiece& piece : pieces) size += piece.text.size();
+  out << "Content-Length: " << size << "\r\n\r\n";
+  for (const jtqFramePiece& piece : pieces) {
+    if (descriptor != nullptr && piece.lendable && piece.text.size() >= kLendableBytes && out) {
+      if (!descriptor->lend(piece.text.data(), piece.text.size(), lent)) out.setstate(std::ios::badbit);
+    } else {
+      out << piece.text;
+    }
+  }
+  out.flush();
+  return lent;
 }

@@ -41,4 +41,21 @@ void writeFrame(std::ostream& out, const nlohmann::json& message);
 // message is written from where its pieces are, never joined first.
 void writeFrameText(std::ostream& out, std::initializer_list<std::string_view> text);
 
+// A piece of a message's text for writeFrameLending, and whether its
+// memory may be lent: it lies in a block of allocateLendable
+// (console/lendable_memory.h).
+struct jtqFramePiece {
+  std::string_view text;
+  bool lendable = false;
+};
+
+// Writes the pieces as writeFrameText writes them, the same bytes. Where
+// `out` writes straight to a descriptor (a jtqDescriptorOutputBuffer),
+// each lendable piece of kLendableBytes or more is lent to it rather than
+// copied (lendToDescriptor). True when the descriptor took the pages of
+// one: the memory of every lendable piece is then the reader's, never to
+// be written again, only freed. False when nothing was lent, as on
+// Windows or to a file.
+bool writeFrameLending(std::ostream& out, std::initializer_list<jtqFramePiece> pieces);
+
 #endif  // JTQ_LSP_JSON_RPC_H_

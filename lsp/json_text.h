@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "console/lendable_memory.h"
 
 // JSON written as text, straight into memory, for the server's large
 // answers (a diagnostic for each of a quarter million findings): no tree
@@ -18,9 +21,11 @@
 // writeFrame's dump writes the same value, so that an answer reads the
 // same byte for byte whichever way it was made.
 
-// The allocator of jtqJsonBytes: as std::allocator, but an element made
-// with no value is default-initialised, so that a char is left as the
-// memory holds it instead of being zero-filled.
+// The allocator of jtqJsonBytes: its memory is lendable memory
+// (console/lendable_memory.h), so that a large answer may be lent to the
+// pipe that carries it rather than copied (writeFrameLending); and an
+// element made with no value is default-initialised, so that a char is
+// left as the memory holds it instead of being zero-filled.
 template <typename T>
 struct jtqUnfilledAllocator {
   using value_type = T;
@@ -29,8 +34,11 @@ struct jtqUnfilledAllocator {
   template <typename U>
   jtqUnfilledAllocator(const jtqUnfilledAllocator<U>&) noexcept {}
 
-  T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
-  void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+  T* allocate(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(allocateLendable(n * sizeof(T)));
+  }
+  void deallocate(T* p, std::size_t n) noexcept { freeLendable(p, n * sizeof(T)); }
 
   template <typename U>
   void construct(U* p) noexcept(noexcept(U())) {

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -103,6 +104,11 @@ struct jtqDocumentModel {
 class jtqLanguageServer {
  public:
   jtqLanguageServer(std::istream& in, std::ostream& out) : in(in), out(out) {}
+  jtqLanguageServer(const jtqLanguageServer&) = delete;
+  jtqLanguageServer& operator=(const jtqLanguageServer&) = delete;
+  ~jtqLanguageServer() {
+    if (renewing.joinable()) renewing.join();
+  }
 
   int run() {
     std::string body;
@@ -229,7 +235,8 @@ class jtqLanguageServer {
   template <typename Diagnostics>
   void publishDiagnostics(const std::string& uri, std::int64_t version,
                           const Diagnostics& diagnostics) {
-    diagnostics(diagnosticSlices);
+    std::vector<jtqJsonBytes>& slices = readySlices();
+    diagnostics(slices);
     {
       jtqJsonWriter tail(messageBuffer, 0);
       tail.raw(",\"uri\":");
@@ -238,14 +245,51 @@ class jtqLanguageServer {
       tail.number(version);
       tail.raw("}}");
     }
-    const auto slice = [this](std::size_t k) {
-      return std::string_view(diagnosticSlices[k].data(), diagnosticSlices[k].size());
+    const auto slice = [&slices](std::size_t k) {
+      return jtqFramePiece{std::string_view(slices[k].data(), slices[k].size()), true};
     };
     static_assert(kDiagnosticSlices == 8, "each slice is one piece of the frame");
-    writeFrameText(
-        out, {R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":)",
+    const bool lent = writeFrameLending(
+        out, {{R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":)"},
               slice(0), slice(1), slice(2), slice(3), slice(4), slice(5), slice(6), slice(7),
-              std::string_view(messageBuffer.data(), messageBuffer.size())});
+              {std::string_view(messageBuffer.data(), messageBuffer.size())}});
+    if (lent) renewSlices();
+  }
+
+  // The diagnostics' slices, once any renewal of them is done.
+  std::vector<jtqJsonBytes>& readySlices() {
+    if (renewing.joinable()) renewing.join();
+    return diagnosticSlices;
+  }
+
+  // Replaces slices that were lent to the output, whose memory is the
+  // reader's now, with new ones of the same sizes whose pages are touched
+  // once, so that the next diagnostics are written without waiting on the
+  // system for fresh memory. Done by a thread of its own while the server
+  // waits for the next message; the lent slices are freed there too.
+  void renewSlices() {
+    std::vector<std::size_t> sizes;
+    for (const jtqJsonBytes& slice : diagnosticSlices) sizes.push_back(slice.capacity());
+    auto renew = [this, sizes, lent = std::move(diagnosticSlices)]() mutable {
+      lent.clear();
+      diagnosticSlices = std::vector<jtqJsonBytes>(kDiagnosticSlices);
+      try {
+        for (std::size_t k = 0; k < kDiagnosticSlices; ++k) {
+          jtqJsonBytes& slice = diagnosticSlices[k];
+          slice.resize(sizes[k]);  // no fill: the pages are touched one byte each
+          volatile char* const bytes = slice.data();
+          for (std::size_t at = 0; at < sizes[k]; at += kPageBytes) bytes[at] = 0;
+          slice.clear();
+        }
+      } catch (const std::bad_alloc&) {
+        // The slices that there was no memory for grow as they are written.
+      }
+    };
+    try {
+      renewing = std::thread(std::move(renew));
+    } catch (const std::system_error&) {
+      diagnosticSlices = std::vector<jtqJsonBytes>(kDiagnosticSlices);
+    }
   }
 
   void logError(const std::string& text) {
@@ -450,7 +494,7 @@ class jtqLanguageServer {
     } catch (const std::bad_alloc&) {
       models.erase(document.uri);
       jtqJsonBytes().swap(messageBuffer);
-      for (jtqJsonBytes& slice : diagnosticSlices) jtqJsonBytes().swap(slice);
+      for (jtqJsonBytes& slice : readySlices()) jtqJsonBytes().swap(slice);
       jtqDocumentModel& model = models[document.uri];
       model.text = document.text;
       model.beside = modeSourceOf(document);
@@ -599,9 +643,14 @@ class jtqLanguageServer {
   const unsigned threads = static_cast<unsigned>(
       std::min<std::size_t>(kDiagnosticSlices, std::max(1u, std::thread::hardware_concurrency())));
   // The last diagnostics' slices and their message's tail, their memory
-  // kept for the next.
+  // kept for the next; slices lent to the output are renewed instead, by
+  // the thread `renewing` (readySlices() waits for it).
   std::vector<jtqJsonBytes> diagnosticSlices = std::vector<jtqJsonBytes>(kDiagnosticSlices);
   jtqJsonBytes messageBuffer;
+  std::thread renewing;
+  // The smallest page of memory of any system the server runs on: a byte
+  // touched in every this many touches every page of a renewed slice.
+  static constexpr std::size_t kPageBytes = 4096;
   bool initialized = false;
   bool mayWatchFiles = false;  // the client registers file watchers on request
   bool shutDown = false;

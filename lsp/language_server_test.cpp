@@ -10,10 +10,18 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "console/lendable_memory.h"
+#include "console/standard_streams.h"
 #include "lsp/file_uri.h"
 #include "lsp/json_rpc.h"
 #include "tests/support/daily_plan.h"
@@ -244,5 +252,67 @@ TEST(LanguageServerTest, ChangesGivenAsRangesAreAppliedInTurn) {
   }
   EXPECT_EQ(hover, "entry \"LongWalk\": shown at 08:04, until the clock stops at 08:05");
 }
+
+#ifdef __linux__
+// Diagnostics lent to a pipe keep their bytes until its reader takes them:
+// two versions' diagnostics, each large enough to be lent, wait in a pipe
+// that holds both while the server goes on to its next check, and the
+// reader, coming only once the server is done, reads what a stream given
+// copies reads.
+TEST(LanguageServerTest, DiagnosticsLentToAPipeKeepTheirBytes) {
+  jtqTempDir dir;
+  dir.write("standard.jtq", kStandard);
+  const std::string uri = fileUriOfPath(dir.write("s.jtq", ""));
+  // Many entries of one minute: each but the last is hidden by the next.
+  const auto text = [](const char* minute) {
+    std::string t = "#mode standard day\n#cat Plan 08:00 09:00 waiting #cend\n#align plan\n";
+    for (int k = 0; k < 1300; ++k) t += std::string("  #cat ") + minute + " Entry #cend\n";
+    return t + "#aend\n";
+  };
+  const std::string session = framed({
+      {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", {{"capabilities", json::object()}}}},
+      notification("initialized", json::object()),
+      notification("textDocument/didOpen",
+                   {{"textDocument", {{"uri", uri}, {"languageId", "jtq"}, {"version", 1}, {"text", text("08:01")}}}}),
+      hoverAt(2, uri, 3, 10),
+      didChange(uri, 2, text("08:02")),
+      hoverAt(3, uri, 3, 10),
+      {{"jsonrpc", "2.0"}, {"id", 4}, {"method", "shutdown"}},
+      notification("exit", json::object()),
+  });
+  std::istringstream copiedInput(session);
+  std::ostringstream copied;
+  EXPECT_EQ(runLanguageServer(copiedInput, copied), 0);
+  std::istringstream replies(copied.str());
+  std::vector<std::size_t> sizes;
+  for (std::string body; readFrame(replies, body) == jtqFrameRead::Message;) {
+    if (body.find("publishDiagnostics") != std::string::npos) sizes.push_back(body.size());
+  }
+  ASSERT_EQ(sizes.size(), 2u);
+  for (const std::size_t size : sizes) ASSERT_GT(size, kLendableBytes);
+
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const bool roomy = fcntl(ends[1], F_SETPIPE_SZ, 1 << 20) >= (1 << 20);
+  if (!roomy || copied.str().size() > (1u << 20) - 4096) {
+    close(ends[0]);
+    close(ends[1]);
+    GTEST_SKIP() << "no pipe to hold both versions' diagnostics";
+  }
+  {
+    std::istringstream input(session);
+    jtqDescriptorOutputBuffer buffer(ends[1]);
+    std::ostream output(&buffer);
+    EXPECT_EQ(runLanguageServer(input, output), 0);
+  }
+  close(ends[1]);
+  std::string got;
+  char piece[4096];
+  for (ssize_t n; (n = read(ends[0], piece, sizeof piece)) > 0;) got.append(piece, static_cast<std::size_t>(n));
+  close(ends[0]);
+  EXPECT_EQ(got.size(), copied.str().size());
+  EXPECT_TRUE(got == copied.str());
+}
+#endif
 
 }  // namespace
