@@ -61,6 +61,14 @@ std::string pattern(std::size_t size) {
   return text;
 }
 
+// The whole of the file `path`, read through a descriptor's input buffer.
+std::string readThrough(const std::string& path) {
+  FileDescriptor in(path, FileDescriptor::Use::Read);
+  jtqDescriptorInputBuffer inBuffer(in.get());
+  std::istream stream(&inBuffer);
+  return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+}
+
 constexpr std::size_t kBuffer = jtqDescriptorOutputBuffer::kBufferBytes;
 
 // Pieces that fit what is left of the buffer, that fill it exactly, that do
@@ -101,10 +109,7 @@ TEST(DescriptorOutputBuffer, WritesEveryPieceInOrder) {
       out.flush();
       EXPECT_TRUE(out.good());
     }
-    FileDescriptor in(path, FileDescriptor::Use::Read);
-    jtqDescriptorInputBuffer inBuffer(in.get());
-    std::istream stream(&inBuffer);
-    const std::string got((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const std::string got = readThrough(path);
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected);
   }
@@ -188,10 +193,7 @@ TEST(DescriptorOutputBuffer, LendsPiecesInOrderAfterWhatIsHeld) {
       jtqDescriptorOutputBuffer buffer(fd.get());
       EXPECT_FALSE(writeAll(buffer));
     }
-    FileDescriptor in(path, FileDescriptor::Use::Read);
-    jtqDescriptorInputBuffer inBuffer(in.get());
-    std::istream stream(&inBuffer);
-    const std::string got((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const std::string got = readThrough(path);
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected);
   }
