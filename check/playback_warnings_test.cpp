@@ -12,7 +12,6 @@
 #include "check/check_load_view.h"
 #include "check/check_record.h"
 #include "check/finding_table.h"
-#include "errors/exception.h"
 #include "errors/report_line.h"
 #include "mode/mode.h"
 #include "playback/playback.h"
@@ -24,6 +23,33 @@ namespace {
 
 const jtqTextSource kModeSource =
     jtqTextSource::memory("#modedef day\ncat align\n", "standard.jtq");
+
+// A script loaded from `text` in memory, released when this ends.
+class LoadedText {
+ public:
+  explicit LoadedText(const std::string& text) {
+    script.reports = &reports;
+    mode.reports = &reports;
+    script.source = jtqTextSource::memory(text, "s.jtq");
+    loaded = tryLoadScript(script, mode, kModeSource);
+  }
+  ~LoadedText() { releaseLoad(script, mode); }
+  LoadedText(const LoadedText&) = delete;
+  LoadedText& operator=(const LoadedText&) = delete;
+
+  jtqReportList reports;
+  jtqScript script;
+  jtqMode mode;
+  bool loaded = false;
+};
+
+// A script of the header of `day` from 08:00 to 08:30 and one alignment of
+// `entries`, each "time text".
+std::string scheduleOf(const std::vector<std::string>& entries) {
+  std::string text = "#mode standard day\n#cat Plan Day 08:00 08:30 waiting #cend\n#align plan\n";
+  for (const std::string& entry : entries) text += "#cat " + entry + " #cend\n";
+  return text + "#aend\n";
+}
 
 // A script of `entries` random entries under one of a few headers: times of
 // a day, some never shown or no times at all, texts of one word or several,
@@ -76,20 +102,15 @@ TEST(PlaybackWarnings, TheWarningsOfAFewEntriesAreThoseOfTheWholeLookAtThem) {
   for (int round = 0; round < 60; ++round) {
     const std::string text = randomScript(next, 1 + static_cast<int>(next() % 40));
     SCOPED_TRACE(text);
-    jtqReportList reports;
-    jtqScript script;
-    jtqMode mode;
-    script.reports = &reports;
-    mode.reports = &reports;
-    script.source = jtqTextSource::memory(text, "s.jtq");
-    ASSERT_NO_THROW(loadScript(script, mode, kModeSource));
-    const jtqLoadView load{script, mode};
+    LoadedText loaded(text);
+    ASSERT_TRUE(loaded.loaded);
+    const jtqLoadView load{loaded.script, loaded.mode};
     jtqFindingSet ignored;
     ignored.add(jtqFindingId::HiddenEntry);
     ignored.add(jtqFindingId::WideText);
     jtqPendingFindings whole;
     findPlaybackWarnings(load, whole, ignored);
-    const std::vector<jtqCategory>& entries = script.alignments.front().categories;
+    const std::vector<jtqCategory>& entries = loaded.script.alignments.front().categories;
     const std::size_t count = entries.size();
     for (const auto& [first, last] : std::vector<std::pair<std::size_t, std::size_t>>{
              {0, count}, {0, 1}, {count / 2, count / 2 + 3}, {count - 1, count + 5}, {2, 2}}) {
@@ -124,7 +145,6 @@ TEST(PlaybackWarnings, TheWarningsOfAFewEntriesAreThoseOfTheWholeLookAtThem) {
       EXPECT_EQ(gotCompact, expectedCompact);
       if (first == 0 && last == count) entryWarnings += whole.whole.size();
     }
-    releaseLoad(script, mode);
   }
   EXPECT_GT(entryWarnings, 60u);
 }
@@ -149,20 +169,14 @@ TEST(PlaybackWarnings, AWideTextIsComparedWithTheNextAtItsFullWidth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string text = "#mode standard day\n#cat Plan Day 08:00 08:30 waiting #cend\n#align plan\n";
+    std::vector<std::string> entries;
     for (std::size_t k = 0; k < c.widths.size(); ++k) {
-      text += "#cat 08:0" + std::to_string(k + 1) + " " + std::string(c.widths[k], 'w') + " #cend\n";
+      entries.push_back("08:0" + std::to_string(k + 1) + " " + std::string(c.widths[k], 'w'));
     }
-    text += "#aend\n";
-    jtqReportList reports;
-    jtqScript script;
-    jtqMode mode;
-    script.reports = &reports;
-    mode.reports = &reports;
-    script.source = jtqTextSource::memory(text, "s.jtq");
-    ASSERT_NO_THROW(loadScript(script, mode, kModeSource));
+    LoadedText loaded(scheduleOf(entries));
+    ASSERT_TRUE(loaded.loaded);
     jtqPendingFindings found;
-    findPlaybackWarnings(jtqLoadView{script, mode}, found);
+    findPlaybackWarnings(jtqLoadView{loaded.script, loaded.mode}, found);
     std::vector<std::string> got;
     for (const jtqPendingFinding& f : found.whole) {
       if (f.id != jtqFindingId::WideText) continue;
@@ -173,7 +187,6 @@ TEST(PlaybackWarnings, AWideTextIsComparedWithTheNextAtItsFullWidth) {
                     f.message.substr(from, f.message.find(' ', from) - from));
     }
     EXPECT_EQ(got, c.expected);
-    releaseLoad(script, mode);
   }
 }
 
@@ -203,18 +216,10 @@ TEST(PlaybackWarnings, AHiddenEntryComesAfterTheWideTextsWrittenBeforeIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string text = "#mode standard day\n#cat Plan Day 08:00 08:30 waiting #cend\n#align plan\n";
-    for (const std::string& entry : c.entries) text += "#cat " + entry + " #cend\n";
-    text += "#aend\n";
-    jtqReportList reports;
-    jtqScript script;
-    jtqMode mode;
-    script.reports = &reports;
-    mode.reports = &reports;
-    script.source = jtqTextSource::memory(text, "s.jtq");
-    ASSERT_NO_THROW(loadScript(script, mode, kModeSource));
+    LoadedText loaded(scheduleOf(c.entries));
+    ASSERT_TRUE(loaded.loaded);
     jtqPendingFindings found;
-    findPlaybackWarnings(jtqLoadView{script, mode}, found);
+    findPlaybackWarnings(jtqLoadView{loaded.script, loaded.mode}, found);
     std::vector<std::string> got;
     for (const jtqPendingCompact& f : found.compact) {
       got.push_back(std::string(findingRow(f.id).code) + " " + std::to_string(f.words.word) + " " +
@@ -224,7 +229,6 @@ TEST(PlaybackWarnings, AHiddenEntryComesAfterTheWideTextsWrittenBeforeIt) {
     std::size_t wideTexts = 0;
     for (const jtqPendingFinding& f : found.whole) wideTexts += f.id == jtqFindingId::WideText;
     EXPECT_EQ(wideTexts, c.wideTexts);
-    releaseLoad(script, mode);
   }
 }
 
