@@ -6,42 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_descriptor.h"
 #include "tests/support/temp_dir.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
-// A descriptor open for reading on the file `path`, closed when this ends.
-class ReadDescriptor {
- public:
-  explicit ReadDescriptor(const std::string& path)
-#ifdef _WIN32
-      : fd(_open(path.c_str(), _O_RDONLY | _O_BINARY)) {
-  }
-  ~ReadDescriptor() {
-    if (fd >= 0) _close(fd);
-  }
-#else
-      : fd(::open(path.c_str(), O_RDONLY)) {
-  }
-  ~ReadDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-#endif
-  ReadDescriptor(const ReadDescriptor&) = delete;
-  ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-  int get() const { return fd; }
-
- private:
-  int fd;
-};
 
 void append(const std::string& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::app);
@@ -82,7 +51,7 @@ TEST(InputBuffer, ReadsAWordAndLeavesTheRestForTheKeyRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     jtqTempDir dir;
-    ReadDescriptor fd(dir.write("input", c.input));
+    jtqFileDescriptor fd(dir.write("input", c.input));
     ASSERT_GE(fd.get(), 0);
     jtqInputBuffer input(fd.get());
     EXPECT_EQ(input.readWord(), c.word);
@@ -92,7 +61,7 @@ TEST(InputBuffer, ReadsAWordAndLeavesTheRestForTheKeyRead) {
 
 TEST(InputBuffer, PeekLeavesTheByteForTake) {
   jtqTempDir dir;
-  ReadDescriptor fd(dir.write("input", "ab"));
+  jtqFileDescriptor fd(dir.write("input", "ab"));
   jtqInputBuffer input(fd.get());
   EXPECT_EQ(input.peek(), 'a');
   EXPECT_EQ(input.peek(), 'a');
@@ -107,14 +76,14 @@ TEST(InputBuffer, PeekLeavesTheByteForTake) {
 TEST(InputBuffer, TheEndOnceMetIsFinal) {
   jtqTempDir dir;
   const std::string path = dir.write("input", "day.jtq");
-  ReadDescriptor fd(path);
+  jtqFileDescriptor fd(path);
   jtqInputBuffer input(fd.get());
   EXPECT_EQ(input.readWord(), "day.jtq");
   append(path, "x");
   EXPECT_EQ(input.take(), -1);
 
   const std::string other = dir.write("other", "day.jtq\n");
-  ReadDescriptor otherFd(other);
+  jtqFileDescriptor otherFd(other);
   jtqInputBuffer more(otherFd.get());
   EXPECT_EQ(more.readWord(), "day.jtq");
   append(other, "x");
@@ -125,7 +94,7 @@ TEST(InputBuffer, TheEndOnceMetIsFinal) {
 // A read that fails (a directory) ends the input as its end does.
 TEST(InputBuffer, AFailedReadIsTheEnd) {
   jtqTempDir dir;
-  ReadDescriptor fd(dir.path().string());
+  jtqFileDescriptor fd(dir.path().string());
   ASSERT_GE(fd.get(), 0);
   jtqInputBuffer input(fd.get());
   EXPECT_EQ(input.readWord(), "");

@@ -14,44 +14,15 @@
 #include <vector>
 
 #include "console/lendable_memory.h"
+#include "tests/support/file_descriptor.h"
 #include "tests/support/temp_dir.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <fcntl.h>
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
 namespace {
 
-// A descriptor on the file `path`, open for reading or for writing only,
-// closed when this ends.
-class FileDescriptor {
- public:
-  enum class Use { Read, Write };
-  FileDescriptor(const std::string& path, Use use)
-#ifdef _WIN32
-      : fd(_open(path.c_str(), (use == Use::Read ? _O_RDONLY : _O_WRONLY | _O_TRUNC) | _O_BINARY)) {
-  }
-  ~FileDescriptor() {
-    if (fd >= 0) _close(fd);
-  }
-#else
-      : fd(::open(path.c_str(), use == Use::Read ? O_RDONLY : O_WRONLY | O_TRUNC)) {
-  }
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-#endif
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd; }
-
- private:
-  int fd;
-};
 
 // Bytes that differ from place to place, so that a piece out of order or
 // left out shows.
@@ -63,7 +34,7 @@ std::string pattern(std::size_t size) {
 
 // The whole of the file `path`, read through a descriptor's input buffer.
 std::string readThrough(const std::string& path) {
-  FileDescriptor in(path, FileDescriptor::Use::Read);
+  jtqFileDescriptor in(path, jtqFileDescriptor::Use::Read);
   jtqDescriptorInputBuffer inBuffer(in.get());
   std::istream stream(&inBuffer);
   return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
@@ -93,7 +64,7 @@ TEST(DescriptorOutputBuffer, WritesEveryPieceInOrder) {
     const std::string path = dir.write("out", "");
     std::string expected;
     {
-      FileDescriptor fd(path, FileDescriptor::Use::Write);
+      jtqFileDescriptor fd(path, jtqFileDescriptor::Use::Write);
       ASSERT_GE(fd.get(), 0);
       jtqDescriptorOutputBuffer buffer(fd.get());
       std::ostream out(&buffer);
@@ -120,7 +91,7 @@ TEST(DescriptorOutputBuffer, WritesEveryPieceInOrder) {
 TEST(DescriptorOutputBuffer, HoldsUntilTheFlushAndFailsWithTheDescriptor) {
   jtqTempDir dir;
   const std::string path = dir.write("out", "");
-  FileDescriptor fd(path, FileDescriptor::Use::Write);
+  jtqFileDescriptor fd(path, jtqFileDescriptor::Use::Write);
   jtqDescriptorOutputBuffer buffer(fd.get());
   std::ostream out(&buffer);
   out << "Content-Length: 2\r\n\r\n{}";
@@ -128,7 +99,7 @@ TEST(DescriptorOutputBuffer, HoldsUntilTheFlushAndFailsWithTheDescriptor) {
   out.flush();
   EXPECT_EQ(std::filesystem::file_size(path), 23u);
 
-  FileDescriptor readOnly(path, FileDescriptor::Use::Read);
+  jtqFileDescriptor readOnly(path, jtqFileDescriptor::Use::Read);
   jtqDescriptorOutputBuffer refused(readOnly.get());
   std::ostream failing(&refused);
   failing << "x";
@@ -189,7 +160,7 @@ TEST(DescriptorOutputBuffer, LendsPiecesInOrderAfterWhatIsHeld) {
     jtqTempDir dir;
     const std::string path = dir.write("out", "");
     {
-      FileDescriptor fd(path, FileDescriptor::Use::Write);
+      jtqFileDescriptor fd(path, jtqFileDescriptor::Use::Write);
       jtqDescriptorOutputBuffer buffer(fd.get());
       EXPECT_FALSE(writeAll(buffer));
     }
@@ -231,7 +202,7 @@ TEST(DescriptorOutputBuffer, LendsPiecesInOrderAfterWhatIsHeld) {
 TEST(DescriptorInputBuffer, ReadsPiecesOfEverySizeInOrder) {
   const std::string text = "Content-Length: 9\r\n\r\n" + pattern(3 * kBuffer + 17);
   jtqTempDir dir;
-  FileDescriptor fd(dir.write("in", text), FileDescriptor::Use::Read);
+  jtqFileDescriptor fd(dir.write("in", text), jtqFileDescriptor::Use::Read);
   jtqDescriptorInputBuffer buffer(fd.get());
   std::istream in(&buffer);
   std::string line;
