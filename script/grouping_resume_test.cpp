@@ -149,6 +149,18 @@ void expectResumeAsFresh(const ResumeCase& c, bool firstFails, std::int32_t spar
   }
 }
 
+// expectResumeAsFresh with no room in the arrays and with room for four
+// more categories, each told and not told which words the edit left.
+void expectResumeAsFreshEveryWay(const ResumeCase& c, bool firstFails) {
+  for (const std::int32_t spare : {0, 4}) {
+    for (const bool takeOver : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + ", room for " + std::to_string(spare) + " categories" +
+                   (takeOver ? ", told the words the edit left" : ""));
+      expectResumeAsFresh(c, firstFails, spare, takeOver);
+    }
+  }
+}
+
 // A failed build, its words edited, taken up again where the edit reaches
 // it, as a fresh build of the edited words would go on, and from the last
 // point at which that holds, so that the records before it are not read
@@ -192,15 +204,7 @@ TEST(GroupingResume, GoesOnFromTheFirstReadingTheEditReachesAsAFreshBuildWould) 
        "#cat h #cend #align p #cat 0 w #cend #cat 1 x #aend #cat t #cend",
        {Edit::Insert, 15, "#cend", 0}, true, {1, 1}},
   };
-  for (const ResumeCase& c : cases) {
-    for (const std::int32_t spare : {0, 4}) {
-      for (const bool takeOver : {false, true}) {
-        SCOPED_TRACE(std::string(c.what) + ", room for " + std::to_string(spare) + " categories" +
-                     (takeOver ? ", told the words the edit left" : ""));
-        expectResumeAsFresh(c, true, spare, takeOver);
-      }
-    }
-  }
+  for (const ResumeCase& c : cases) expectResumeAsFreshEveryWay(c, true);
 }
 
 // A build that passed, its words edited as a keyword written amiss is
@@ -229,15 +233,7 @@ TEST(GroupingResume, CountsAnAlignmentAgainWhereTheEditMayChangeItsCount) {
        "#cat h #cend #align p #cat 0 w #cend #cat 1 x #cend#cat 2 y #cend #aend #cat t #cend",
        {Edit::Split, 15, nullptr, 5}, false, {1, 1, true}},
   };
-  for (const ResumeCase& c : cases) {
-    for (const std::int32_t spare : {0, 4}) {
-      for (const bool takeOver : {false, true}) {
-        SCOPED_TRACE(std::string(c.what) + ", room for " + std::to_string(spare) + " categories" +
-                     (takeOver ? ", told the words the edit left" : ""));
-        expectResumeAsFresh(c, false, spare, takeOver);
-      }
-    }
-  }
+  for (const ResumeCase& c : cases) expectResumeAsFreshEveryWay(c, false);
 }
 
 // The readings after an edit, taken over where a category begins where
